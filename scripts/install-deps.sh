@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs every Debian package Tenvik needs to build, test and run.
+# Idempotent and quiet when everything is already there.
+set -e
+
+PACKAGES="cmake ninja-build g++ pkg-config \
+qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n \
+libgl-dev libgtest-dev libbenchmark-dev clang \
+xvfb xauth xdg-utils"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

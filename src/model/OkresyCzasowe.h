@@ -1,0 +1,114 @@
+// The period collection: sorted, overlap-free periods with nested sub-periods.
+#pragma once
+
+#include "Daty.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IIniStore;
+class IOkresyTree;
+
+class TOkresyCzasowe
+{
+public:
+    explicit TOkresyCzasowe(IOkresyTree* Tree = nullptr);
+    virtual ~TOkresyCzasowe();
+    TOkresyCzasowe(const TOkresyCzasowe&) = delete;
+    TOkresyCzasowe& operator=(const TOkresyCzasowe&) = delete;
+
+    void Clear();
+    void Assign(const TOkresyCzasowe* OC);
+    bool Merge(const TOkresyCzasowe* OC);
+    void Import(const TOkresyCzasowe& OC);
+    void ImportToIndex(int Index, const TOkresyCzasowe& OC);
+    void SaveToINI(const QString& MainSection, IIniStore& Ini) const;
+    void LoadFromINI(const QString& MainSection, const IIniStore& Ini);
+    void UsunZakres(int Index);
+    // Takes ownership of Okres; null changes nothing.
+    void UstawOkresCzasowy(TOkresyCzasowe* Okres, int Index);
+    void NilujOkresCzasowy(int Index);
+    int DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ);
+    bool CzyMoznaDodacDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ) const;
+    int Count() const;
+    void PodajZakres(int Index, TDateTime& DataOd, TDateTime& DataDo, std::uint8_t& Typ) const;
+    int PodajRodzajOkresu(int Index) const;
+    TOkresyCzasowe* PodajOkresCzasowy(int Index) const;
+    QString PodajDateOdStr(int Index) const;
+    QString PodajDateDoStr(int Index) const;
+    void PodajDatyMinMax(TDateTime& dtMin, TDateTime& dtMax) const;
+    void PodajDatyMinMaxIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const;
+    void UstawDatyMinMaxIndex(int Index, const TDateTime& dtMin, const TDateTime& dtMax);
+    void PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const;
+    void ObliczStazPracy();
+    void Delete(int Index);
+
+    // The kind of an entry, written directly by the period list panel.
+    void UstawTypCzasu(int Index, std::uint8_t Typ);
+    void RepaintTree() const;
+    IOkresyTree* Tree() const { return FTree; }
+
+    int StazMiesiecy() const { return FStazMiesiecy; }
+    int StazDni() const { return FStazDni; }
+    int AStazMiesiecy() const { return FAStazMcy; }
+    int AStazDni() const { return FAStazDni; }
+    int BStazMiesiecy() const { return FBStazMcy; }
+    int BStazDni() const { return FBStazDni; }
+    int CStazMiesiecy() const { return FCStazMcy; }
+    int CStazDni() const { return FCStazDni; }
+
+    bool ANiezaliczany() const { return FANiezaliczany; }
+    void setANiezaliczany(bool v) { FANiezaliczany = v; }
+    bool BNiezaliczany() const { return FBNiezaliczany; }
+    void setBNiezaliczany(bool v) { FBNiezaliczany = v; }
+    bool CNiezaliczany() const { return FCNiezaliczany; }
+    void setCNiezaliczany(bool v) { FCNiezaliczany = v; }
+    TDateTime MaxDate() const { return FMaxDate; }
+    void setMaxDate(TDateTime v) { FMaxDate = v; }
+    TDateTime MinDate() const { return FMinDate; }
+    void setMinDate(TDateTime v) { FMinDate = v; }
+
+    // Seniority between two days, both included, in whole calendar months and
+    // loose days. A reversed run (DataOd after DataDo) gives 0 months 0 days.
+    static void ObliczStazPomiedzyDatami(TDzien DataOd, TDzien DataDo, int& Miesiecy, int& Dni);
+
+    // Module-internal helpers, public so the period list panel and the tests reach them.
+    int AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime DataOd, TDateTime DataDo);
+    int AddStringDates(const QString& Tekst);
+    QString GetStringDates(int Index) const;
+    QString GetTreeDates(int Index) const;
+    static bool CzasyZazebione(TDzien A, TDzien B, TDzien C, TDzien D);
+
+private:
+    struct TOkres
+    {
+        TDzien DataOd;
+        TDzien DataDo;
+        std::uint8_t Typ;
+        std::unique_ptr<TOkresyCzasowe> Okresy;
+    };
+    class TMagazyn;
+
+    void SprawdzIndeks(int Index) const;
+    const TOkres& Wpis(int Index) const;
+    TOkres& Wpis(int Index);
+    void KondensujOkresy();
+    void DodajCzas(int Miesiecy, int Dni, int Typ);
+
+    std::unique_ptr<TMagazyn> FWpisy;
+    IOkresyTree* FTree = nullptr;
+    TDateTime FMaxDate = Daty::DzienMax;
+    TDateTime FMinDate = Daty::DzienMin;
+    int FStazMiesiecy = 0, FStazDni = 0;
+    int FAStazMcy = 0, FAStazDni = 0;
+    bool FANiezaliczany = false;
+    int FBStazMcy = 0, FBStazDni = 0;
+    bool FBNiezaliczany = false;
+    int FCStazMcy = 0, FCStazDni = 0;
+    bool FCNiezaliczany = false;
+};
+
+// Reads the first field of Tekst up to Separator and removes it (and the separator).
+QString OneArgument(QString& Tekst, QChar Separator);
