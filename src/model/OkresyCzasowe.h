@@ -11,9 +11,13 @@
 class IIniStore;
 class IOkresyTree;
 
+// Indexes run from 0 to Count() - 1; any other index throws std::out_of_range
+// and leaves the collection unchanged.
 class TOkresyCzasowe
 {
 public:
+    // The tree is not owned; it must outlive the collection (the destructor
+    // empties it).
     explicit TOkresyCzasowe(IOkresyTree* Tree = nullptr);
     virtual ~TOkresyCzasowe();
     TOkresyCzasowe(const TOkresyCzasowe&) = delete;
@@ -25,9 +29,10 @@ public:
     void Import(const TOkresyCzasowe& OC);
     void ImportToIndex(int Index, const TOkresyCzasowe& OC);
     void SaveToINI(const QString& MainSection, IIniStore& Ini) const;
-    void LoadFromINI(const QString& MainSection, const IIniStore& Ini);
+    void LoadFromINI(const QString& MainSection, IIniStore& Ini);
     void UsunZakres(int Index);
-    // Takes ownership of Okres; null changes nothing.
+    // Takes ownership of Okres (also replacing and freeing a nested collection
+    // already there); null changes nothing. On a bad index the caller keeps it.
     void UstawOkresCzasowy(TOkresyCzasowe* Okres, int Index);
     void NilujOkresCzasowy(int Index);
     int DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ);
@@ -91,6 +96,8 @@ private:
     };
     class TMagazyn;
 
+    void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
+    int ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const;
     void SprawdzIndeks(int Index) const;
     const TOkres& Wpis(int Index) const;
     TOkres& Wpis(int Index);
@@ -99,6 +106,10 @@ private:
 
     std::unique_ptr<TMagazyn> FWpisy;
     IOkresyTree* FTree = nullptr;
+    // Set once an entry is stored reversed or out of order (hand-edited file,
+    // unchecked edit); the ordered insert then scans every entry instead of
+    // searching, so its answers stay exactly those of a full scan.
+    bool FNieuporzadkowane = false;
     TDateTime FMaxDate = Daty::DzienMax;
     TDateTime FMinDate = Daty::DzienMin;
     int FStazMiesiecy = 0, FStazDni = 0;

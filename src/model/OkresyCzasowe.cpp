@@ -1,0 +1,683 @@
+// The period collection: ordered insert, copies, repainting, file form, totals.
+#include "OkresyCzasowe.h"
+
+#include "IIniStore.h"
+#include "IOkresyTree.h"
+#include "StazPracy.h"
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+#include <stdexcept>
+
+// Entries kept in blocks of a few hundred, so that an insert or delete in the
+// middle moves one block and an index is found by binary search over the
+// block starts.
+class TOkresyCzasowe::TMagazyn
+{
+public:
+    static constexpr std::size_t Blok = 256;
+
+    int Rozmiar() const { return n; }
+
+    TOkres& Wpis(int i)
+    {
+        const auto [b, o] = Znajdz(i);
+        return bloki[b][o];
+    }
+
+    void Wstaw(int i, TOkres&& wpis)
+    {
+        if (bloki.empty()) {
+            bloki.emplace_back();
+            poczatki.push_back(0);
+        }
+        std::size_t b, o;
+        if (i == n) {
+            b = bloki.size() - 1;
+            o = bloki[b].size();
+        } else {
+            std::tie(b, o) = Znajdz(i);
+        }
+        bloki[b].insert(bloki[b].begin() + std::ptrdiff_t(o), std::move(wpis));
+        ++n;
+        for (std::size_t k = b + 1; k < poczatki.size(); ++k)
+            ++poczatki[k];
+        if (bloki[b].size() > 2 * Blok)
+            Podziel(b);
+    }
+
+    void Usun(int i)
+    {
+        const auto [b, o] = Znajdz(i);
+        bloki[b].erase(bloki[b].begin() + std::ptrdiff_t(o));
+        --n;
+        for (std::size_t k = b + 1; k < poczatki.size(); ++k)
+            --poczatki[k];
+        if (bloki[b].empty() && bloki.size() > 1) {
+            bloki.erase(bloki.begin() + std::ptrdiff_t(b));
+            poczatki.erase(poczatki.begin() + std::ptrdiff_t(b));
+        }
+    }
+
+    void Wyczysc()
+    {
+        bloki.clear();
+        poczatki.clear();
+        n = 0;
+    }
+
+    // Index of the first entry for which dalej(entry) holds, given that the
+    // entries for which it fails all come first; Rozmiar() when there is none.
+    template <class Pred> int Pierwszy(Pred dalej) const
+    {
+        auto blok = std::partition_point(bloki.begin(), bloki.end(), [&](const auto& b) {
+            return b.empty() || !dalej(b.back());
+        });
+        if (blok == bloki.end())
+            return n;
+        const std::size_t b = std::size_t(blok - bloki.begin());
+        auto w = std::partition_point(blok->begin(), blok->end(),
+                                      [&](const TOkres& e) { return !dalej(e); });
+        return poczatki[b] + int(w - blok->begin());
+    }
+
+    template <class F> void KazdyWpis(F f) const
+    {
+        for (const auto& b : bloki)
+            for (const auto& e : b)
+                f(e);
+    }
+
+    // Takes every entry out, in order, leaving the store empty.
+    std::vector<TOkres> Wyjmij()
+    {
+        std::vector<TOkres> wszystkie;
+        wszystkie.reserve(std::size_t(n));
+        for (auto& b : bloki)
+            std::move(b.begin(), b.end(), std::back_inserter(wszystkie));
+        Wyczysc();
+        return wszystkie;
+    }
+
+private:
+    std::pair<std::size_t, std::size_t> Znajdz(int i) const
+    {
+        const auto it = std::upper_bound(poczatki.begin(), poczatki.end(), i);
+        const std::size_t b = std::size_t(it - poczatki.begin()) - 1;
+        return {b, std::size_t(i - poczatki[b])};
+    }
+
+    void Podziel(std::size_t b)
+    {
+        auto& pelny = bloki[b];
+        std::vector<TOkres> druga(std::make_move_iterator(pelny.begin() + Blok),
+                                  std::make_move_iterator(pelny.end()));
+        pelny.erase(pelny.begin() + Blok, pelny.end());
+        const int start = poczatki[b] + int(Blok);
+        bloki.insert(bloki.begin() + std::ptrdiff_t(b) + 1, std::move(druga));
+        poczatki.insert(poczatki.begin() + std::ptrdiff_t(b) + 1, start);
+    }
+
+    std::vector<std::vector<TOkres>> bloki;
+    std::vector<int> poczatki; // index of the first entry of each block
+    int n = 0;
+};
+
+namespace {
+
+// An optional sign and decimal digits that fit 32 bits; nothing else converts.
+bool NaLiczbe(const QString& tekst, int& wynik)
+{
+    const qsizetype dl = tekst.size();
+    qsizetype i = 0;
+    bool ujemna = false;
+    if (i < dl && (tekst[i] == u'+' || tekst[i] == u'-')) {
+        ujemna = tekst[i] == u'-';
+        ++i;
+    }
+    if (i == dl)
+        return false;
+    std::int64_t v = 0;
+    for (; i < dl; ++i) {
+        const char16_t c = tekst[i].unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+        if (v > std::int64_t(INT_MAX) + 1)
+            return false;
+    }
+    if (ujemna)
+        v = -v;
+    if (v < INT_MIN || v > INT_MAX)
+        return false;
+    wynik = int(v);
+    return true;
+}
+
+int Nasyc(std::int64_t v)
+{
+    return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+QString OneArgument(QString& Tekst, QChar Separator)
+{
+    const qsizetype poz = Tekst.indexOf(Separator);
+    if (poz < 0) {
+        QString wynik = Tekst;
+        Tekst.clear();
+        return wynik;
+    }
+    QString wynik = Tekst.left(poz);
+    Tekst.remove(0, poz + 1);
+    return wynik;
+}
+
+TOkresyCzasowe::TOkresyCzasowe(IOkresyTree* Tree)
+    : FWpisy(std::make_unique<TMagazyn>()), FTree(Tree)
+{
+}
+
+TOkresyCzasowe::~TOkresyCzasowe()
+{
+    if (FTree) {
+        FTree->BeginUpdate();
+        FTree->Clear();
+        FTree->EndUpdate();
+    }
+}
+
+void TOkresyCzasowe::SprawdzIndeks(int Index) const
+{
+    if (Index < 0 || Index >= FWpisy->Rozmiar())
+        throw std::out_of_range("TOkresyCzasowe: index " + std::to_string(Index) +
+                                " out of range (count " + std::to_string(FWpisy->Rozmiar()) + ")");
+}
+
+const TOkresyCzasowe::TOkres& TOkresyCzasowe::Wpis(int Index) const
+{
+    SprawdzIndeks(Index);
+    return FWpisy->Wpis(Index);
+}
+
+TOkresyCzasowe::TOkres& TOkresyCzasowe::Wpis(int Index)
+{
+    SprawdzIndeks(Index);
+    return FWpisy->Wpis(Index);
+}
+
+void TOkresyCzasowe::Clear()
+{
+    FWpisy->Wyczysc();
+    FNieuporzadkowane = false;
+    RepaintTree();
+}
+
+void TOkresyCzasowe::Assign(const TOkresyCzasowe* OC)
+{
+    if (OC == this)
+        return; // a copy of itself: clearing first would lose everything
+    Clear();
+    if (!OC)
+        return;
+    OC->FWpisy->KazdyWpis([this](const TOkres& e) {
+        // Same as passing the entry's period line through AddStringDates.
+        const int idx = AddDates(e.Typ, false, e.DataOd, e.DataDo);
+        if (idx != -1 && e.Okresy) {
+            auto kopia = std::make_unique<TOkresyCzasowe>();
+            kopia->Assign(e.Okresy.get());
+            FWpisy->Wpis(idx).Okresy = std::move(kopia);
+        }
+    });
+}
+
+bool TOkresyCzasowe::Merge(const TOkresyCzasowe* OC)
+{
+    if (!OC || OC->Count() == 0)
+        return true;
+    if (OC == this)
+        return false; // every entry overlaps itself
+    if (Count() == 0) {
+        Assign(OC);
+        return true;
+    }
+    bool wszystkie = true;
+    OC->FWpisy->KazdyWpis([&](const TOkres& e) {
+        if (wszystkie && !CzyMoznaDodacDaty(e.DataOd, e.DataDo, e.Typ))
+            wszystkie = false;
+    });
+    if (!wszystkie)
+        return false;
+    OC->FWpisy->KazdyWpis([this](const TOkres& e) {
+        const int idx = AddDates(e.Typ, false, e.DataOd, e.DataDo);
+        if (idx != -1 && e.Okresy) {
+            auto kopia = std::make_unique<TOkresyCzasowe>();
+            kopia->Assign(e.Okresy.get());
+            FWpisy->Wpis(idx).Okresy = std::move(kopia);
+        }
+    });
+    RepaintTree();
+    return true;
+}
+
+void TOkresyCzasowe::Import(const TOkresyCzasowe& OC)
+{
+    std::vector<std::tuple<TDzien, TDzien, std::uint8_t>> linie;
+    linie.reserve(std::size_t(OC.Count()));
+    OC.FWpisy->KazdyWpis([&](const TOkres& e) { linie.emplace_back(e.DataOd, e.DataDo, e.Typ); });
+    FWpisy->Wyczysc();
+    FNieuporzadkowane = false;
+    for (const auto& [od, doo, typ] : linie)
+        AddDates(typ, false, od, doo);
+    RepaintTree();
+}
+
+void TOkresyCzasowe::ImportToIndex(int Index, const TOkresyCzasowe& OC)
+{
+    TOkres& wpis = Wpis(Index);
+    if (!wpis.Okresy)
+        wpis.Okresy = std::make_unique<TOkresyCzasowe>();
+    wpis.Okresy->Import(OC);
+    RepaintTree();
+}
+
+void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
+{
+    TIniUpdate zmiana(Ini);
+    const QStringList sekcje = Ini.ReadSections();
+    for (const QString& s : sekcje)
+        if (s.contains(MainSection, Qt::CaseSensitive))
+            Ini.EraseSection(s);
+    Ini.EraseSection(MainSection);
+
+    Ini.WriteString(MainSection, QStringLiteral("Count"), QString::number(Count()));
+    for (int i = 0; i < Count(); ++i)
+        Ini.WriteString(MainSection, MainSection + QString::number(i), GetStringDates(i));
+    for (int i = 0; i < Count(); ++i) {
+        const TOkresyCzasowe* pod = FWpisy->Wpis(i).Okresy.get();
+        if (!pod)
+            continue;
+        const QString sekcja = MainSection + QString::number(i);
+        for (int j = 0; j < pod->Count(); ++j)
+            Ini.WriteString(sekcja, sekcja + QString::number(j), pod->GetStringDates(j));
+    }
+    zmiana.Commit();
+}
+
+void TOkresyCzasowe::LoadFromINI(const QString& MainSection, IIniStore& Ini)
+{
+    WczytajZINI(MainSection, Ini, true);
+}
+
+void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami)
+{
+    FWpisy->Wyczysc();
+    FNieuporzadkowane = false;
+    {
+        TIniUpdate odczyt(Ini); // one parse of the file for all the reads below
+        if (Ini.SectionExists(MainSection)) {
+            for (int k = 0;; ++k) {
+                const QString klucz = MainSection + QString::number(k);
+                const QString linia = Ini.ReadString(MainSection, klucz, QString());
+                if (linia.isEmpty())
+                    break;
+                const int idx = AddStringDates(linia);
+                // Only employment periods carry sub-periods: sub-period k of
+                // period i is keyed like period ik of the top section, so
+                // looking deeper would pick up another period's sub-periods.
+                if (idx == -1 || !ZPodokresami || !Ini.SectionExists(klucz))
+                    continue;
+                auto pod = std::make_unique<TOkresyCzasowe>();
+                pod->WczytajZINI(klucz, Ini, false);
+                if (pod->Count() > 0)
+                    FWpisy->Wpis(idx).Okresy = std::move(pod);
+            }
+        }
+        odczyt.Commit();
+    }
+    RepaintTree();
+}
+
+void TOkresyCzasowe::UsunZakres(int Index)
+{
+    Delete(Index);
+    RepaintTree();
+}
+
+void TOkresyCzasowe::UstawOkresCzasowy(TOkresyCzasowe* Okres, int Index)
+{
+    if (!Okres)
+        return;
+    TOkres& wpis = Wpis(Index);
+    if (wpis.Okresy.get() != Okres)
+        wpis.Okresy.reset(Okres);
+}
+
+void TOkresyCzasowe::NilujOkresCzasowy(int Index)
+{
+    Wpis(Index).Okresy.reset();
+    RepaintTree();
+}
+
+int TOkresyCzasowe::DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ)
+{
+    const int wynik = AddDates(Typ, false, DataOd, DataDo);
+    RepaintTree();
+    return wynik;
+}
+
+bool TOkresyCzasowe::CzyMoznaDodacDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ) const
+{
+    if (DataOd < FMinDate || DataDo > FMaxDate)
+        return false;
+    (void)Typ;
+    return ZnajdzPozycje(Daty::Obetnij(DataOd), Daty::Obetnij(DataDo)) != -1;
+}
+
+int TOkresyCzasowe::Count() const
+{
+    return FWpisy->Rozmiar();
+}
+
+void TOkresyCzasowe::PodajZakres(int Index, TDateTime& DataOd, TDateTime& DataDo,
+                                 std::uint8_t& Typ) const
+{
+    const TOkres& e = Wpis(Index);
+    DataOd = e.DataOd;
+    DataDo = e.DataDo;
+    Typ = e.Typ;
+}
+
+int TOkresyCzasowe::PodajRodzajOkresu(int Index) const
+{
+    return Wpis(Index).Typ;
+}
+
+TOkresyCzasowe* TOkresyCzasowe::PodajOkresCzasowy(int Index) const
+{
+    return Wpis(Index).Okresy.get();
+}
+
+QString TOkresyCzasowe::PodajDateOdStr(int Index) const
+{
+    return Daty::Formatuj(Wpis(Index).DataOd);
+}
+
+QString TOkresyCzasowe::PodajDateDoStr(int Index) const
+{
+    return Daty::Formatuj(Wpis(Index).DataDo);
+}
+
+void TOkresyCzasowe::PodajDatyMinMax(TDateTime& dtMin, TDateTime& dtMax) const
+{
+    if (Count() == 0) {
+        dtMin = Daty::DzienMin;
+        dtMax = Daty::DzienMax;
+        return;
+    }
+    dtMin = FWpisy->Wpis(0).DataOd;
+    dtMax = FWpisy->Wpis(Count() - 1).DataDo;
+}
+
+void TOkresyCzasowe::PodajDatyMinMaxIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const
+{
+    const TOkres& e = Wpis(Index);
+    dtMin = e.DataOd;
+    dtMax = e.DataDo;
+}
+
+void TOkresyCzasowe::UstawDatyMinMaxIndex(int Index, const TDateTime& dtMin, const TDateTime& dtMax)
+{
+    TOkres& e = Wpis(Index);
+    e.DataOd = Daty::Obetnij(dtMin);
+    e.DataDo = Daty::Obetnij(dtMax);
+    // No check by design; remember when the order can no longer be searched.
+    bool wPorzadku = e.DataOd <= e.DataDo;
+    if (wPorzadku && Index > 0)
+        wPorzadku = FWpisy->Wpis(Index - 1).DataDo < e.DataOd;
+    if (wPorzadku && Index + 1 < Count())
+        wPorzadku = e.DataDo < FWpisy->Wpis(Index + 1).DataOd;
+    if (!wPorzadku)
+        FNieuporzadkowane = true;
+}
+
+void TOkresyCzasowe::PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& dtMin,
+                                                          TDateTime& dtMax) const
+{
+    const TOkres& e = Wpis(Index);
+    dtMin = e.DataOd;
+    dtMax = e.DataDo;
+    if (e.Okresy)
+        e.Okresy->PodajDatyMinMax(dtMin, dtMax);
+}
+
+void TOkresyCzasowe::Delete(int Index)
+{
+    SprawdzIndeks(Index);
+    FWpisy->Usun(Index);
+    if (Count() == 0)
+        FNieuporzadkowane = false;
+}
+
+void TOkresyCzasowe::UstawTypCzasu(int Index, std::uint8_t Typ)
+{
+    Wpis(Index).Typ = Typ;
+}
+
+bool TOkresyCzasowe::CzasyZazebione(TDzien A, TDzien B, TDzien C, TDzien D)
+{
+    return (C >= A && C <= B) || (D >= A && D <= B) || (A >= C && A <= D) || (B >= C && B <= D);
+}
+
+int TOkresyCzasowe::ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const
+{
+    if (FNieuporzadkowane) {
+        // Entries no longer sorted and disjoint: the plain scan.
+        int pozycja = -1;
+        for (int i = 0; i < Count(); ++i) {
+            const TOkres& e = FWpisy->Wpis(i);
+            if (CzasyZazebione(DataOd, DataDo, e.DataOd, e.DataDo))
+                return -1;
+            if (pozycja == -1 && e.DataOd >= DataOd)
+                pozycja = i;
+        }
+        return pozycja == -1 ? Count() : pozycja;
+    }
+
+    // Sorted and disjoint, so date-to ascends with date-from: the only entry
+    // that can hold a day p is the first one ending on or after p.
+    const auto zawiera = [this](TDzien p) {
+        const int i = FWpisy->Pierwszy([p](const TOkres& e) { return e.DataDo >= p; });
+        return i < Count() && FWpisy->Wpis(i).DataOd <= p;
+    };
+    if (DataOd <= DataDo) {
+        const int i = FWpisy->Pierwszy([DataOd](const TOkres& e) { return e.DataDo >= DataOd; });
+        if (i < Count() && FWpisy->Wpis(i).DataOd <= DataDo)
+            return -1;
+    } else if (zawiera(DataOd) || zawiera(DataDo)) {
+        // A reversed range covers no day of its own; only its ends can collide.
+        return -1;
+    }
+    return FWpisy->Pierwszy([DataOd](const TOkres& e) { return e.DataOd >= DataOd; });
+}
+
+int TOkresyCzasowe::AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime DataOd,
+                             TDateTime DataDo)
+{
+    if (DataOd < FMinDate || DataDo > FMaxDate)
+        return -1;
+    const TDzien od = Daty::Obetnij(DataOd);
+    const TDzien doo = Daty::Obetnij(DataDo);
+    const int pozycja = ZnajdzPozycje(od, doo);
+    if (pozycja == -1 || TylkoSprawdz)
+        return pozycja;
+    FWpisy->Wstaw(pozycja, TOkres{od, doo, Typ, nullptr});
+    if (od > doo)
+        FNieuporzadkowane = true;
+    return pozycja;
+}
+
+int TOkresyCzasowe::AddStringDates(const QString& Tekst)
+{
+    QString reszta = Tekst;
+    int od = 0, doo = 0, typ = 0;
+    if (!NaLiczbe(OneArgument(reszta, u';'), od) || !NaLiczbe(OneArgument(reszta, u';'), doo) ||
+        !NaLiczbe(OneArgument(reszta, u';'), typ))
+        return -1;
+    return AddDates(std::uint8_t(typ & 0xFF), false, od, doo);
+}
+
+QString TOkresyCzasowe::GetStringDates(int Index) const
+{
+    const TOkres& e = Wpis(Index);
+    return QString::number(e.DataOd) + u';' + QString::number(e.DataDo) + u';' +
+           QString::number(e.Typ);
+}
+
+QString TOkresyCzasowe::GetTreeDates(int Index) const
+{
+    const TOkres& e = Wpis(Index);
+    return Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
+}
+
+void TOkresyCzasowe::RepaintTree() const
+{
+    if (!FTree)
+        return;
+    FTree->BeginUpdate();
+    FTree->Clear();
+    FWpisy->KazdyWpis([this](const TOkres& e) {
+        const QString tekst =
+            Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
+        const int wezel = FTree->AddTopLevel(tekst, e.Typ, e.Typ);
+        if (e.Okresy) {
+            e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
+                FTree->AddChild(wezel,
+                                Daty::Formatuj(s.DataOd) + QStringLiteral("<->") +
+                                    Daty::Formatuj(s.DataDo),
+                                s.Typ, s.Typ);
+            });
+        }
+        FTree->Expand(wezel);
+    });
+    FTree->EndUpdate();
+}
+
+void TOkresyCzasowe::ObliczStazPomiedzyDatami(TDzien DataOd, TDzien DataDo, int& Miesiecy, int& Dni)
+{
+    int przed = 0, po = 0;
+    ::ObliczStazPomiedzyDatami(DataOd, DataDo, Miesiecy, Dni, przed, po);
+}
+
+void TOkresyCzasowe::KondensujOkresy()
+{
+    // One pass: each period either starts on the day after the one kept last
+    // ends and is joined into it, or is kept as it is.
+    std::vector<TOkres> wpisy = FWpisy->Wyjmij();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < wpisy.size(); ++i) {
+        if (i > 0 && std::int64_t(wpisy[kept - 1].DataDo) + 1 == wpisy[i].DataOd) {
+            TOkres& cel = wpisy[kept - 1];
+            cel.DataDo = wpisy[i].DataDo;
+            if (wpisy[i].Okresy) {
+                if (!cel.Okresy)
+                    cel.Okresy = std::move(wpisy[i].Okresy);
+                else
+                    cel.Okresy->Merge(wpisy[i].Okresy.get());
+            }
+            wpisy[i].Okresy.reset();
+            continue;
+        }
+        if (kept != i)
+            wpisy[kept] = std::move(wpisy[i]);
+        ++kept;
+    }
+    wpisy.resize(kept);
+    for (auto& e : wpisy)
+        FWpisy->Wstaw(FWpisy->Rozmiar(), std::move(e));
+}
+
+void TOkresyCzasowe::DodajCzas(int Miesiecy, int Dni, int Typ)
+{
+    const auto dodaj = [](int& pole, int ile) { pole = Nasyc(std::int64_t(pole) + ile); };
+    switch (Typ) {
+    case 1:
+        dodaj(FAStazMcy, Miesiecy);
+        dodaj(FAStazDni, Dni);
+        break;
+    case 2:
+        dodaj(FBStazMcy, Miesiecy);
+        dodaj(FBStazDni, Dni);
+        break;
+    case 3:
+        dodaj(FCStazMcy, Miesiecy);
+        dodaj(FCStazDni, Dni);
+        break;
+    default:
+        break;
+    }
+}
+
+void TOkresyCzasowe::ObliczStazPracy()
+{
+    FStazMiesiecy = FStazDni = 0;
+    FAStazMcy = FAStazDni = FBStazMcy = FBStazDni = FCStazMcy = FCStazDni = 0;
+
+    TOkresyCzasowe kopia;
+    kopia.Assign(this);
+    kopia.KondensujOkresy();
+
+    std::int64_t miesiecy = 0, dni = 0;
+    const auto doSumy = [&](std::int64_t od, std::int64_t doo) {
+        int m = 0, d = 0;
+        ObliczStazPomiedzyDatami(TDzien(od), TDzien(doo), m, d);
+        miesiecy += m;
+        dni += d;
+    };
+    const auto niezaliczany = [this](int typ) {
+        return (typ == 1 && FANiezaliczany) || (typ == 2 && FBNiezaliczany) ||
+               (typ == 3 && FCNiezaliczany);
+    };
+
+    kopia.FWpisy->KazdyWpis([&](const TOkres& e) {
+        // A period or sub-period stored with its ends reversed (hand-edited
+        // file) counts for nothing, in the total and in the kind totals.
+        if (e.DataOd > e.DataDo)
+            return;
+        if (!e.Okresy) {
+            doSumy(e.DataOd, e.DataDo);
+            return;
+        }
+        // The running day moves only past not-counted sub-periods; counted
+        // ones stay inside the stretches that are added to the total.
+        std::int64_t r = e.DataOd;
+        bool pominiety = false;
+        e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
+            if (s.DataOd > s.DataDo)
+                return;
+            if (niezaliczany(s.Typ)) {
+                pominiety = true;
+                // Clamped to the period and never moving back, so that a
+                // sub-period lying outside its period (hand-edited file)
+                // cannot add days the person did not work.
+                const std::int64_t koniec =
+                    std::min<std::int64_t>(std::int64_t(s.DataOd) - 1, e.DataDo);
+                if (r <= koniec)
+                    doSumy(r, koniec);
+                r = std::max<std::int64_t>(r, std::int64_t(s.DataDo) + 1);
+            }
+            int m = 0, d = 0;
+            ObliczStazPomiedzyDatami(s.DataOd, s.DataDo, m, d);
+            DodajCzas(m, d, s.Typ);
+        });
+        if (!pominiety)
+            doSumy(e.DataOd, e.DataDo);
+        else if (r <= e.DataDo)
+            doSumy(r, e.DataDo);
+    });
+
+    FStazMiesiecy = Nasyc(miesiecy);
+    FStazDni = Nasyc(dni);
+}

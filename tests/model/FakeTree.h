@@ -1,0 +1,52 @@
+// A tree that records what the collection painted into it.
+#pragma once
+
+#include "IOkresyTree.h"
+
+#include <QStringList>
+
+class FakeTree : public IOkresyTree
+{
+public:
+    struct Node
+    {
+        QString text;
+        int image;
+        int selected;
+        bool expanded = false;
+        QList<Node> children;
+    };
+
+    void BeginUpdate() override { ++depth; }
+    void EndUpdate() override
+    {
+        --depth;
+        ++repaints;
+    }
+    void Clear() override { nodes.clear(); }
+    int AddTopLevel(const QString& text, int image, int selected) override
+    {
+        nodes.append({text, image, selected});
+        return int(nodes.size()) - 1;
+    }
+    void AddChild(int top, const QString& text, int image, int selected) override
+    {
+        nodes[top].children.append({text, image, selected});
+    }
+    void Expand(int top) override { nodes[top].expanded = true; }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Node& n : nodes) {
+            out << n.text;
+            for (const Node& c : n.children)
+                out << "  " + c.text;
+        }
+        return out;
+    }
+
+    QList<Node> nodes;
+    int depth = 0;
+    int repaints = 0;
+};
