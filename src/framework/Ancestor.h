@@ -1,0 +1,209 @@
+// TfrmAncestor: the base of the main window and the dialogs. It supplies the
+// bottom area (OK/Cancel panel and status strip), the window key, the stored
+// position and size, the Ctrl+F12 screenshot mail and the cancel question.
+#pragma once
+
+#include "MyApplication.h"
+
+#include <QDialog>
+#include <QFlags>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+enum TancVisibleButton
+{
+    vbOK = 0x1,
+    vbCancel = 0x2
+};
+Q_DECLARE_FLAGS(TancVisibleButtons, TancVisibleButton)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TancVisibleButtons)
+
+enum TCloseKind
+{
+    ckUndefined = 0, // nothing clicked yet
+    ckOk = 1,        // OK clicked
+    ckCancel = 2     // Cancel clicked
+};
+
+// Modal results; exec() returns the one the window closed with (mrOk equals
+// QDialog::Accepted). Closing by the caption gives mrCancel.
+inline constexpr int mrNone = 0;
+inline constexpr int mrOk = 1;
+inline constexpr int mrCancel = 2;
+
+// How a derived window is written:
+//
+//   class TfrmEdytujDaty : public TfrmAncestor {
+//       Q_OBJECT
+//   public:
+//       explicit TfrmEdytujDaty(QWidget* AOwner = nullptr)
+//           : TfrmAncestor(AOwner, "TfrmEdytujDaty", "frmEdytujDaty")
+//       {
+//           setWindowTitle("Edycja dat");
+//           resize(343, 146 + 55);            // designed size (bottom area is 55 px)
+//           auto* lay = new QVBoxLayout(ClientArea());
+//           ...                               // own controls on ClientArea()
+//           FireCreate();                     // last: RestorePos, then FormCreate()
+//       }
+//       ~TfrmEdytujDaty() override { FireDestroy(); } // only if it overrides FormDestroy
+//   protected:
+//       void FormCreate() override { TfrmAncestor::FormCreate(); ... }
+//   };
+//
+// - The class name and component name given to the constructor make the
+//   window key (they must be the names the position store and help files
+//   know, e.g. "TfrmMainTenvik2k" / "frmMainTenvik2k").
+// - ClientArea() is an empty widget above the bottom area with no layout;
+//   give it one or place children on it. It stretches with the window.
+// - A window of fixed size (setFixedSize) keeps its size: RestorePos then
+//   applies only the stored position.
+// - Event handlers are virtual; an override calls the base handler first.
+// - FireCreate() runs the create event once (RestorePos, then FormCreate());
+//   if a derived window forgets it, the first show runs it.
+// - Modal dialogs: create, exec(), read, delete. btnOK ends the dialog with
+//   mrOk; btnClose and the caption's close box with mrCancel. accept() and
+//   reject() go the same way (through the close query).
+// - The main window is shown non-modally with show(); VisibleButtons(vbCancel).
+class TfrmAncestor : public QDialog, public IMessageHook
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmAncestor(QWidget* AOwner = nullptr, const QString& AClassName = "TfrmAncestor",
+                          const QString& AName = "frmAncestor");
+    ~TfrmAncestor() override;
+
+    // The window key: first 12 uppercase hex digits of SHA-1(class name + component name).
+    QString NazwaOkna() const { return fNazwaOkna; }
+    void SetNazwaOkna(const QString& value) { fNazwaOkna = value; }
+    static QString KluczOkna(const QString& className, const QString& componentName);
+    QString ClassName() const { return fClassName; }
+
+    TancVisibleButtons VisibleButtons() const { return FVisibleButtons; }
+    void SetVisibleButtons(TancVisibleButtons value);
+
+    bool EnterToTabPress() const { return fEnterToTabPress; }
+    void SetEnterToTabPress(bool value) { fEnterToTabPress = value; }
+
+    TCloseKind CloseKind() const { return fCloseKind; }
+
+    // The close-query rules of this window (all pass while no rules engine exists).
+    bool CanCloseForm(bool aShowMsgs);
+
+    // Derived windows put their controls here.
+    QWidget* ClientArea() const { return fClientArea; }
+
+    // VCL-style modal result: a non-zero value set while the window runs
+    // modally closes it (through the close query) once the current handler returns.
+    int ModalResult() const { return fModalResult; }
+    void SetModalResult(int value);
+    // Set when the window closed while shown modally; never cleared.
+    bool IsModalForm() const { return fIsModalForm; }
+    bool ShownModally() const;
+
+    // The position store "windows.wnp" in PROGRAMDATA_PATH, one section per window key.
+    static QString PositionStoreFile();
+    void RestorePos();
+    void SavePos();
+
+    // Ctrl+F12: the window's screen rectangle as JPEG in TEMP_PATH, offered to
+    // the mail program. Public for the demo and tests.
+    void SendScreenshot();
+
+    int exec() override;
+    void done(int r) override;
+    void setVisible(bool visible) override;
+
+    // The application-wide hook (nothing to do in the base window yet).
+    void MyMessageProc(QObject* target, QEvent* event) override;
+
+    // Inherited controls. btnOK/btnClose carry their modal result in the
+    // dynamic property "ModalResult" (mrOk / mrCancel; 0 for none).
+    QWidget* _pnlBottomA = nullptr;
+    QFrame* _pnlPrzyciskow = nullptr;
+    QWidget* _pnlPrzyciskowPrawy = nullptr;
+    QWidget* _pnlOKBtn = nullptr;
+    QPushButton* btnOK = nullptr;
+    QWidget* _pnlCloseBtn = nullptr;
+    QPushButton* btnClose = nullptr;
+    QWidget* _pnlStatusBar = nullptr;
+    QLabel* _PanelNazwaOkna = nullptr;
+    QToolButton* btnJakDlaczego = nullptr;
+    QLabel* _lblSysVerInfo = nullptr;
+    QMenu* ppmJakDlaczego = nullptr;
+    QAction* miBrak = nullptr;
+
+protected:
+    // Runs the create event once: RestorePos, then FormCreate(). Call it last
+    // in the constructor of the class that is instantiated.
+    void FireCreate();
+    // Runs the destroy event once: FormDestroy(). A class that overrides
+    // FormDestroy calls it first thing in its destructor.
+    void FireDestroy();
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormActivate();
+    virtual void FormCloseQuery(bool& CanClose);
+    virtual void FormClose();
+    virtual void FormDestroy();
+    // Key preview: every key typed anywhere in the window, before the control
+    // sees it. Set `swallow` to keep it from the control.
+    virtual void FormKeyDown(QKeyEvent* event, bool& swallow);
+    virtual void FormKeyPress(QKeyEvent* event, bool& swallow);
+    virtual void btnOKClick();
+    virtual void btnCloseClick();
+
+    // True while a database transaction is attached and active. The
+    // transaction facility fills this in; until then no window has one.
+    virtual bool AncTransactionActive() const;
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class TKeyPreview;
+    friend class TKeyPreview;
+
+    void BuildDesign();
+    void ButtonClicked(QPushButton* button);
+    bool PreviewKey(QKeyEvent* event);
+    void PlaceJakDlaczego();
+
+    QString fClassName;
+    QString fNazwaOkna;
+    bool fIsModalForm = false;
+    TancVisibleButtons FVisibleButtons;
+    bool FZamknijBezPotwierdzenia = false;
+    QPushButton* fCancelButton = nullptr;
+    bool fEnterToTabPress = false;
+    QPushButton* fOKButton = nullptr;
+    IMessageHook* fOldOnMessage = nullptr;
+    TCloseKind fCloseKind = ckUndefined;
+
+    QWidget* fClientArea = nullptr;
+    TKeyPreview* fKeyPreview = nullptr;
+    int fModalResult = mrNone;
+    bool fCreated = false;
+    bool fDestroyed = false;
+    bool fPositionRestored = false;
+    bool fInCloseEvent = false;
+};
+
+// Offers one e-mail with one attachment to the desktop's mail program
+// (xdg-email). Returns at once; `finished` runs on the user-interface thread
+// with true when the mail program took the message. When it did not,
+// "Brak programu pocztowego" has been shown first.
+void WyslijMaila(const QString& adres, const QString& nazwa, const QString& temat,
+                 const QString& tresc, const QString& zalacznik,
+                 std::function<void(bool)> finished = {});
