@@ -3,8 +3,10 @@
 
 #include "IIniStore.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -53,6 +55,12 @@ public:
     void BeginUpdate() override;
     void EndUpdate() override;    // writes the pending changes; throws EIniError
     void CancelUpdate() override; // drops the pending changes of the outermost group
+
+    // Test seam for failing disks: when set, file contents are written through
+    // the device the wrapper returns for the temporary file (for example one
+    // that fails after N bytes). An empty function restores plain writes.
+    using TDeviceWrapper = std::function<std::unique_ptr<QIODevice>(QIODevice& target)>;
+    static void SetDeviceWrapper(TDeviceWrapper wrapper);
 
 private:
     struct Impl;
