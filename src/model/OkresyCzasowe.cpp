@@ -13,6 +13,10 @@
 // Entries kept in blocks of a few hundred, so that an insert or delete in the
 // middle moves one block and an index is found by binary search over the
 // block starts.
+// Entries kept in blocks of a few hundred, so that an insert or delete in the
+// middle moves one block; an index is found by binary search over the block
+// starts and a date over the first date-from of each block, both kept in
+// plain arrays.
 class TOkresyCzasowe::TMagazyn
 {
 public:
@@ -28,18 +32,20 @@ public:
 
     void Wstaw(int i, TOkres&& wpis)
     {
-        if (bloki.empty()) {
-            bloki.emplace_back();
-            poczatki.push_back(0);
-        }
+        if (bloki.empty())
+            DodajBlok(0, {}, 0);
         std::size_t b, o;
         if (i == n) {
+            // Appending keeps blocks full instead of leaving halves behind.
+            if (bloki.back().size() >= 2 * Blok)
+                DodajBlok(bloki.size(), {}, n);
             b = bloki.size() - 1;
             o = bloki[b].size();
         } else {
             std::tie(b, o) = Znajdz(i);
         }
         bloki[b].insert(bloki[b].begin() + std::ptrdiff_t(o), std::move(wpis));
+        pierwszeOd[b] = bloki[b].front().DataOd;
         ++n;
         for (std::size_t k = b + 1; k < poczatki.size(); ++k)
             ++poczatki[k];
@@ -54,32 +60,44 @@ public:
         --n;
         for (std::size_t k = b + 1; k < poczatki.size(); ++k)
             --poczatki[k];
-        if (bloki[b].empty() && bloki.size() > 1) {
+        if (!bloki[b].empty()) {
+            pierwszeOd[b] = bloki[b].front().DataOd;
+        } else if (bloki.size() > 1) {
             bloki.erase(bloki.begin() + std::ptrdiff_t(b));
             poczatki.erase(poczatki.begin() + std::ptrdiff_t(b));
+            pierwszeOd.erase(pierwszeOd.begin() + std::ptrdiff_t(b));
         }
+    }
+
+    // To be called after an entry's date-from was changed in place.
+    void DataOdZmieniona(int i)
+    {
+        const auto [b, o] = Znajdz(i);
+        if (o == 0)
+            pierwszeOd[b] = bloki[b].front().DataOd;
     }
 
     void Wyczysc()
     {
         bloki.clear();
         poczatki.clear();
+        pierwszeOd.clear();
         n = 0;
     }
 
-    // Index of the first entry for which dalej(entry) holds, given that the
-    // entries for which it fails all come first; Rozmiar() when there is none.
-    template <class Pred> int Pierwszy(Pred dalej) const
+    // Index of the first entry whose date-from is not earlier than od; valid
+    // while the entries stand in ascending order of date-from.
+    int PierwszyOd(TDzien od) const
     {
-        auto blok = std::partition_point(bloki.begin(), bloki.end(), [&](const auto& b) {
-            return b.empty() || !dalej(b.back());
-        });
-        if (blok == bloki.end())
-            return n;
-        const std::size_t b = std::size_t(blok - bloki.begin());
-        auto w = std::partition_point(blok->begin(), blok->end(),
-                                      [&](const TOkres& e) { return !dalej(e); });
-        return poczatki[b] + int(w - blok->begin());
+        if (n == 0)
+            return 0;
+        auto it = std::upper_bound(pierwszeOd.begin(), pierwszeOd.end(), od);
+        const std::size_t b =
+            it == pierwszeOd.begin() ? 0 : std::size_t(it - pierwszeOd.begin()) - 1;
+        const auto& blok = bloki[b];
+        const auto w = std::partition_point(blok.begin(), blok.end(),
+                                            [od](const TOkres& e) { return e.DataOd < od; });
+        return poczatki[b] + int(w - blok.begin());
     }
 
     template <class F> void KazdyWpis(F f) const
@@ -108,19 +126,33 @@ private:
         return {b, std::size_t(i - poczatki[b])};
     }
 
+    void DodajBlok(std::size_t b, std::vector<TOkres>&& wpisy, int start)
+    {
+        // Blocks after the first get full capacity up front and never
+        // reallocate; the first grows as needed, as most collections (the
+        // sub-periods of one period) hold a handful of entries.
+        std::vector<TOkres> blok;
+        if (!bloki.empty())
+            blok.reserve(2 * Blok + 1);
+        std::move(wpisy.begin(), wpisy.end(), std::back_inserter(blok));
+        const TDzien pierwszy = blok.empty() ? 0 : blok.front().DataOd;
+        bloki.insert(bloki.begin() + std::ptrdiff_t(b), std::move(blok));
+        poczatki.insert(poczatki.begin() + std::ptrdiff_t(b), start);
+        pierwszeOd.insert(pierwszeOd.begin() + std::ptrdiff_t(b), pierwszy);
+    }
+
     void Podziel(std::size_t b)
     {
         auto& pelny = bloki[b];
         std::vector<TOkres> druga(std::make_move_iterator(pelny.begin() + Blok),
                                   std::make_move_iterator(pelny.end()));
         pelny.erase(pelny.begin() + Blok, pelny.end());
-        const int start = poczatki[b] + int(Blok);
-        bloki.insert(bloki.begin() + std::ptrdiff_t(b) + 1, std::move(druga));
-        poczatki.insert(poczatki.begin() + std::ptrdiff_t(b) + 1, start);
+        DodajBlok(b + 1, std::move(druga), poczatki[b] + int(Blok));
     }
 
     std::vector<std::vector<TOkres>> bloki;
-    std::vector<int> poczatki; // index of the first entry of each block
+    std::vector<int> poczatki;      // index of the first entry of each block
+    std::vector<TDzien> pierwszeOd; // date-from of the first entry of each block
     int n = 0;
 };
 
@@ -441,6 +473,7 @@ void TOkresyCzasowe::UstawDatyMinMaxIndex(int Index, const TDateTime& dtMin, con
         wPorzadku = e.DataDo < FWpisy->Wpis(Index + 1).DataOd;
     if (!wPorzadku)
         FNieuporzadkowane = true;
+    FWpisy->DataOdZmieniona(Index);
 }
 
 void TOkresyCzasowe::PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& dtMin,
@@ -486,21 +519,37 @@ int TOkresyCzasowe::ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const
         return pozycja == -1 ? Count() : pozycja;
     }
 
-    // Sorted and disjoint, so date-to ascends with date-from: the only entry
-    // that can hold a day p is the first one ending on or after p.
-    const auto zawiera = [this](TDzien p) {
-        const int i = FWpisy->Pierwszy([p](const TOkres& e) { return e.DataDo >= p; });
-        return i < Count() && FWpisy->Wpis(i).DataOd <= p;
+    // Appending after the last entry is the common case (typing in date
+    // order, copies, loading a file).
+    const int n = Count();
+    if (n == 0)
+        return 0;
+    if (DataOd <= DataDo && FWpisy->Wpis(n - 1).DataDo < DataOd)
+        return n;
+
+    // Sorted and disjoint, so date-to ascends with date-from: the new range
+    // can only collide with the entries on either side of its position.
+    const int pozycja = FWpisy->PierwszyOd(DataOd);
+    const auto zawiera = [this, n](int i, TDzien p) {
+        if (i < 0 || i >= n)
+            return false;
+        const TOkres& e = FWpisy->Wpis(i);
+        return e.DataOd <= p && p <= e.DataDo;
     };
     if (DataOd <= DataDo) {
-        const int i = FWpisy->Pierwszy([DataOd](const TOkres& e) { return e.DataDo >= DataOd; });
-        if (i < Count() && FWpisy->Wpis(i).DataOd <= DataDo)
+        if (pozycja > 0 && FWpisy->Wpis(pozycja - 1).DataDo >= DataOd)
             return -1;
-    } else if (zawiera(DataOd) || zawiera(DataDo)) {
-        // A reversed range covers no day of its own; only its ends can collide.
-        return -1;
+        if (pozycja < n && FWpisy->Wpis(pozycja).DataOd <= DataDo)
+            return -1;
+        return pozycja;
     }
-    return FWpisy->Pierwszy([DataOd](const TOkres& e) { return e.DataOd >= DataOd; });
+    // A reversed range covers no day of its own; only its ends can collide.
+    if (zawiera(pozycja - 1, DataOd) || zawiera(pozycja, DataOd))
+        return -1;
+    const int przedDo = FWpisy->PierwszyOd(DataDo + 1) - 1;
+    if (zawiera(przedDo, DataDo))
+        return -1;
+    return pozycja;
 }
 
 int TOkresyCzasowe::AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime DataOd,
