@@ -1,0 +1,634 @@
+// The base window: bottom area, window key, stored position, screenshot mail,
+// cancel question and the application-wide hook slot.
+#include "Ancestor.h"
+
+#include "Adresy.h"
+#include "AppConsts.h"
+#include "IniFile.h"
+#include "Poczta.h"
+#include "Pulpit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Every live base window, for keeping the hook chain whole when windows are
+// destroyed out of order.
+QList<TfrmAncestor*>& LiveWindows()
+{
+    static QList<TfrmAncestor*> windows;
+    return windows;
+}
+
+const char* const ModalResultProperty = "ModalResult";
+
+QFont PixelFont(const QString& family, int pixels)
+{
+    QFont font(family);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+// Key preview: sees the keys typed anywhere in the window before its controls.
+class TfrmAncestor::TKeyPreview : public QObject
+{
+public:
+    explicit TKeyPreview(TfrmAncestor* form) : QObject(form), fForm(form) {}
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(target);
+        if (widget == nullptr || widget->window() != fForm)
+            return false;
+        // A key event travels from the focused control up to the window; look
+        // at it once, where it starts (or at the window if it started elsewhere).
+        QWidget* first = fForm->focusWidget() != nullptr ? fForm->focusWidget() : fForm;
+        if (widget == first) {
+            fSeen = event;
+        } else if (widget == fForm && fSeen != event) {
+            fSeen = nullptr;
+        } else {
+            return false;
+        }
+        return fForm->PreviewKey(static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    TfrmAncestor* fForm;
+    const QEvent* fSeen = nullptr;
+};
+
+TfrmAncestor::TfrmAncestor(QWidget* AOwner, const QString& AClassName, const QString& AName)
+    : QDialog(AOwner), fClassName(AClassName)
+{
+    setObjectName(AName);
+    setWindowTitle(QStringLiteral("frmAncestor"));
+    // System menu and maximize box, no minimize box.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(PixelFont(QStringLiteral("Tahoma"), 12));
+    setMinimumHeight(100);
+    BuildDesign();
+    resize(563, 347);
+
+    fCancelButton = btnClose;
+    fEnterToTabPress = false;
+    fOKButton = btnOK;
+    fIsModalForm = false;
+    fCloseKind = ckUndefined;
+
+    // Take over the application-wide hook, keeping the one it replaces.
+    fOldOnMessage = TApplicationHook::OnMessage();
+    TApplicationHook::SetOnMessage(this);
+    LiveWindows().append(this);
+
+    FZamknijBezPotwierdzenia = false;
+    fNazwaOkna = KluczOkna(fClassName, objectName());
+
+    if (focusWidget() == nullptr && !btnOK->isHidden() && btnOK->isEnabled())
+        btnOK->setFocus();
+    SetVisibleButtons(TancVisibleButtons(vbOK) | vbCancel);
+    PlaceJakDlaczego();
+    _lblSysVerInfo->setText(sSystemVersionInfo);
+
+    fKeyPreview = new TKeyPreview(this);
+    qApp->installEventFilter(fKeyPreview);
+}
+
+TfrmAncestor::~TfrmAncestor()
+{
+    FireDestroy();
+
+    qApp->removeEventFilter(fKeyPreview);
+    // Put the hook back. When a window constructed later is still alive, this
+    // window's hook is not the current one: unlink it from the chain instead.
+    LiveWindows().removeOne(this);
+    if (TApplicationHook::OnMessage() == this) {
+        TApplicationHook::SetOnMessage(fOldOnMessage);
+    } else {
+        for (TfrmAncestor* other : std::as_const(LiveWindows())) {
+            if (other->fOldOnMessage == this)
+                other->fOldOnMessage = fOldOnMessage;
+        }
+    }
+}
+
+void TfrmAncestor::BuildDesign()
+{
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    fClientArea = new QWidget(this);
+    fClientArea->setObjectName(QStringLiteral("ClientArea"));
+    main->addWidget(fClientArea, 1);
+
+    _pnlBottomA = new QWidget(this);
+    _pnlBottomA->setObjectName(QStringLiteral("_pnlBottomA"));
+    _pnlBottomA->setFixedHeight(55);
+    auto* bottom = new QVBoxLayout(_pnlBottomA);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    main->addWidget(_pnlBottomA);
+
+    _pnlPrzyciskow = new QFrame(_pnlBottomA);
+    _pnlPrzyciskow->setObjectName(QStringLiteral("_pnlPrzyciskow"));
+    _pnlPrzyciskow->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    _pnlPrzyciskow->setLineWidth(1);
+    _pnlPrzyciskow->setAutoFillBackground(true);
+    _pnlPrzyciskow->setFixedHeight(38);
+    auto* buttons = new QHBoxLayout(_pnlPrzyciskow);
+    buttons->setContentsMargins(1, 1, 1, 1);
+    buttons->setSpacing(0);
+    buttons->addStretch(1);
+    bottom->addWidget(_pnlPrzyciskow);
+
+    _pnlPrzyciskowPrawy = new QWidget(_pnlPrzyciskow);
+    _pnlPrzyciskowPrawy->setObjectName(QStringLiteral("_pnlPrzyciskowPrawy"));
+    _pnlPrzyciskowPrawy->setFixedHeight(36);
+    auto* right = new QHBoxLayout(_pnlPrzyciskowPrawy);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    buttons->addWidget(_pnlPrzyciskowPrawy);
+
+    auto makeHolder = [this, right](const QString& name, const QString& buttonName,
+                                    const QString& caption, int modalResult, QPushButton*& button) {
+        auto* holder = new QWidget(_pnlPrzyciskowPrawy);
+        holder->setObjectName(name);
+        holder->setFixedHeight(36);
+        button = new QPushButton(caption, holder);
+        button->setObjectName(buttonName);
+        button->setGeometry(3, 3, 89, 30);
+        button->setCursor(Qt::ArrowCursor);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setProperty(ModalResultProperty, modalResult);
+        QPushButton* clicked = button;
+        connect(button, &QPushButton::clicked, this, [this, clicked] { ButtonClicked(clicked); });
+        right->addWidget(holder);
+        return holder;
+    };
+    _pnlOKBtn = makeHolder(QStringLiteral("_pnlOKBtn"), QStringLiteral("btnOK"),
+                           QStringLiteral("&OK"), mrOk, btnOK);
+    _pnlCloseBtn = makeHolder(QStringLiteral("_pnlCloseBtn"), QStringLiteral("btnClose"),
+                              QStringLiteral("Anuluj"), mrCancel, btnClose);
+
+    _pnlStatusBar = new QWidget(_pnlBottomA);
+    _pnlStatusBar->setObjectName(QStringLiteral("_pnlStatusBar"));
+    _pnlStatusBar->setFixedHeight(17);
+    auto* status = new QHBoxLayout(_pnlStatusBar);
+    status->setContentsMargins(0, 0, 6, 0);
+    status->setSpacing(0);
+    bottom->addWidget(_pnlStatusBar);
+
+    _PanelNazwaOkna = new QLabel(QStringLiteral("frm"), _pnlStatusBar);
+    _PanelNazwaOkna->setObjectName(QStringLiteral("_PanelNazwaOkna"));
+    _PanelNazwaOkna->setFixedWidth(91);
+    _PanelNazwaOkna->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    _PanelNazwaOkna->setAlignment(Qt::AlignCenter);
+    _PanelNazwaOkna->setFont(PixelFont(QStringLiteral("Courier New"), 11));
+    _PanelNazwaOkna->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette keyPalette = _PanelNazwaOkna->palette();
+    keyPalette.setColor(QPalette::WindowText, QColor(0x64, 0x64, 0x64)); // clWindowFrame
+    _PanelNazwaOkna->setPalette(keyPalette);
+    status->addWidget(_PanelNazwaOkna);
+    status->addStretch(1);
+
+    _lblSysVerInfo = new QLabel(_pnlStatusBar);
+    _lblSysVerInfo->setObjectName(QStringLiteral("_lblSysVerInfo"));
+    _lblSysVerInfo->setFont(PixelFont(QStringLiteral("Courier New"), 11));
+    _lblSysVerInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    status->addWidget(_lblSysVerInfo);
+
+    // Placed by hand at the right edge (PlaceJakDlaczego), over the strip.
+    btnJakDlaczego = new QToolButton(_pnlStatusBar);
+    btnJakDlaczego->setObjectName(QStringLiteral("btnJakDlaczego"));
+    btnJakDlaczego->setText(QStringLiteral("Jak? Dlaczego?"));
+    btnJakDlaczego->setFont(PixelFont(QStringLiteral("Small Fonts"), 8));
+    btnJakDlaczego->setAutoRaise(true);
+    btnJakDlaczego->setFocusPolicy(Qt::NoFocus);
+    btnJakDlaczego->setGeometry(0, 2, 125, 15);
+    btnJakDlaczego->setContextMenuPolicy(Qt::CustomContextMenu);
+    ppmJakDlaczego = new QMenu(this);
+    ppmJakDlaczego->setObjectName(QStringLiteral("ppmJakDlaczego"));
+    miBrak = ppmJakDlaczego->addAction(QStringLiteral("Brak tematów w tym oknie"));
+    miBrak->setObjectName(QStringLiteral("miBrak"));
+    connect(btnJakDlaczego, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+        ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
+    });
+    // Hidden while the window has no help topics.
+    btnJakDlaczego->hide();
+}
+
+QString TfrmAncestor::KluczOkna(const QString& className, const QString& componentName)
+{
+    // Class and component names are plain ASCII identifiers.
+    const QByteArray digest =
+        QCryptographicHash::hash((className + componentName).toLatin1(), QCryptographicHash::Sha1);
+    return QString::fromLatin1(digest.toHex().toUpper().left(12));
+}
+
+void TfrmAncestor::SetVisibleButtons(TancVisibleButtons value)
+{
+    // An unwanted button is not hidden: its holder collapses and it is disabled.
+    const bool ok = value.testFlag(vbOK);
+    _pnlOKBtn->setFixedWidth(ok ? btnOK->width() + 4 : 0);
+    btnOK->setEnabled(ok);
+    const bool cancel = value.testFlag(vbCancel);
+    _pnlCloseBtn->setFixedWidth(cancel ? btnClose->width() + 4 : 0);
+    btnClose->setEnabled(cancel);
+    _pnlPrzyciskowPrawy->setFixedWidth(_pnlCloseBtn->width() + _pnlOKBtn->width());
+    FVisibleButtons = value;
+}
+
+bool TfrmAncestor::CanCloseForm(bool aShowMsgs)
+{
+    Q_UNUSED(aShowMsgs);
+    // The close-query rules engine plugs in here; without rules every check passes.
+    return true;
+}
+
+void TfrmAncestor::SetModalResult(int value)
+{
+    fModalResult = value;
+    if (value != mrNone && ShownModally()) {
+        // As in a modal loop: the window closes once the running handler is done.
+        QTimer::singleShot(0, this, [this] {
+            if (fModalResult != mrNone && ShownModally())
+                close();
+        });
+    }
+}
+
+bool TfrmAncestor::ShownModally() const
+{
+    return isVisible() && windowModality() != Qt::NonModal;
+}
+
+QString TfrmAncestor::PositionStoreFile()
+{
+    return PROGRAMDATA_PATH + QStringLiteral("windows.wnp");
+}
+
+void TfrmAncestor::RestorePos()
+{
+    fPositionRestored = true;
+    TIniFile ini(PositionStoreFile());
+    const QString section = fNazwaOkna;
+
+    int w = ini.ReadInteger(section, QStringLiteral("W"), width());
+    int h = ini.ReadInteger(section, QStringLiteral("H"), height());
+    // A size that cannot be a window's keeps the designed size.
+    if (w <= 0)
+        w = width();
+    if (h <= 0)
+        h = height();
+    // A window of fixed size keeps it; only the position comes from the store.
+    const bool fixedSize = minimumSize() == maximumSize();
+    if (!fixedSize)
+        resize(w, h);
+
+    QSize screen(0, 0);
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screen = primary->geometry().size();
+    const int defX = (screen.width() - width()) / 2;
+    const int defY = (screen.height() - height()) / 2;
+    int x = ini.ReadInteger(section, QStringLiteral("X"), defX);
+    int y = ini.ReadInteger(section, QStringLiteral("Y"), defY);
+    if (x < 0 || x > screen.width())
+        x = defX;
+    if (y < 0 || y > screen.height())
+        y = defY;
+    move(x, y);
+
+    const int state = ini.ReadInteger(section, QStringLiteral("State"), -2);
+    if (state == -1)
+        setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+    else if (state == 1)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void TfrmAncestor::SavePos()
+{
+    if (fNazwaOkna.isEmpty())
+        return;
+    TIniFile ini(PositionStoreFile());
+    const QString section = fNazwaOkna;
+    int state = 0;
+    if (windowState() & Qt::WindowMinimized)
+        state = -1;
+    else if (windowState() & Qt::WindowMaximized)
+        state = 1;
+    TIniUpdate update(ini);
+    ini.WriteString(section, QStringLiteral("Name"), objectName());
+    ini.WriteInteger(section, QStringLiteral("X"), x());
+    ini.WriteInteger(section, QStringLiteral("Y"), y());
+    ini.WriteInteger(section, QStringLiteral("H"), height());
+    ini.WriteInteger(section, QStringLiteral("W"), width());
+    ini.WriteInteger(section, QStringLiteral("State"), state);
+    update.Commit();
+}
+
+void TfrmAncestor::SendScreenshot()
+{
+    // What is on the screen where the window is, other windows included; where
+    // the platform gives no screen pictures, the window as it draws itself.
+    QImage picture = Pulpit::ZrzutEkranu(frameGeometry());
+    if (picture.isNull())
+        picture = grab().toImage();
+
+    QString folder = TEMP_PATH.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : TEMP_PATH;
+    const QString path = folder + fNazwaOkna + QStringLiteral(".jpg");
+    QString error;
+    if (!Pulpit::ZapiszJpegPrywatny(picture, path, 80, &error)) {
+        TMyApplication::MessageBox(error, QStringLiteral("Błąd"), MB_ICONERROR);
+        return;
+    }
+    // The picture may show a PESEL: it goes as soon as the mail program has
+    // refused it, and at the latest when the program ends (a mail program that
+    // took it reads the file when the message is sent).
+    Pulpit::UsunPrzyZakonczeniu(path);
+    WyslijMaila(Adresy::SkrzynkaPomocy(), QStringLiteral("Kelvaro"), QStringLiteral("Uwagi"),
+                QStringLiteral("Zalaczam zrzut ekranu"), path, [path](bool sent) {
+                    if (!sent)
+                        QFile::remove(path);
+                });
+}
+
+int TfrmAncestor::exec()
+{
+    fModalResult = mrNone;
+    return QDialog::exec();
+}
+
+void TfrmAncestor::done(int r)
+{
+    if (fInCloseEvent) {
+        QDialog::done(r);
+        return;
+    }
+    // accept(), reject() and done() close through the close query like the buttons.
+    fModalResult = r == QDialog::Rejected ? mrCancel : r;
+    close();
+}
+
+void TfrmAncestor::setVisible(bool visible)
+{
+    if (visible && !fCreated)
+        FireCreate();
+    QDialog::setVisible(visible);
+}
+
+void TfrmAncestor::MyMessageProc(QObject* target, QEvent* event)
+{
+    Q_UNUSED(target);
+    Q_UNUSED(event);
+}
+
+void TfrmAncestor::FireCreate()
+{
+    if (fCreated)
+        return;
+    fCreated = true;
+    FormCreate();
+    fOKButton = btnOK;
+    fCancelButton = btnClose;
+}
+
+void TfrmAncestor::FireDestroy()
+{
+    if (fDestroyed)
+        return;
+    fDestroyed = true;
+    if (fCreated)
+        FormDestroy();
+}
+
+void TfrmAncestor::FormCreate()
+{
+    RestorePos();
+}
+
+void TfrmAncestor::FormShow()
+{
+    _PanelNazwaOkna->setText(fNazwaOkna);
+}
+
+void TfrmAncestor::FormActivate()
+{
+    QWidget* active = focusWidget();
+    if (active != nullptr && active->isVisible())
+        active->setFocus();
+}
+
+void TfrmAncestor::FormCloseQuery(bool& CanClose)
+{
+    CanClose = true;
+    if (ShownModally() && !FZamknijBezPotwierdzenia && fModalResult != mrOk &&
+        AncTransactionActive() && !TApplicationHook::LeftCtrlDown()) {
+        CanClose = TMyApplication::MessageBox(
+                       QStringLiteral("Wszystkie zmiany wykonane w tym oknie (oraz oknach z niego "
+                                      "otwartych) zostaną utracone! Czy chcesz mimo to anulować "
+                                      "to okno?"),
+                       QStringLiteral("Pytanie"), MB_YESNO | MB_ICONWARNING) == IDYES;
+    }
+}
+
+void TfrmAncestor::FormClose()
+{
+    if (ShownModally())
+        fIsModalForm = true;
+}
+
+void TfrmAncestor::FormDestroy()
+{
+    if (fPositionRestored) {
+        try {
+            SavePos();
+        } catch (const EIniError& error) {
+            // Not fatal: the window just opens where it did before next time.
+            TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
+        }
+    }
+    if (QWidget* owner = parentWidget())
+        owner->window()->activateWindow();
+}
+
+void TfrmAncestor::FormKeyDown(QKeyEvent* event, bool& swallow)
+{
+    Q_UNUSED(swallow);
+    // Ctrl+F12, also with Shift and Alt: mail a screenshot. The key goes on.
+    if (event->key() == Qt::Key_F12 && (event->modifiers() & Qt::ControlModifier))
+        SendScreenshot();
+}
+
+void TfrmAncestor::FormKeyPress(QKeyEvent* event, bool& swallow)
+{
+    if (!fEnterToTabPress)
+        return;
+    // Enter (character 13; Ctrl+Enter is a line feed) moves on like Tab.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & Qt::ControlModifier))
+        return;
+    focusNextPrevChild(!(event->modifiers() & Qt::ShiftModifier));
+    swallow = true;
+}
+
+void TfrmAncestor::btnOKClick()
+{
+    fCloseKind = ckOk;
+}
+
+void TfrmAncestor::btnCloseClick()
+{
+    fCloseKind = ckCancel;
+    if (btnClose->property(ModalResultProperty).toInt() != mrNone) {
+        FZamknijBezPotwierdzenia = true;
+        close();
+    }
+}
+
+bool TfrmAncestor::AncTransactionActive() const
+{
+    return false;
+}
+
+void TfrmAncestor::ButtonClicked(QPushButton* button)
+{
+    // The button's modal result is set before its handler runs, so a handler
+    // can take it back (SetModalResult(mrNone)) to keep the window open.
+    fModalResult = button->property(ModalResultProperty).toInt();
+    QPointer<TfrmAncestor> alive(this);
+    if (button == btnOK)
+        btnOKClick();
+    else
+        btnCloseClick();
+    if (alive && fModalResult != mrNone && ShownModally())
+        close();
+}
+
+bool TfrmAncestor::PreviewKey(QKeyEvent* event)
+{
+    bool swallow = false;
+    QPointer<TfrmAncestor> alive(this);
+    FormKeyDown(event, swallow);
+    if (alive && !swallow && !event->text().isEmpty())
+        FormKeyPress(event, swallow);
+    return swallow;
+}
+
+void TfrmAncestor::PlaceJakDlaczego()
+{
+    // Right edge 3 px from the status strip's right edge (the strip spans the window).
+    btnJakDlaczego->move(width() - btnJakDlaczego->width() - 3, 2);
+}
+
+void TfrmAncestor::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PlaceJakDlaczego();
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmAncestor::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmAncestor::closeEvent(QCloseEvent* event)
+{
+    if (fInCloseEvent) {
+        event->ignore();
+        return;
+    }
+    QPointer<TfrmAncestor> alive(this);
+    fInCloseEvent = true;
+    const bool modal = ShownModally();
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!alive)
+        return;
+    if (!canClose) {
+        fInCloseEvent = false;
+        if (modal)
+            fModalResult = mrNone;
+        event->ignore();
+        return;
+    }
+    FormClose();
+    if (alive) {
+        if (fModalResult == mrNone)
+            fModalResult = mrCancel; // closed by the caption
+        QDialog::done(fModalResult);
+    }
+    if (alive) {
+        fInCloseEvent = false;
+        event->accept();
+    }
+}
+
+void TfrmAncestor::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Esc has no meaning in the base window.
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // No default button: Enter presses the focused button, as on Windows.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+            if (button->isEnabled() && !(event->modifiers() & Qt::ControlModifier)) {
+                button->click();
+                event->accept();
+                return;
+            }
+        }
+        QDialog::keyPressEvent(event);
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void TfrmAncestor::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    PlaceJakDlaczego();
+}
+
+void WyslijMaila(const QString& adres, const QString& nazwa, const QString& temat,
+                 const QString& tresc, const QString& zalacznik, std::function<void(bool)> finished)
+{
+    Poczta::Wyslij({adres, nazwa, temat, tresc, zalacznik}, [finished =
+                                                                 std::move(finished)](bool sent) {
+        if (!sent)
+            TMyApplication::MessageBox(QStringLiteral("Brak programu pocztowego"),
+                                       QStringLiteral("Uwaga"), MB_SYSTEMMODAL | MB_ICONWARNING);
+        if (finished)
+            finished(sent);
+    });
+}
