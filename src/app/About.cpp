@@ -1,0 +1,58 @@
+// The About box: the program's picture, name, purpose and the maker's page.
+#include "About.h"
+
+#include "Adresy.h"
+#include "Pulpit.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfrmAbout::TfrmAbout(QWidget* AOwner) : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("O programie"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(396, 354);
+
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 12);
+    imgLogo = new QLabel;
+    imgLogo->setAlignment(Qt::AlignCenter);
+    imgLogo->setPixmap(QIcon(QStringLiteral(":/app/logo.svg")).pixmap(QSize(396, 101)));
+    imgLogo->setFixedHeight(101);
+    uklad->addWidget(imgLogo);
+    uklad->addSpacing(16);
+
+    lblNazwa = new QLabel(QStringLiteral("KELVARO Tenvik v1.6"));
+    QFont pogrubiona = lblNazwa->font();
+    pogrubiona.setBold(true);
+    pogrubiona.setPointSizeF(pogrubiona.pointSizeF() * 1.4);
+    lblNazwa->setFont(pogrubiona);
+    lblNazwa->setAlignment(Qt::AlignCenter);
+    uklad->addWidget(lblNazwa);
+
+    lblOpis = new QLabel(QStringLiteral("Naliczanie stażu pracy"));
+    lblOpis->setAlignment(Qt::AlignCenter);
+    uklad->addWidget(lblOpis);
+    uklad->addStretch();
+
+    const QString strona = Adresy::StronaProducenta();
+    lblStrona = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
+                               .arg(strona.toHtmlEscaped(), strona.toHtmlEscaped()));
+    lblStrona->setAlignment(Qt::AlignCenter);
+    lblStrona->setTextInteractionFlags(Qt::LinkAccessibleByMouse | Qt::LinkAccessibleByKeyboard);
+    lblStrona->setCursor(Qt::PointingHandCursor);
+    lblStrona->setToolTip(QStringLiteral("Odwiedź stronę producenta programu"));
+    connect(lblStrona, &QLabel::linkActivated, this,
+            [](const QString& adres) { Pulpit::OtworzAdres(adres); });
+    uklad->addWidget(lblStrona);
+    uklad->addStretch();
+
+    btnOK = new QPushButton(QStringLiteral("OK"));
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    uklad->addWidget(btnOK, 0, Qt::AlignCenter);
+}

@@ -1,0 +1,491 @@
+// The main window.
+#include "MainTenvik2k.h"
+
+#include "About.h"
+#include "Adresy.h"
+#include "AppConsts.h"
+#include "IniFile.h"
+#include "Lista.h"
+#include "MainTenvik2kModule.h"
+#include "OkresyCzasowe.h"
+#include "Podsumowanie.h"
+#include "Pulpit.h"
+#include "RodzajeOkresow.h"
+#include "Ustawienia.h"
+#include "UstawieniaRodzajow.h"
+#include "Win1250.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QValidator>
+
+TfrmMainTenvik2k* frmMainTenvik2k = nullptr;
+TIniFile* ConfIni = nullptr;
+TfrmMainTenvik2k::TDialogPliku TfrmMainTenvik2k::DialogPliku;
+
+namespace {
+
+const QString TytulOtwierania = QStringLiteral("Wskaż plik z zapisanym stażem pracy");
+const QString TytulZapisu =
+    QStringLiteral("Wskaż nazwę i lokalizację dla pliku z zapisanym stażem");
+const QStringList FiltryPlikow = {QStringLiteral("Pliki Kelvaro Tenvik (*.tvk)"),
+                                  QStringLiteral("Wszystkie pliki (*)")};
+
+// Keeps out of an identification field what the record file (Windows-1250)
+// cannot hold, and tells the user why, instead of losing it at save.
+class TPoleWin1250 : public QValidator
+{
+public:
+    explicit TPoleWin1250(QLineEdit* pole) : QValidator(pole), FPole(pole) {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype zly = Win1250::FindUnencodable(input);
+        if (zly < 0)
+            return Acceptable;
+        const QString opis = Win1250::DescribeCharacter(input, zly);
+        while (zly >= 0) {
+            const qsizetype dl = input[zly].isHighSurrogate() && zly + 1 < input.size() ? 2 : 1;
+            input.remove(zly, dl);
+            if (pos > zly)
+                pos = int(std::max<qsizetype>(zly, pos - dl));
+            zly = Win1250::FindUnencodable(input);
+        }
+        QToolTip::showText(FPole->mapToGlobal(QPoint(0, FPole->height())),
+                           QStringLiteral("Znak %1 nie może być zapisany w pliku stażu pracy "
+                                          "(kodowanie Windows-1250), więc został pominięty.")
+                               .arg(opis),
+                           FPole);
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* FPole;
+};
+
+QLineEdit* PoleTekstowe(const QString& nazwa)
+{
+    auto* pole = new QLineEdit;
+    pole->setObjectName(nazwa);
+    pole->setValidator(new TPoleWin1250(pole));
+    return pole;
+}
+
+} // namespace
+
+TfrmMainTenvik2k::TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner)
+    : TfrmAncestor(AOwner, QStringLiteral("TfrmMainTenvik2k"), QStringLiteral("frmMainTenvik2k")),
+      FParametry(Parametry)
+{
+    frmMainTenvik2k = this;
+    setWindowTitle(QStringLiteral("KELVARO Tenvik"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ZbudujKontrolki();
+    resize(464, 615 + 55);
+    setMinimumWidth(480);
+    FireCreate();
+}
+
+TfrmMainTenvik2k::~TfrmMainTenvik2k()
+{
+    FireDestroy();
+    if (frmMainTenvik2k == this)
+        frmMainTenvik2k = nullptr;
+}
+
+void TfrmMainTenvik2k::ZbudujKontrolki()
+{
+    auto* uklad = new QVBoxLayout(ClientArea());
+    uklad->setContentsMargins(8, 0, 8, 4);
+
+    mm1 = new QMenuBar(ClientArea());
+    QMenu* plik = mm1->addMenu(QStringLiteral("Plik"));
+    plik->addAction(QStringLiteral("Ustawienia..."), this, &TfrmMainTenvik2k::mniUstawienia1Click);
+    plik->addSeparator();
+    plik->addAction(QStringLiteral("Zamknij"), this, &TfrmMainTenvik2k::mniZamknij1Click);
+    QMenu* pomoc = mm1->addMenu(QStringLiteral("Pomoc"));
+    pomoc->addAction(QStringLiteral("Strona produktu..."), this,
+                     &TfrmMainTenvik2k::mniStronaproduktu1Click);
+    pomoc->addSeparator();
+    pomoc->addAction(QStringLiteral("O programie..."), this,
+                     &TfrmMainTenvik2k::mniOprogramie1Click);
+    uklad->setMenuBar(mm1);
+
+    auto* dane = new QGridLayout;
+    edtImie = PoleTekstowe(QStringLiteral("edtImie"));
+    edtNazwisko = PoleTekstowe(QStringLiteral("edtNazwisko"));
+    edtPesel = PoleTekstowe(QStringLiteral("edtPesel"));
+    edtIdentyfDodat = PoleTekstowe(QStringLiteral("edtIdentyfDodat"));
+    const std::pair<const char*, QLineEdit*> pola[] = {
+        {"Imię:", edtImie},
+        {"Nazwisko:", edtNazwisko},
+        {"PESEL:", edtPesel},
+        {"Identyfikator dodatkowy:", edtIdentyfDodat}};
+    int wiersz = 0;
+    for (const auto& [etykieta, pole] : pola) {
+        auto* lbl = new QLabel(QString::fromUtf8(etykieta));
+        lbl->setBuddy(pole);
+        dane->addWidget(lbl, wiersz, 0);
+        dane->addWidget(pole, wiersz, 1);
+        ++wiersz;
+    }
+    btnZapisz = new QPushButton(QStringLiteral("Zapisz do pliku"));
+    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
+    btnZapisz->setFocusPolicy(Qt::NoFocus);
+    btnZapisz->setAutoDefault(false);
+    btn1 = new QPushButton(QStringLiteral("Wczytaj z pliku"));
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setFocusPolicy(Qt::NoFocus);
+    btn1->setAutoDefault(false);
+    dane->addWidget(btnZapisz, 0, 2);
+    dane->addWidget(btn1, 1, 2);
+    dane->setColumnStretch(1, 1);
+    uklad->addLayout(dane);
+    connect(btnZapisz, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnZapiszClick);
+    connect(btn1, &QPushButton::clicked, this, &TfrmMainTenvik2k::btn1Click);
+
+    pgcMain = new QTabWidget;
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    tsStazOgolny = new QWidget;
+    tsStazOgolny->setObjectName(QStringLiteral("tsStazOgolny"));
+    auto* ukladEdycji = new QVBoxLayout(tsStazOgolny);
+    ukladEdycji->setContentsMargins(0, 0, 0, 0);
+    tsPodsumowanie = new QWidget;
+    tsPodsumowanie->setObjectName(QStringLiteral("tsPodsumowanie"));
+    auto* ukladPodsumowania = new QVBoxLayout(tsPodsumowanie);
+    mmoPodsumowanie = new QPlainTextEdit;
+    mmoPodsumowanie->setObjectName(QStringLiteral("mmoPodsumowanie"));
+    mmoPodsumowanie->setReadOnly(true);
+    // Mouse drags select nothing; the keyboard still selects and copies.
+    mmoPodsumowanie->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    mmoPodsumowanie->viewport()->setMouseTracking(true);
+    mmoPodsumowanie->viewport()->installEventFilter(this);
+    btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
+    btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
+    btnDrukuj->setEnabled(false);
+    btnDrukuj->setToolTip(QStringLiteral("Wydruk stażu nie jest jeszcze dostępny w tej wersji."));
+    ukladPodsumowania->addWidget(mmoPodsumowanie);
+    ukladPodsumowania->addWidget(btnDrukuj, 0, Qt::AlignRight);
+    pgcMain->addTab(tsStazOgolny, QStringLiteral("Edycja danych"));
+    pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
+    uklad->addWidget(pgcMain, 1);
+
+    lblNazwaPliku = new QLabel(QStringLiteral("?"));
+    lblNazwaPliku->setObjectName(QStringLiteral("lblNazwaPliku"));
+    lblNazwaPliku->setWordWrap(true);
+    QFont pogrubiona = lblNazwaPliku->font();
+    pogrubiona.setBold(true);
+    lblNazwaPliku->setFont(pogrubiona);
+    uklad->addWidget(lblNazwaPliku);
+
+    tmrPlikEdytowany = new QTimer(this);
+    tmrPlikEdytowany->setInterval(1000);
+    connect(tmrPlikEdytowany, &QTimer::timeout, this, &TfrmMainTenvik2k::tmrPlikEdytowanyTimer);
+}
+
+void TfrmMainTenvik2k::FormCreate()
+{
+    TfrmAncestor::FormCreate();
+    PlikEdytowany = false;
+    PlikPierwotny = true;
+    SetVisibleButtons(vbCancel);
+    btnClose->setText(QStringLiteral("Zamknij"));
+
+    FCurrFileDataName = TPlikRekordu::PlikTymczasowy();
+    TPlikRekordu::UsunPlikTymczasowy();
+
+    ConfIni = new TIniFile(PlikUstawien());
+    RodzajeOkresow::UstawConfIni(ConfIni);
+
+    frmSwiadectwa = TfrmLista::CreateFrm(nullptr, true);
+    TfrmLista::PlikEdytowanyHook = [this] { PlikEdytowany = true; };
+    TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
+
+    ParseParam();
+
+    FPlik = std::make_unique<TPlikRekordu>(FCurrFileDataName);
+    TDaneOsoby dane;
+    try {
+        FPlik->Wczytaj(dane, Okresy());
+    } catch (const EIniError& e) {
+        PokazBlad(e.Message());
+    }
+
+    frmSwiadectwa->setParent(tsStazOgolny);
+    tsStazOgolny->layout()->addWidget(frmSwiadectwa);
+    frmSwiadectwa->show();
+
+    {
+        const QSignalBlocker bez(pgcMain);
+        pgcMain->setCurrentWidget(tsStazOgolny);
+    }
+    connect(pgcMain, &QTabWidget::currentChanged, this, &TfrmMainTenvik2k::pgcMainChange,
+            Qt::UniqueConnection);
+
+    PokazDaneOsoby(dane);
+    tmrPlikEdytowany->start();
+}
+
+bool TfrmMainTenvik2k::ParseParam()
+{
+    if (FParametry.size() != 1)
+        return false;
+    FCurrFileDataName = FParametry.first();
+    PlikPierwotny = false;
+    return true;
+}
+
+QString TfrmMainTenvik2k::CurrFileDataName() const
+{
+    return FPlik ? FPlik->CurrFileDataName() : FCurrFileDataName;
+}
+
+TOkresyCzasowe& TfrmMainTenvik2k::Okresy() const
+{
+    return frmSwiadectwa->Okresy();
+}
+
+TDaneOsoby TfrmMainTenvik2k::DaneOsoby() const
+{
+    return {edtImie->text(), edtNazwisko->text(), edtPesel->text(), edtIdentyfDodat->text()};
+}
+
+void TfrmMainTenvik2k::PokazDaneOsoby(const TDaneOsoby& Dane)
+{
+    edtImie->setText(Dane.Imie);
+    edtNazwisko->setText(Dane.Nazwisko);
+    edtPesel->setText(Dane.Pesel);
+    edtIdentyfDodat->setText(Dane.Identyf);
+}
+
+void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
+{
+    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+}
+
+bool TfrmMainTenvik2k::ZapiszZmiany()
+{
+    try {
+        FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
+        return true;
+    } catch (const EIniError& e) {
+        PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
+        return false;
+    }
+}
+
+bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
+{
+    TDaneOsoby dane = DaneOsoby();
+    try {
+        const TSkutekPliku skutek = FPlik->WczytajZPliku(FileName, dane, Okresy());
+        PokazDaneOsoby(dane);
+        if (skutek.WyczyscPlikEdytowany)
+            PlikEdytowany = false;
+        if (skutek.WyczyscPlikPierwotny)
+            PlikPierwotny = false;
+        lblNazwaPliku->setText(skutek.NazwaPliku);
+        return true;
+    } catch (const EIniError& e) {
+        PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
+        return false;
+    }
+}
+
+bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
+{
+    try {
+        const TSkutekPliku skutek = FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy());
+        PlikEdytowany = false;
+        PlikPierwotny = false;
+        lblNazwaPliku->setText(skutek.NazwaPliku);
+        return true;
+    } catch (const EIniError& e) {
+        PokazBlad(QStringLiteral("Nie udało się zapisać pliku.\r\n%1").arg(e.Message()));
+        return false;
+    }
+}
+
+std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)
+{
+    if (DialogPliku)
+        return DialogPliku(Zapis, APPDATA_PATH, Nazwa);
+
+    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, APPDATA_PATH);
+    dlg.setNameFilters(FiltryPlikow);
+    dlg.setDefaultSuffix(QStringLiteral("tvk"));
+    if (Zapis) {
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        if (!Nazwa.isEmpty())
+            dlg.selectFile(Nazwa);
+    } else {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().first();
+}
+
+void TfrmMainTenvik2k::btnZapiszClick()
+{
+    const QString proponowana = edtImie->text() + u'_' + edtNazwisko->text();
+    if (proponowana != QStringLiteral("_"))
+        FOstatniaNazwa = proponowana;
+    const std::optional<QString> plik = WybierzPlik(true, FOstatniaNazwa);
+    if (!plik)
+        return;
+    FOstatniaNazwa = QFileInfo(*plik).completeBaseName();
+    ZapiszDoPliku(*plik);
+}
+
+void TfrmMainTenvik2k::btn1Click()
+{
+    const std::optional<QString> plik = WybierzPlik(false, QString());
+    if (plik)
+        WczytajZPliku(*plik);
+}
+
+void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
+{
+    btnZapisz->setText(PlikEdytowany ? QStringLiteral("Zapisz do pliku *")
+                                     : QStringLiteral("Zapisz do pliku"));
+}
+
+void TfrmMainTenvik2k::pgcMainChange()
+{
+    if (pgcMain->currentWidget() != tsPodsumowanie) {
+        frmSwiadectwa->medtOd->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const TUstawieniaRodzajow rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
+    mmoPodsumowanie->setPlainText(
+        TekstPodsumowania(Okresy(), rodzaje.NazwaA, rodzaje.NazwaB, rodzaje.NazwaC).join(u'\n'));
+}
+
+void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()
+{
+    QTextCursor kursor = mmoPodsumowanie->textCursor();
+    if (kursor.hasSelection()) {
+        kursor.clearSelection();
+        mmoPodsumowanie->setTextCursor(kursor);
+    }
+}
+
+bool TfrmMainTenvik2k::eventFilter(QObject* watched, QEvent* event)
+{
+    if (mmoPodsumowanie && watched == mmoPodsumowanie->viewport() &&
+        event->type() == QEvent::MouseMove)
+        mmoPodsumowanieMouseMove();
+    return TfrmAncestor::eventFilter(watched, event);
+}
+
+void TfrmMainTenvik2k::mniZamknij1Click()
+{
+    close();
+}
+
+void TfrmMainTenvik2k::mniStronaproduktu1Click()
+{
+    Pulpit::OtworzAdres(Adresy::StronaProduktu());
+}
+
+void TfrmMainTenvik2k::mniUstawienia1Click()
+{
+    auto* dlg = new TfrmUstawienia(*ConfIni);
+    if (dlg->exec() == mrOk)
+        TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
+    delete dlg;
+}
+
+void TfrmMainTenvik2k::mniOprogramie1Click()
+{
+    TfrmAbout about(this);
+    about.exec();
+}
+
+void TfrmMainTenvik2k::ZamknijBezPytania()
+{
+    FBezPytania = true;
+    close();
+}
+
+void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
+{
+    TfrmAncestor::FormCloseQuery(CanClose);
+    CanClose = true;
+    if (FBezPytania)
+        return;
+    if (PlikPierwotny && PlikEdytowany) {
+        const int odp = TMyApplication::MessageBox(
+            QStringLiteral("Dane nie zostały zapisane, czy chcesz to zrobić?"),
+            QStringLiteral("Pytanie"), MB_YESNO | MB_ICONQUESTION);
+        if (odp != IDNO)
+            btnZapiszClick();
+    }
+    // The record goes into the current file on every close; when it cannot,
+    // the window stays open unless the user chooses to leave without it.
+    if (!ZapiszZmiany()) {
+        const int odp = TMyApplication::MessageBox(
+            QStringLiteral("Dane nie zostały zapisane w pliku %1.\r\nCzy mimo to zamknąć "
+                           "program? Wybierz „Nie”, aby zapisać je pod inną nazwą.")
+                .arg(QDir::toNativeSeparators(CurrFileDataName())),
+            QStringLiteral("Pytanie"), MB_YESNO | MB_ICONWARNING);
+        CanClose = odp == IDYES;
+    }
+}
+
+// The last write failed and nobody can be asked (logout, shutdown): the record
+// goes into a new file beside the scratch file.
+bool TfrmMainTenvik2k::ZapiszAwaryjnie()
+{
+    const QString nazwa =
+        APPDATA_PATH +
+        QStringLiteral("Odzyskany_%1.tvk")
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
+    try {
+        TPlikRekordu awaryjny(nazwa);
+        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy());
+        return true;
+    } catch (const EIniError&) {
+        return false;
+    }
+}
+
+void TfrmMainTenvik2k::FormDestroy()
+{
+    TfrmAncestor::FormDestroy();
+    tmrPlikEdytowany->stop();
+    if (FPlik && frmSwiadectwa) {
+        try {
+            FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
+        } catch (const EIniError&) {
+            if (FBezPytania)
+                ZapiszAwaryjnie();
+        }
+    }
+    TfrmLista::PlikEdytowanyHook = nullptr;
+    FPlik.reset();
+    RodzajeOkresow::UstawConfIni(nullptr);
+    delete ConfIni;
+    ConfIni = nullptr;
+    delete frmSwiadectwa;
+    frmSwiadectwa = nullptr;
+}

@@ -1,0 +1,116 @@
+// The main window: identification fields, the period editor, the summary, the
+// record file and the menus.
+#pragma once
+
+#include "Ancestor.h"
+#include "PlikRekordu.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class TIniFile;
+class TOkresyCzasowe;
+class TfrmLista;
+
+class TfrmMainTenvik2k : public TfrmAncestor
+{
+    Q_OBJECT
+
+public:
+    // Arguments: the program's command-line parameters without the program
+    // itself; exactly one names the record file to open.
+    explicit TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner = nullptr);
+    ~TfrmMainTenvik2k() override;
+
+    // The record was changed since it was last loaded or saved under a name.
+    bool PlikEdytowany = false;
+    // Started without a file and not yet saved under a name.
+    bool PlikPierwotny = true;
+    // Report cursors over the periods and the sub-periods of the current one.
+    int iOkresyKursor = 0;
+    int iSubOkresyKursor = 0;
+
+    QString CurrFileDataName() const;
+    TOkresyCzasowe& Okresy() const;
+    TfrmLista* Panel() const { return frmSwiadectwa; }
+    TDaneOsoby DaneOsoby() const;
+
+    // Record operations wired to the fields; each reports a failure to the
+    // user and returns false with everything as it was.
+    bool ZapiszZmiany();
+    bool WczytajZPliku(const QString& FileName);
+    bool ZapiszDoPliku(const QString& FileName);
+
+    // Closes the window without any question (logout, shutdown); the record
+    // is still written into the current file.
+    void ZamknijBezPytania();
+
+    // Test seam for the open and save dialogs: given whether it is the save
+    // dialog, the starting folder and the proposed name, returns the chosen
+    // file or nothing (cancelled). Unset, the real dialogs are shown.
+    using TDialogPliku = std::function<std::optional<QString>(bool Zapis, const QString& Folder,
+                                                              const QString& Nazwa)>;
+    static TDialogPliku DialogPliku;
+
+    // Controls, named as the handlers refer to them.
+    QMenuBar* mm1 = nullptr;
+    QLineEdit* edtImie = nullptr;
+    QLineEdit* edtNazwisko = nullptr;
+    QLineEdit* edtPesel = nullptr;
+    QLineEdit* edtIdentyfDodat = nullptr;
+    QPushButton* btnZapisz = nullptr;
+    QPushButton* btn1 = nullptr;
+    QTabWidget* pgcMain = nullptr;
+    QWidget* tsStazOgolny = nullptr;
+    QWidget* tsPodsumowanie = nullptr;
+    QPlainTextEdit* mmoPodsumowanie = nullptr;
+    QPushButton* btnDrukuj = nullptr;
+    QLabel* lblNazwaPliku = nullptr;
+    QTimer* tmrPlikEdytowany = nullptr;
+
+    // Event handlers.
+    bool ParseParam();
+    void btnZapiszClick();
+    void btn1Click();
+    void tmrPlikEdytowanyTimer();
+    void pgcMainChange();
+    void mmoPodsumowanieMouseMove();
+    void mniZamknij1Click();
+    void mniStronaproduktu1Click();
+    void mniUstawienia1Click();
+    void mniOprogramie1Click();
+
+protected:
+    void FormCreate() override;
+    void FormCloseQuery(bool& CanClose) override;
+    void FormDestroy() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ZbudujKontrolki();
+    void PokazDaneOsoby(const TDaneOsoby& Dane);
+    void PokazBlad(const QString& Tekst);
+    bool ZapiszAwaryjnie();
+    std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
+
+    QStringList FParametry;
+    QString FCurrFileDataName;
+    std::unique_ptr<TPlikRekordu> FPlik;
+    TfrmLista* frmSwiadectwa = nullptr;
+    bool FBezPytania = false;
+    QString FOstatniaNazwa; // the save dialog keeps the name it last had
+};
+
+// The single main window while it exists.
+extern TfrmMainTenvik2k* frmMainTenvik2k;
+// The user settings file "data.ini", open while the main window exists.
+extern TIniFile* ConfIni;

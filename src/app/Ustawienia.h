@@ -1,0 +1,31 @@
+// The dialog for the names and not-counted flags of the sub-period kinds.
+#pragma once
+
+#include "Ancestor.h"
+
+class QCheckBox;
+class QLineEdit;
+class TIniFile;
+
+class TfrmUstawienia : public TfrmAncestor
+{
+    Q_OBJECT
+
+public:
+    // Ini is the user settings file ("data.ini"); it is written on OK only.
+    explicit TfrmUstawienia(TIniFile& Ini, QWidget* AOwner = nullptr);
+
+    QLineEdit* edt1 = nullptr;
+    QLineEdit* edt2 = nullptr;
+    QLineEdit* edt3 = nullptr;
+    QCheckBox* chk1 = nullptr;
+    QCheckBox* chk2 = nullptr;
+    QCheckBox* chk3 = nullptr;
+
+protected:
+    void FormCreate() override;
+    void btnOKClick() override;
+
+private:
+    TIniFile& FIni;
+};

@@ -1,0 +1,343 @@
+// tenvik-cli commands: summary, summary --csv, periods.
+#include "TenvikCli.h"
+
+#include "Daty.h"
+#include "IniFile.h"
+#include "MainTenvik2kModule.h"
+#include "OkresyCzasowe.h"
+#include "PlikRekordu.h"
+#include "Podsumowanie.h"
+#include "SystemFolder.h"
+#include "UstawieniaRodzajow.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace {
+
+const QString kProgram = QStringLiteral("tenvik-cli");
+
+QString Uzycie()
+{
+    return QStringLiteral("Użycie:\n"
+                          "  tenvik-cli [--config PLIK] summary PLIK\n"
+                          "  tenvik-cli [--config PLIK] summary --csv PLIK...\n"
+                          "  tenvik-cli [--config PLIK] periods PLIK\n"
+                          "  tenvik-cli --help\n");
+}
+
+QString Pomoc()
+{
+    return QStringLiteral("tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
+                          "Program tylko czyta pliki; niczego nie zapisuje.\n"
+                          "\n") +
+           Uzycie() +
+           QStringLiteral(
+               "\n"
+               "Polecenia:\n"
+               "  summary PLIK           Podsumowanie stażu w dziewięciu wierszach, jak na\n"
+               "                         zakładce „Podsumowanie”: staż ogółem, potem staż\n"
+               "                         rodzajów okresów A, B i C (lata, miesiące, dni).\n"
+               "  summary --csv PLIK...  Tabela CSV dla arkusza kalkulacyjnego (UTF-8 ze\n"
+               "                         znacznikiem BOM, separator „;”): wiersz nagłówka, potem\n"
+               "                         po jednym wierszu na plik: plik, imię, nazwisko, PESEL,\n"
+               "                         identyfikator dodatkowy oraz lata, miesiące i dni stażu\n"
+               "                         ogółem i rodzajów A, B, C.\n"
+               "  periods PLIK           Okresy zatrudnienia, po jednym w wierszu: daty od i do\n"
+               "                         oraz Lat, Miesiecy (pełne miesiące okresu), DniPrzed\n"
+               "                         (dni niepełnego pierwszego miesiąca), DniPo (dni\n"
+               "                         niepełnego ostatniego miesiąca) i Dni (ich suma); pod\n"
+               "                         każdym, z wcięciem, jego okresy zawarte: daty i rodzaj.\n"
+               "\n"
+               "Opcje:\n"
+               "  --config PLIK          Nazwy rodzajów okresów i ich flagi „Niezaliczany”\n"
+               "                         z podanego pliku zamiast z pliku „data.ini” w folderze\n"
+               "                         konfiguracji programu.\n"
+               "  --help, -h             Ta pomoc.\n"
+               "  --                     Dalsze argumenty są nazwami plików.\n"
+               "\n"
+               "Kod wyjścia: 0 – wykonano; 1 – któregoś pliku nie udało się odczytać (pozostałe\n"
+               "pliki zostały przetworzone); 2 – błędne wywołanie.\n");
+}
+
+// A file name in a one-line message: control characters would break the line.
+QString NazwaWKomunikacie(const QString& plik)
+{
+    QString wynik = plik;
+    for (QChar& c : wynik) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    }
+    return wynik;
+}
+
+// Why a file cannot be read, or nothing when it can.
+std::optional<QString> Nieczytelny(const QString& plik)
+{
+    const QFileInfo info(plik);
+    if (!info.exists())
+        return QStringLiteral("plik nie istnieje");
+    if (info.isDir())
+        return QStringLiteral("to jest folder");
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("brak dostępu do odczytu");
+    return std::nullopt;
+}
+
+class TCli
+{
+public:
+    TCli(QIODevice& wyjscie, QIODevice& bledy) : fWyjscie(wyjscie), fBledy(bledy) {}
+
+    int Uruchom(const QStringList& argumenty);
+
+private:
+    int BladUzycia(const QString& komunikat)
+    {
+        Blad(komunikat);
+        fBledy.write(Uzycie().toUtf8());
+        return kCliBladUzycia;
+    }
+
+    void Blad(const QString& komunikat)
+    {
+        fBledy.write((kProgram + QStringLiteral(": ") + komunikat + u'\n').toUtf8());
+    }
+
+    void BladPliku(const QString& plik, const QString& powod)
+    {
+        Blad(QStringLiteral("nie można odczytać pliku „%1”: %2.")
+                 .arg(NazwaWKomunikacie(plik), powod));
+    }
+
+    void Pisz(const QString& tekst) { Pisz(tekst.toUtf8()); }
+    void Pisz(const QByteArray& bajty)
+    {
+        if (fWyjscie.write(bajty) != bajty.size())
+            fBladWyjscia = true;
+    }
+
+    bool WczytajUstawienia(const std::optional<QString>& config);
+    // Reads one record; reports an unreadable file and returns false.
+    bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy);
+
+    int Podsumowanie(const QString& plik);
+    int Csv(const QStringList& pliki);
+    int Okresy(const QString& plik);
+
+    QIODevice& fWyjscie;
+    QIODevice& fBledy;
+    TUstawieniaRodzajow fUstawienia;
+    bool fBladWyjscia = false;
+};
+
+int TCli::Uruchom(const QStringList& argumenty)
+{
+    std::optional<QString> config;
+    bool csv = false;
+    QStringList pozycyjne;
+    bool tylkoPliki = false;
+    for (qsizetype i = 0; i < argumenty.size(); ++i) {
+        const QString& a = argumenty[i];
+        if (tylkoPliki || a == u"-" || !a.startsWith(u'-')) {
+            pozycyjne.append(a);
+        } else if (a == u"--") {
+            tylkoPliki = true;
+        } else if (a == u"--help" || a == u"-h") {
+            Pisz(Pomoc());
+            return kCliOk;
+        } else if (a == u"--csv") {
+            csv = true;
+        } else if (a == u"--config") {
+            if (i + 1 >= argumenty.size())
+                return BladUzycia(QStringLiteral("po --config brakuje nazwy pliku."));
+            config = argumenty[++i];
+        } else if (a.startsWith(u"--config=")) {
+            config = a.mid(9);
+        } else {
+            return BladUzycia(QStringLiteral("nieznana opcja „%1”.").arg(NazwaWKomunikacie(a)));
+        }
+    }
+    if (pozycyjne.isEmpty())
+        return BladUzycia(QStringLiteral("nie podano polecenia."));
+    const QString polecenie = pozycyjne.takeFirst();
+    if (polecenie != u"summary" && polecenie != u"periods") {
+        return BladUzycia(
+            QStringLiteral("nieznane polecenie „%1”.").arg(NazwaWKomunikacie(polecenie)));
+    }
+    if (csv && polecenie != u"summary")
+        return BladUzycia(QStringLiteral("opcja --csv należy do polecenia summary."));
+    if (pozycyjne.isEmpty())
+        return BladUzycia(QStringLiteral("nie podano pliku."));
+    if (!csv && pozycyjne.size() > 1) {
+        return BladUzycia(polecenie == u"periods"
+                              ? QStringLiteral("polecenie periods przyjmuje jeden plik.")
+                              : QStringLiteral("kilka plików wymaga opcji --csv."));
+    }
+
+    if (!WczytajUstawienia(config))
+        return kCliBladPliku;
+
+    int wynik;
+    if (csv)
+        wynik = Csv(pozycyjne);
+    else if (polecenie == u"summary")
+        wynik = Podsumowanie(pozycyjne.first());
+    else
+        wynik = Okresy(pozycyjne.first());
+    if (fBladWyjscia) {
+        Blad(QStringLiteral("nie można zapisać wyniku (%1).").arg(fWyjscie.errorString()));
+        return kCliBladPliku;
+    }
+    return wynik;
+}
+
+bool TCli::WczytajUstawienia(const std::optional<QString>& config)
+{
+    QString plik;
+    if (config) {
+        plik = *config;
+        if (const auto powod = Nieczytelny(plik)) {
+            BladPliku(plik, *powod);
+            return false;
+        }
+    } else {
+        try {
+            plik = SciezkaAppConfig() + QStringLiteral("data.ini");
+        } catch (const EStartupError&) {
+            return true; // no configuration folder: the defaults hold
+        }
+    }
+    TIniFile ini(plik);
+    fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
+    return true;
+}
+
+bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy)
+{
+    if (const auto powod = Nieczytelny(plik)) {
+        BladPliku(plik, *powod);
+        return false;
+    }
+    TPlikRekordu(plik).Wczytaj(dane, okresy);
+    fUstawienia.UstawFlagi(okresy);
+    return true;
+}
+
+int TCli::Podsumowanie(const QString& plik)
+{
+    TDaneOsoby dane;
+    TOkresyCzasowe okresy;
+    if (!Wczytaj(plik, dane, okresy))
+        return kCliBladPliku;
+    const QStringList wiersze =
+        TekstPodsumowania(okresy, fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC);
+    Pisz(wiersze.join(u'\n') + u'\n');
+    return kCliOk;
+}
+
+int TCli::Csv(const QStringList& pliki)
+{
+    QStringList naglowek{QStringLiteral("Plik"),
+                         QStringLiteral("Imię"),
+                         QStringLiteral("Nazwisko"),
+                         QStringLiteral("PESEL"),
+                         QStringLiteral("Identyfikator dodatkowy"),
+                         QStringLiteral("Ogółem lat"),
+                         QStringLiteral("Ogółem miesięcy"),
+                         QStringLiteral("Ogółem dni")};
+    for (const QString& nazwa : {fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC}) {
+        naglowek << nazwa + QStringLiteral(" lat") << nazwa + QStringLiteral(" miesięcy")
+                 << nazwa + QStringLiteral(" dni");
+    }
+    const auto wiersz = [](const QStringList& pola) {
+        QStringList pole;
+        pole.reserve(pola.size());
+        for (const QString& p : pola)
+            pole.append(PoleCsv(p));
+        return pole.join(u';') + QStringLiteral("\r\n");
+    };
+    // The byte-order mark lets a spreadsheet read the file as UTF-8.
+    Pisz(QByteArrayLiteral("\xEF\xBB\xBF") + wiersz(naglowek).toUtf8());
+
+    int wynik = kCliOk;
+    for (const QString& plik : pliki) {
+        TDaneOsoby dane;
+        TOkresyCzasowe okresy;
+        if (!Wczytaj(plik, dane, okresy)) {
+            wynik = kCliBladPliku;
+            continue;
+        }
+        const TStazRekordu s = ObliczStaz(okresy);
+        QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
+        for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
+            pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
+        }
+        Pisz(wiersz(pola));
+    }
+    return wynik;
+}
+
+int TCli::Okresy(const QString& plik)
+{
+    TDaneOsoby dane;
+    TOkresyCzasowe okresy;
+    if (!Wczytaj(plik, dane, okresy))
+        return kCliBladPliku;
+    const auto daty = [](const TOkresyCzasowe& oc, int i) {
+        return oc.PodajDateOdStr(i) + QStringLiteral(" - ") + oc.PodajDateDoStr(i);
+    };
+    QString tekst;
+    for (int i = 0; i < okresy.Count(); ++i) {
+        TDateTime od, doo;
+        std::uint8_t typ;
+        okresy.PodajZakres(i, od, doo, typ);
+        const TLiczbyOkresu l = LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
+        tekst += daty(okresy, i) +
+                 QStringLiteral(" Lat: %1 Miesiecy: %2 DniPrzed: %3 DniPo: %4 Dni: %5\n")
+                     .arg(l.Lat)
+                     .arg(l.Miesiecy)
+                     .arg(l.DniPrzed)
+                     .arg(l.DniPo)
+                     .arg(l.Dni);
+        if (const TOkresyCzasowe* pod = okresy.PodajOkresCzasowy(i)) {
+            for (int j = 0; j < pod->Count(); ++j) {
+                const QString nazwa = fUstawienia.Nazwa(pod->PodajRodzajOkresu(j));
+                tekst += QStringLiteral("    ") + daty(*pod, j);
+                if (!nazwa.isEmpty())
+                    tekst += u' ' + nazwa;
+                tekst += u'\n';
+            }
+        }
+    }
+    Pisz(tekst);
+    return kCliOk;
+}
+
+} // namespace
+
+QString PoleCsv(const QString& Tekst)
+{
+    QString t = Tekst;
+    bool cudzyslow = false;
+    if (!t.isEmpty()) {
+        const QChar p = t.front();
+        if (p == u'=' || p == u'+' || p == u'-' || p == u'@' || p == u'\t' || p == u'\r') {
+            t.prepend(u'\'');
+            cudzyslow = true;
+        }
+    }
+    if (t.contains(u';') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r'))
+        cudzyslow = true;
+    if (!cudzyslow)
+        return t;
+    t.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + t + u'"';
+}
+
+int UruchomTenvikCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice& Bledy)
+{
+    return TCli(Wyjscie, Bledy).Uruchom(Argumenty);
+}
