@@ -1,0 +1,5 @@
+// A program that does nothing; its file carries a version stamp for the tests.
+int main()
+{
+    return 0;
+}
