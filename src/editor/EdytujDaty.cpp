@@ -1,0 +1,202 @@
+// The period edit dialog: corrects the dates of one period and the kind of a sub-period.
+#include "EdytujDaty.h"
+
+#include "Ikonki.h"
+#include "OkresyCzasowe.h"
+#include "RodzajeOkresow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int KlientSzerokosc = 343;
+constexpr int KlientWysokosc = 146;
+constexpr int DolnyObszar = 55;
+
+QDateEdit* NowyPicker(QWidget* rodzic, const QString& nazwa)
+{
+    auto* p = new QDateEdit(rodzic);
+    p->setObjectName(nazwa);
+    p->setDisplayFormat(Daty::Wzorzec.toString());
+    p->setCalendarPopup(true);
+    p->setMinimumDate(TfrmEdytujDaty::NaDate(Daty::DzienMin));
+    p->setMaximumDate(TfrmEdytujDaty::NaDate(Daty::DzienMax));
+    return p;
+}
+
+} // namespace
+
+QDate TfrmEdytujDaty::NaDate(TDzien dzien)
+{
+    const Daty::TDataCywilna d = Daty::Rozkoduj(dzien);
+    return QDate(int(d.rok), d.miesiac, d.dzien);
+}
+
+TDzien TfrmEdytujDaty::ZDaty(const QDate& data)
+{
+    return Daty::Zakoduj(data.year(), data.month(), data.day()).value_or(Daty::DzienMin);
+}
+
+TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
+    : TfrmAncestor(AOwner, QStringLiteral("TfrmEdytujDaty"), QStringLiteral("frmEdytujDaty"))
+{
+    setWindowTitle(QStringLiteral("Edycja dat"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(KlientSzerokosc, KlientWysokosc + DolnyObszar);
+
+    QWidget* klient = ClientArea();
+    auto* uklad = new QVBoxLayout(klient);
+    uklad->setContentsMargins(8, 6, 8, 4);
+    uklad->setSpacing(4);
+
+    lblOkresy = new QLabel(QStringLiteral("Skoryguj daty i rodzaj okresu"), klient);
+    lblOkresy->setObjectName(QStringLiteral("lblOkresy"));
+    QFont naglowek;
+    naglowek.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                          QStringLiteral("DejaVu Sans")});
+    naglowek.setPixelSize(13);
+    naglowek.setBold(true);
+    lblOkresy->setFont(naglowek);
+    lblOkresy->setAlignment(Qt::AlignCenter);
+    uklad->addWidget(lblOkresy);
+
+    auto* daty = new QGridLayout;
+    daty->setHorizontalSpacing(6);
+    lbl1 = new QLabel(QStringLiteral("Od"), klient);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    dtpOd = NowyPicker(klient, QStringLiteral("dtpOd"));
+    lbl1->setBuddy(dtpOd);
+    Label1 = new QLabel(QStringLiteral("Do"), klient);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    dtpDo = NowyPicker(klient, QStringLiteral("dtpDo"));
+    Label1->setBuddy(dtpDo);
+    daty->addWidget(lbl1, 0, 0);
+    daty->addWidget(dtpOd, 0, 1);
+    daty->addWidget(Label1, 0, 2);
+    daty->addWidget(dtpDo, 0, 3);
+    daty->setColumnStretch(1, 1);
+    daty->setColumnStretch(3, 1);
+    uklad->addLayout(daty);
+
+    // Why OK is unavailable, shown only while it is.
+    lblBlad =
+        new QLabel(QStringLiteral("Data początkowa jest późniejsza niż data końcowa."), klient);
+    lblBlad->setObjectName(QStringLiteral("lblBlad"));
+    lblBlad->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
+    lblBlad->setAlignment(Qt::AlignCenter);
+    lblBlad->setWordWrap(true);
+    QSizePolicy polityka = lblBlad->sizePolicy();
+    polityka.setRetainSizeWhenHidden(true);
+    lblBlad->setSizePolicy(polityka);
+    lblBlad->hide();
+    uklad->addWidget(lblBlad);
+
+    pnlOkres = new QWidget(klient);
+    pnlOkres->setObjectName(QStringLiteral("pnlOkres"));
+    auto* wiersz = new QHBoxLayout(pnlOkres);
+    wiersz->setContentsMargins(0, 0, 0, 0);
+    lbl2 = new QLabel(QStringLiteral("Rodzaj okresu"), pnlOkres);
+    lbl2->setObjectName(QStringLiteral("lbl2"));
+    icbbStatusEd = new QComboBox(pnlOkres);
+    icbbStatusEd->setObjectName(QStringLiteral("icbbStatusEd"));
+    icbbStatusEd->setFixedWidth(175);
+    icbbStatusEd->setIconSize(QSize(16, 16));
+    lbl2->setBuddy(icbbStatusEd);
+    wiersz->addStretch(1);
+    wiersz->addWidget(lbl2);
+    wiersz->addWidget(icbbStatusEd);
+    wiersz->addStretch(1);
+    uklad->addStretch(1);
+    uklad->addWidget(pnlOkres);
+
+    connect(dtpOd, &QDateEdit::dateChanged, this, [this] { dtpChange(dtpOd); });
+    connect(dtpDo, &QDateEdit::dateChanged, this, [this] { dtpChange(dtpDo); });
+
+    FireCreate();
+}
+
+void TfrmEdytujDaty::FormCreate()
+{
+    TfrmAncestor::FormCreate();
+    const QList<QIcon> obrazki = Ikonki::Okresy();
+    icbbStatusEd->clear();
+    const QStringList nazwy = RodzajeOkresow::Nazwy();
+    for (int i = 0; i < nazwy.size(); ++i)
+        icbbStatusEd->addItem(obrazki.value(i + 1), nazwy[i]);
+    icbbStatusEd->setCurrentIndex(-1);
+}
+
+void TfrmEdytujDaty::UstawObrazki(const QList<QIcon>& obrazki)
+{
+    for (int i = 0; i < icbbStatusEd->count(); ++i)
+        icbbStatusEd->setItemIcon(i, obrazki.value(i + 1));
+}
+
+void TfrmEdytujDaty::FormShow()
+{
+    TfrmAncestor::FormShow();
+
+    // The limits include the limit day itself. Beyond the caller's neighbours,
+    // a period with sub-periods keeps enclosing them.
+    QDate odMin = NaDate(Daty::Obetnij(dtMin));
+    QDate odMax = NaDate(Daty::Obetnij(dtMax));
+    QDate doMin = odMin;
+    QDate doMax = odMax;
+    if (OkresyCzasowe && OkresyCzasowe->Count() > 0) {
+        TDateTime pierwszy, ostatni;
+        OkresyCzasowe->PodajDatyMinMax(pierwszy, ostatni);
+        odMax = std::min(odMax, NaDate(Daty::Obetnij(pierwszy)));
+        doMin = std::max(doMin, NaDate(Daty::Obetnij(ostatni)));
+    }
+
+    const TDateTime od = dtOd;
+    const TDateTime doDnia = dtDo;
+    dtpOd->setDateRange(odMin, std::max(odMin, odMax));
+    dtpDo->setDateRange(std::min(doMin, doMax), doMax);
+    dtpOd->setDate(NaDate(Daty::Obetnij(od)));
+    dtpDo->setDate(NaDate(Daty::Obetnij(doDnia)));
+    // What the pickers hold after their limits is what OK hands back.
+    dtOd = ZDaty(dtpOd->date());
+    dtDo = ZDaty(dtpDo->date());
+    PokazPoprawnosc();
+}
+
+void TfrmEdytujDaty::dtpChange(QDateEdit* Sender)
+{
+    if (Sender == dtpOd)
+        dtOd = ZDaty(dtpOd->date());
+    else if (Sender == dtpDo)
+        dtDo = ZDaty(dtpDo->date());
+    PokazPoprawnosc();
+}
+
+bool TfrmEdytujDaty::DatyPoprawne() const
+{
+    return Daty::Obetnij(dtOd) <= Daty::Obetnij(dtDo);
+}
+
+void TfrmEdytujDaty::PokazPoprawnosc()
+{
+    const bool poprawne = DatyPoprawne();
+    lblBlad->setVisible(!poprawne);
+    if (VisibleButtons().testFlag(vbOK))
+        btnOK->setEnabled(poprawne);
+}
+
+void TfrmEdytujDaty::FormCloseQuery(bool& CanClose)
+{
+    TfrmAncestor::FormCloseQuery(CanClose);
+    // A reversed period never leaves the dialog with OK.
+    if (CanClose && ModalResult() == mrOk && !DatyPoprawne()) {
+        CanClose = false;
+        PokazPoprawnosc();
+    }
+}

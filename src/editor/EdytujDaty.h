@@ -1,0 +1,57 @@
+// The period edit dialog: corrects the dates of one period and the kind of a sub-period.
+#pragma once
+
+#include "Ancestor.h"
+#include "Daty.h"
+
+#include <QIcon>
+#include <QList>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QWidget;
+class TOkresyCzasowe;
+
+class TfrmEdytujDaty : public TfrmAncestor
+{
+    Q_OBJECT
+public:
+    explicit TfrmEdytujDaty(QWidget* AOwner = nullptr);
+
+    // Set by the caller before the dialog shows; dtOd and dtDo then follow the pickers.
+    TDateTime dtMin = Daty::DzienMin; // earliest allowed date-from
+    TDateTime dtMax = Daty::DzienMax; // latest allowed date-to
+    TDateTime dtOd = 0;
+    TDateTime dtDo = 0;
+    // Sub-periods of the edited period, or null; not owned.
+    TOkresyCzasowe* OkresyCzasowe = nullptr;
+
+    // Gives the kind list the pictures of the caller's image list (index 1..3).
+    void UstawObrazki(const QList<QIcon>& obrazki);
+
+    // Day number <-> the pickers' calendar date.
+    static QDate NaDate(TDzien dzien);
+    static TDzien ZDaty(const QDate& data);
+
+    QLabel* lblOkresy = nullptr;
+    QLabel* lbl1 = nullptr;
+    QDateEdit* dtpOd = nullptr;
+    QLabel* Label1 = nullptr;
+    QDateEdit* dtpDo = nullptr;
+    QLabel* lblBlad = nullptr;
+    QWidget* pnlOkres = nullptr;
+    QLabel* lbl2 = nullptr;
+    QComboBox* icbbStatusEd = nullptr;
+
+    void dtpChange(QDateEdit* Sender);
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool& CanClose) override;
+
+private:
+    bool DatyPoprawne() const;
+    void PokazPoprawnosc();
+};

@@ -1,0 +1,466 @@
+// The period list panel: periods are typed, listed, corrected and deleted here.
+#include "Lista.h"
+
+#include "DatyZawarte.h"
+#include "EdytujDaty.h"
+#include "Ikonki.h"
+#include "MaskEdit.h"
+#include "OkresyCzasowe.h"
+#include "OkresyTree.h"
+#include "PytanieTakNie.h"
+#include "RodzajeOkresow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+std::function<void()> TfrmLista::PlikEdytowanyHook;
+TfrmEdytujDaty* frmEdytujDaty = nullptr;
+TfrmDatyZawarte* frmDatyZawarte = nullptr;
+
+namespace {
+
+QFont CzcionkaStalaSzerokosc(int piksele, bool pogrubiona)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(piksele);
+    f.setBold(pogrubiona);
+    return f;
+}
+
+// "dd-MM-yyyy" as typed in a masked field: blanks around the digits of a
+// group are allowed (" 1- 2-2000"), the year needs all four digits.
+std::optional<TDzien> ParsujPole(const QString& tekst)
+{
+    const QStringList grupy = tekst.split(QLatin1Char('-'));
+    if (grupy.size() != 3)
+        return std::nullopt;
+    QString czesci[3];
+    for (int i = 0; i < 3; ++i) {
+        czesci[i] = grupy[i].trimmed();
+        if (czesci[i].isEmpty())
+            return std::nullopt;
+    }
+    if (czesci[0].size() > 2 || czesci[1].size() > 2 || czesci[2].size() != 4)
+        return std::nullopt;
+    const QString znormalizowany =
+        czesci[0].rightJustified(2, QLatin1Char('0')) + QLatin1Char('-') +
+        czesci[1].rightJustified(2, QLatin1Char('0')) + QLatin1Char('-') + czesci[2];
+    return Daty::Parsuj(znormalizowany);
+}
+
+bool KlawiszEnter(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+// Clears a global window pointer when the modal window's scope ends.
+template <class T> struct TWskaznikOkna
+{
+    T*& wskaznik;
+    TWskaznikOkna(T*& w, T* okno) : wskaznik(w) { wskaznik = okno; }
+    ~TWskaznikOkna() { wskaznik = nullptr; }
+};
+
+} // namespace
+
+TfrmLista::TfrmLista(QWidget* AOwner, bool SubOkresy) : QWidget(AOwner), FSubOkresy(SubOkresy)
+{
+    ZbudujKontrolki();
+    FormCreate();
+}
+
+TfrmLista* TfrmLista::CreateFrm(QWidget* AOwner, bool SubOkresy)
+{
+    return new TfrmLista(AOwner, SubOkresy);
+}
+
+TfrmLista::~TfrmLista()
+{
+    FormDestroy();
+}
+
+void TfrmLista::ZbudujKontrolki()
+{
+    setObjectName(QStringLiteral("frmLista"));
+    resize(471, 397);
+    QFont czcionka = font();
+    czcionka.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
+    czcionka.setPixelSize(12);
+    setFont(czcionka);
+
+    ilIkonki = Ikonki::Okresy();
+
+    tv = new TOkresyTree(this);
+    tv->setObjectName(QStringLiteral("tv"));
+    tv->UstawObrazki(&ilIkonki);
+    tv->setFont(CzcionkaStalaSzerokosc(16, true));
+    tv->setStyleSheet(QStringLiteral("QTreeWidget { background-color: #FFFFDD; }"));
+    QPalette paleta = tv->palette();
+    paleta.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xDD));
+    tv->setPalette(paleta);
+
+    auto przycisk = [this](const QString& nazwa, const QString& tekst, const QIcon& ikona,
+                           int wysokosc) {
+        auto* b = new QPushButton(ikona, tekst, this);
+        b->setObjectName(nazwa);
+        b->setFixedSize(163, wysokosc);
+        b->setIconSize(QSize(16, 16));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnEdytuj =
+        przycisk(QStringLiteral("btnEdytuj"), QStringLiteral("Zmień..."), Ikonki::Edytuj(), 28);
+    btnUsun = przycisk(QStringLiteral("btnUsun"), QStringLiteral("Usuń"), Ikonki::Usun(), 28);
+    btnUsunWszystkie = przycisk(QStringLiteral("btnUsunWszystkie"),
+                                QStringLiteral("Usuń wszystkie..."), Ikonki::UsunWszystkie(), 28);
+    btnOkresy = przycisk(QStringLiteral("btnOkresy"), QStringLiteral("Okresy zawarte..."),
+                         Ikonki::OkresyZawarte(), 28);
+    btnDodaj = przycisk(QStringLiteral("btnDodaj"), QStringLiteral("Dodaj"), Ikonki::Dodaj(), 24);
+
+    icbbStatus = new QComboBox(this);
+    icbbStatus->setObjectName(QStringLiteral("icbbStatus"));
+    icbbStatus->setFixedWidth(163);
+    icbbStatus->setIconSize(QSize(16, 16));
+
+    auto poleDaty = [this](const QString& nazwa) {
+        auto* p = new TMaskEdit(this);
+        p->setObjectName(nazwa);
+        p->setFont(CzcionkaStalaSzerokosc(15, false));
+        const int szerokosc =
+            p->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 12;
+        p->setFixedWidth(szerokosc);
+        p->OnEnter = [this](TMaskEdit* s) { meDataEnter(s); };
+        p->OnExit = [this](TMaskEdit* s) { meDataExit(s); };
+        return p;
+    };
+    medtOd = poleDaty(QStringLiteral("medtOd"));
+    medtDo = poleDaty(QStringLiteral("medtDo"));
+    medtOd->OnKeyPress = [this](TMaskEdit*, QKeyEvent* e) { return medtOd_KeyPress(e); };
+    medtDo->OnKeyPress = [this](TMaskEdit*, QKeyEvent* e) { return medtDo_KeyPress(e); };
+
+    // The picture blinks inside a panel of its own, so the fields never move.
+    pnlWarning = new QFrame(this);
+    pnlWarning->setObjectName(QStringLiteral("pnlWarning"));
+    pnlWarning->setFrameShape(QFrame::NoFrame);
+    pnlWarning->setFixedSize(23, 23);
+    imgWarning = new QLabel(pnlWarning);
+    imgWarning->setObjectName(QStringLiteral("imgWarning"));
+    imgWarning->setGeometry(2, 2, 19, 19);
+    imgWarning->setPixmap(Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, devicePixelRatioF()));
+    imgWarning->setToolTip(QStringLiteral("Nieprawidłowe daty!"));
+    imgWarning->hide();
+
+    tmr1 = new QTimer(this);
+    tmr1->setObjectName(QStringLiteral("tmr1"));
+    tmr1->setInterval(500);
+
+    auto* kolumna = new QVBoxLayout;
+    kolumna->setContentsMargins(0, 0, 0, 0);
+    kolumna->setSpacing(4);
+    kolumna->addWidget(btnEdytuj);
+    kolumna->addWidget(btnUsun);
+    kolumna->addWidget(btnUsunWszystkie);
+    kolumna->addSpacing(16);
+    kolumna->addWidget(btnOkresy);
+    kolumna->addStretch(1);
+    kolumna->addWidget(icbbStatus);
+
+    auto* daty = new QHBoxLayout;
+    daty->setContentsMargins(0, 0, 0, 0);
+    daty->setSpacing(2);
+    daty->addWidget(medtOd);
+    daty->addWidget(pnlWarning);
+    daty->addWidget(medtDo);
+    daty->addStretch(1);
+
+    auto* siatka = new QGridLayout(this);
+    siatka->setContentsMargins(4, 4, 4, 4);
+    siatka->setHorizontalSpacing(6);
+    siatka->setVerticalSpacing(4);
+    siatka->addWidget(tv, 0, 0);
+    siatka->addLayout(kolumna, 0, 1);
+    siatka->addLayout(daty, 1, 0);
+    siatka->addWidget(btnDodaj, 1, 1);
+    siatka->setColumnStretch(0, 1);
+    siatka->setRowStretch(0, 1);
+
+    setTabOrder(medtOd, medtDo);
+    setTabOrder(medtDo, btnDodaj);
+
+    connect(btnDodaj, &QPushButton::clicked, this, &TfrmLista::btnDodajClick);
+    connect(btnEdytuj, &QPushButton::clicked, this, &TfrmLista::btnEdytujClick);
+    connect(btnUsun, &QPushButton::clicked, this, &TfrmLista::btnUsunClick);
+    connect(btnUsunWszystkie, &QPushButton::clicked, this, &TfrmLista::btnUsunWszystkieClick);
+    connect(btnOkresy, &QPushButton::clicked, this, &TfrmLista::btnOkresyClick);
+    connect(tmr1, &QTimer::timeout, this, &TfrmLista::tmr1Timer);
+    // A click and a selection moved by the keyboard both update the buttons.
+    connect(tv, &QTreeWidget::itemClicked, this, [this] { tv_Click(); });
+    connect(tv, &QTreeWidget::itemSelectionChanged, this, [this] { tv_Click(); });
+    connect(tv, &QTreeWidget::itemCollapsed, this, &TfrmLista::tv_Collapsing);
+}
+
+void TfrmLista::FormCreate()
+{
+    FOkresy = std::make_unique<TOkresyCzasowe>(tv);
+    WczytajRodzaje();
+    btnOkresy->setVisible(FSubOkresy);
+    icbbStatus->setVisible(!FSubOkresy);
+}
+
+void TfrmLista::WczytajRodzaje()
+{
+    const int wybrany = icbbStatus->currentIndex();
+    const QStringList nazwy = RodzajeOkresow::Nazwy();
+    icbbStatus->clear();
+    for (int i = 0; i < nazwy.size(); ++i)
+        icbbStatus->addItem(ilIkonki.value(i + 1), nazwy[i]);
+    icbbStatus->setCurrentIndex(wybrany >= 0 ? wybrany : 0);
+}
+
+void TfrmLista::FormShow()
+{
+    const TDateTime min = FOkresy->MinDate();
+    const TDateTime max = FOkresy->MaxDate();
+    const TDzien dzisiaj = Daty::Dzisiaj();
+    medtOd->SetText(
+        Daty::Formatuj(min == Daty::DzienMin ? TDzien(dzisiaj - 30) : Daty::Obetnij(min)));
+    medtDo->SetText(Daty::Formatuj(max == Daty::DzienMax ? dzisiaj : Daty::Obetnij(max)));
+    medtOd->setFocus(Qt::OtherFocusReason);
+    medtOd->setCursorPosition(0);
+    medtOd->ZaznaczZnakPrzyKursorze();
+}
+
+void TfrmLista::FormDestroy()
+{
+    tmr1->stop();
+    // The collection empties the tree as it goes, so it goes before the tree.
+    FOkresy.reset();
+}
+
+void TfrmLista::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    // Once per showing of the panel itself, not each time its host's tab returns.
+    if (!FPokazany) {
+        FPokazany = true;
+        FormShow();
+    }
+}
+
+void TfrmLista::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (isHidden())
+        FPokazany = false;
+}
+
+void TfrmLista::meDataEnter(TMaskEdit* Sender)
+{
+    Sender->ZaznaczZnakPrzyKursorze();
+}
+
+void TfrmLista::meDataExit(TMaskEdit* Sender)
+{
+    SprawdzDate(Sender);
+}
+
+std::optional<TDzien> TfrmLista::SprawdzDate(TMaskEdit* pole)
+{
+    const std::optional<TDzien> dzien = ParsujPole(pole->Text());
+    if (dzien) {
+        pole->Tag = *dzien;
+        pole->UstawBlad(false);
+        pole->SetText(Daty::Formatuj(*dzien));
+    } else {
+        pole->Tag = -1;
+        pole->UstawBlad(true);
+    }
+    return dzien;
+}
+
+bool TfrmLista::medtOd_KeyPress(QKeyEvent* Key)
+{
+    if (!KlawiszEnter(Key))
+        return false;
+    medtDo->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+bool TfrmLista::medtDo_KeyPress(QKeyEvent* Key)
+{
+    if (!KlawiszEnter(Key))
+        return false;
+    meDataExit(medtDo);
+    if (medtOd->Tag > 0 && medtDo->Tag > 0) {
+        btnDodaj->click();
+        medtOd->setFocus(Qt::TabFocusReason);
+    } else if (medtOd->Tag == -1) {
+        medtOd->setFocus(Qt::TabFocusReason);
+    }
+    return true;
+}
+
+void TfrmLista::btnDodajClick()
+{
+    const std::optional<TDzien> od = SprawdzDate(medtOd);
+    const std::optional<TDzien> doDnia = SprawdzDate(medtDo);
+    if (!od || !doDnia || *od > *doDnia) {
+        UruchomOstrzezenie();
+        medtOd->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    const std::uint8_t typ = FSubOkresy ? 0 : std::uint8_t(icbbStatus->currentIndex() + 1);
+    if (FOkresy->DodajDaty(*od, *doDnia, typ) == -1) {
+        UruchomOstrzezenie();
+    } else {
+        ZatrzymajOstrzezenie();
+        OznaczZmiane();
+    }
+    medtOd->setFocus(Qt::TabFocusReason);
+}
+
+void TfrmLista::UruchomOstrzezenie()
+{
+    if (!tmr1->isActive())
+        tmr1->start();
+}
+
+void TfrmLista::ZatrzymajOstrzezenie()
+{
+    tmr1->stop();
+    imgWarning->hide();
+}
+
+void TfrmLista::tmr1Timer()
+{
+    imgWarning->setVisible(imgWarning->isHidden());
+}
+
+void TfrmLista::OznaczZmiane()
+{
+    if (PlikEdytowanyHook)
+        PlikEdytowanyHook();
+}
+
+int TfrmLista::ZaznaczonyOkres() const
+{
+    QTreeWidgetItem* wezel = tv->Zaznaczony();
+    if (!wezel || wezel->parent())
+        return -1;
+    return tv->indexOfTopLevelItem(wezel);
+}
+
+void TfrmLista::tv_Click()
+{
+    QTreeWidgetItem* wezel = tv->Zaznaczony();
+    if (!wezel)
+        return;
+    const bool okres = wezel->parent() == nullptr;
+    btnEdytuj->setEnabled(okres);
+    btnUsun->setEnabled(okres);
+    btnOkresy->setEnabled(okres);
+}
+
+void TfrmLista::tv_Collapsing(QTreeWidgetItem* Node)
+{
+    Node->setExpanded(true);
+}
+
+void TfrmLista::btnEdytujClick()
+{
+    const int i = ZaznaczonyOkres();
+    if (i < 0)
+        return;
+
+    auto dlg = std::make_unique<TfrmEdytujDaty>(nullptr);
+    TWskaznikOkna<TfrmEdytujDaty> globalny(frmEdytujDaty, dlg.get());
+
+    dlg->pnlOkres->setVisible(!FSubOkresy);
+    dlg->UstawObrazki(ilIkonki);
+    dlg->icbbStatusEd->setCurrentIndex(FOkresy->PodajRodzajOkresu(i) - 1);
+
+    dlg->OkresyCzasowe = FOkresy->PodajOkresCzasowy(i);
+    FOkresy->PodajDatyMinMaxIndex(i, dlg->dtOd, dlg->dtDo);
+    dlg->dtMin = FOkresy->MinDate();
+    if (i > 0) {
+        TDateTime od, doDnia;
+        FOkresy->PodajDatyMinMaxIndex(i - 1, od, doDnia);
+        dlg->dtMin = doDnia + 1;
+    }
+    dlg->dtMax = FOkresy->MaxDate();
+    if (i + 1 < FOkresy->Count()) {
+        TDateTime od, doDnia;
+        FOkresy->PodajDatyMinMaxIndex(i + 1, od, doDnia);
+        dlg->dtMax = od - 1;
+    }
+
+    if (dlg->exec() == mrOk) {
+        FOkresy->UstawDatyMinMaxIndex(i, dlg->dtOd, dlg->dtDo);
+        // In the main list nothing is selected: position -1 keeps kind 0.
+        const int pozycja = FSubOkresy ? -1 : dlg->icbbStatusEd->currentIndex();
+        FOkresy->UstawTypCzasu(i, std::uint8_t(pozycja + 1));
+        FOkresy->RepaintTree();
+        OznaczZmiane();
+    }
+}
+
+void TfrmLista::btnUsunClick()
+{
+    const int i = ZaznaczonyOkres();
+    if (i < 0)
+        return;
+    if (FOkresy->PodajOkresCzasowy(i) &&
+        !PytanieTakNie::Zapytaj(this, QStringLiteral("Ten okres posiada wpisy \"okresy zawarte\". "
+                                                     "Jego usunięcie usunie także te wpisy. "
+                                                     "Czy na pewno chcesz to zrobić?")))
+        return;
+    FOkresy->UsunZakres(i);
+    OznaczZmiane();
+}
+
+void TfrmLista::btnUsunWszystkieClick()
+{
+    if (!PytanieTakNie::Zapytaj(this, QStringLiteral("Czy na pewno chcesz usunąć wszystkie dane?")))
+        return;
+    FOkresy->Clear();
+    OznaczZmiane();
+}
+
+void TfrmLista::btnOkresyClick()
+{
+    if (!FSubOkresy)
+        return;
+    const int i = ZaznaczonyOkres();
+    if (i < 0)
+        return;
+
+    auto okno = std::make_unique<TfrmDatyZawarte>(nullptr);
+    TWskaznikOkna<TfrmDatyZawarte> globalny(frmDatyZawarte, okno.get());
+
+    TDateTime od, doDnia;
+    FOkresy->PodajDatyMinMaxIndex(i, od, doDnia);
+    TfrmLista* panel = okno->frmSubOkresy;
+    panel->Okresy().setMinDate(od);
+    panel->Okresy().setMaxDate(doDnia);
+    panel->medtOd->SetText(Daty::Formatuj(od));
+    panel->medtDo->SetText(Daty::Formatuj(doDnia));
+    if (const TOkresyCzasowe* zawarte = FOkresy->PodajOkresCzasowy(i))
+        panel->Okresy().Import(*zawarte);
+
+    if (okno->exec() == mrOk) {
+        FOkresy->NilujOkresCzasowy(i);
+        if (panel->Okresy().Count() > 0)
+            FOkresy->ImportToIndex(i, panel->Okresy());
+    }
+}

@@ -1,0 +1,40 @@
+// The tree of the period list panel: a QTreeWidget that a period collection repaints.
+#pragma once
+
+#include "IOkresyTree.h"
+
+#include <QIcon>
+#include <QList>
+#include <QTreeWidget>
+
+class TOkresyTree : public QTreeWidget, public IOkresyTree
+{
+    Q_OBJECT
+public:
+    // Data roles of column 0 holding a node's image and selected-image index.
+    static constexpr int RolaObrazka = Qt::UserRole + 1;
+    static constexpr int RolaObrazkaZaznaczenia = Qt::UserRole + 2;
+
+    explicit TOkresyTree(QWidget* parent = nullptr);
+
+    // The image list the indexes refer to (not owned; must outlive the tree's nodes).
+    void UstawObrazki(const QList<QIcon>* obrazki) { fObrazki = obrazki; }
+
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    void Clear() override;
+    int AddTopLevel(const QString& text, int imageIndex, int selectedIndex) override;
+    void AddChild(int topLevelIndex, const QString& text, int imageIndex,
+                  int selectedIndex) override;
+    void Expand(int topLevelIndex) override;
+
+    // The selected node, or null.
+    QTreeWidgetItem* Zaznaczony() const;
+
+private:
+    void UstawObrazek(QTreeWidgetItem* wezel, int obrazek, int obrazekZaznaczenia) const;
+    QIcon Obrazek(int indeks) const;
+
+    const QList<QIcon>* fObrazki = nullptr;
+    int fAktualizacje = 0;
+};
