@@ -43,7 +43,7 @@ TfrmAbout::TfrmAbout(QWidget* AOwner) : QDialog(AOwner)
     lblStrona = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
                                .arg(strona.toHtmlEscaped(), strona.toHtmlEscaped()));
     lblStrona->setAlignment(Qt::AlignCenter);
-    lblStrona->setTextInteractionFlags(Qt::LinkAccessibleByMouse | Qt::LinkAccessibleByKeyboard);
+    lblStrona->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lblStrona->setCursor(Qt::PointingHandCursor);
     lblStrona->setToolTip(QStringLiteral("Odwiedź stronę producenta programu"));
     connect(lblStrona, &QLabel::linkActivated, this,

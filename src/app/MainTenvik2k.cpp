@@ -6,6 +6,7 @@
 #include "AppConsts.h"
 #include "IniFile.h"
 #include "Lista.h"
+#include "MaskEdit.h"
 #include "MainTenvik2kModule.h"
 #include "OkresyCzasowe.h"
 #include "Podsumowanie.h"

@@ -1,0 +1,75 @@
+// Start-up order: machine folders and version, per-user folders, the look,
+// the main window and the event loop; shutdown in reverse.
+#include "Program.h"
+
+#include "AppConsts.h"
+#include "IniFile.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MyApplication.h"
+#include "RaportAwarii.h"
+#include "SygnalyZakonczenia.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+void UstawWygladAplikacji(TMyApplication& app)
+{
+    // Dates never follow the desktop's locale (they go through Daty); the
+    // rest of Qt speaks Polish.
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const QString tlumaczenia = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* nazwa : {"qtbase_pl", "qt_pl"}) {
+        auto* t = new QTranslator(&app);
+        if (t->load(QString::fromLatin1(nazwa), tlumaczenia))
+            QCoreApplication::installTranslator(t);
+        else
+            delete t;
+    }
+    QFile styl(QStringLiteral(":/app/styl.qss"));
+    if (styl.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromUtf8(styl.readAll()));
+    app.setWindowIcon(QIcon(QStringLiteral(":/app/ikona.svg")));
+}
+
+int UruchomProgram(TMyApplication& app)
+{
+    try {
+        InitAppConsts();
+        RaportAwarii::Zainstaluj(PROGRAMDATA_PATH, sSystemVersionInfo);
+        InitMainTenvik2kModule();
+    } catch (const EStartupError& e) {
+        TMyApplication::MessageBox(e.Message(), QStringLiteral("KELVARO Tenvik"),
+                                   MB_OK | MB_ICONERROR);
+        FinalizeAppConsts();
+        return 1;
+    } catch (const EIniError& e) {
+        TMyApplication::MessageBox(e.Message(), QStringLiteral("KELVARO Tenvik"),
+                                   MB_OK | MB_ICONERROR);
+        FinalizeAppConsts();
+        return 1;
+    }
+
+    QCoreApplication::setApplicationName(QStringLiteral("KELVARO Tenvik"));
+    UstawWygladAplikacji(app);
+
+    QStringList parametry = QCoreApplication::arguments();
+    parametry.removeFirst();
+    auto* okno = new TfrmMainTenvik2k(parametry);
+    QPointer<TfrmMainTenvik2k> glowne(okno);
+    SygnalyZakonczenia::Przechwyc([glowne] {
+        if (glowne)
+            glowne->ZamknijBezPytania();
+    });
+    okno->show();
+    const int wynik = app.exec();
+
+    delete okno; // writes the record into the current file
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+    return wynik;
+}

@@ -1,0 +1,11 @@
+// The program body: start-up in order, the main window, shutdown in reverse.
+#pragma once
+
+class TMyApplication;
+
+// Runs the whole program on an application object that already exists;
+// returns the exit status (non-zero when start-up failed).
+int UruchomProgram(TMyApplication& app);
+
+// Loads Qt's Polish translations, the blue style sheet and the program icon.
+void UstawWygladAplikacji(TMyApplication& app);
