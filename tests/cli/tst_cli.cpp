@@ -1,0 +1,442 @@
+// tenvik-cli: outputs, messages and exit statuses, on the worked example and
+// on badly hand-edited records.
+#include "TenvikCli.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kData = QStringLiteral(TENVIK_TEST_DATA "/");
+const QString kPrzyklad = kData + "przyklad.tvk";
+const QString kReczny = kData + "cli/reczny-utf8.tvk";
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+struct TWynik
+{
+    int kod = -1;
+    QByteArray wyjscie;
+    QByteArray bledy;
+};
+
+TWynik Uruchom(const QStringList& argumenty)
+{
+    QBuffer wyjscie;
+    QBuffer bledy;
+    wyjscie.open(QIODevice::WriteOnly);
+    bledy.open(QIODevice::WriteOnly);
+    TWynik w;
+    w.kod = UruchomTenvikCli(argumenty, wyjscie, bledy);
+    w.wyjscie = wyjscie.data();
+    w.bledy = bledy.data();
+    return w;
+}
+
+void Zapisz(const QString& plik, const QByteArray& bajty)
+{
+    QDir().mkpath(QFileInfo(plik).absolutePath());
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bajty);
+}
+
+// Every file under a folder with a digest of its bytes and its change time.
+QStringList Stan(const QString& folder)
+{
+    QStringList w;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        QFile f(p);
+        QByteArray skrot;
+        if (it.fileInfo().isFile() && f.open(QIODevice::ReadOnly))
+            skrot = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+        w << p + u' ' + skrot + u' ' +
+                 QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch());
+    }
+    w.sort();
+    return w;
+}
+
+const QByteArray kPodsumowaniePrzykladu = "Ogółem\n"
+                                          "Lat: 5 Miesięcy: 8 Dni: 0\n"
+                                          "w tym\n"
+                                          "Urlop bezpłatny\n"
+                                          "Lat: 0 Miesięcy: 4 Dni: 0\n"
+                                          "Służba wojskowa\n"
+                                          "Lat: 0 Miesięcy: 0 Dni: 0\n"
+                                          "Warunki szkodliwe\n"
+                                          "Lat: 0 Miesięcy: 0 Dni: 0\n";
+
+const QByteArray kNaglowekCsv =
+    "Plik;Imię;Nazwisko;PESEL;Identyfikator dodatkowy;Ogółem lat;Ogółem miesięcy;Ogółem dni;"
+    "Urlop bezpłatny lat;Urlop bezpłatny miesięcy;Urlop bezpłatny dni;"
+    "Służba wojskowa lat;Służba wojskowa miesięcy;Służba wojskowa dni;"
+    "Warunki szkodliwe lat;Warunki szkodliwe miesięcy;Warunki szkodliwe dni\r\n";
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void summaryWorkedExample();
+    void summaryHandEdited();
+    void summaryOfJunk();
+    void periods();
+    void csv();
+    void csvBatchGoesOnPastBadFiles();
+    void csvField_data();
+    void csvField();
+    void unreadableFile_data();
+    void unreadableFile();
+    void usage_data();
+    void usage();
+    void help();
+    void settingsFromConfigFolder();
+    void settingsFromOption();
+    void missingConfigOption();
+    void programWritesNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> fDir;
+    QString fKatalog;
+};
+
+void TestCli::init()
+{
+    fDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(fDir->isValid());
+    fKatalog = fDir->path() + u'/';
+    qputenv("APPDATA", (fKatalog + "appdata").toLocal8Bit());
+    qputenv("TEMP", (fKatalog + "temp").toLocal8Bit());
+    qputenv("PROGRAMDATA", (fKatalog + "programdata").toLocal8Bit());
+}
+
+void TestCli::cleanup()
+{
+    fDir.reset();
+}
+
+void TestCli::summaryWorkedExample()
+{
+    const TWynik w = Uruchom({"summary", kPrzyklad});
+    QCOMPARE(w.wyjscie, kPodsumowaniePrzykladu);
+    QCOMPARE(w.bledy, QByteArray());
+    QCOMPARE(w.kod, kCliOk);
+}
+
+// UTF-8 with a byte-order mark and LF line ends, names in other case, blanks
+// around values, keys out of date order, a two-field line, an overlapping
+// line, a line that is no numbers, a trailing ";x" and a gap before Main7.
+void TestCli::summaryHandEdited()
+{
+    const TWynik w = Uruchom({"summary", kReczny});
+    QCOMPARE(w.wyjscie, QByteArray("Ogółem\n"
+                                   "Lat: 7 Miesięcy: 8 Dni: 0\n"
+                                   "w tym\n"
+                                   "Urlop bezpłatny\n"
+                                   "Lat: 0 Miesięcy: 4 Dni: 0\n"
+                                   "Służba wojskowa\n"
+                                   "Lat: 0 Miesięcy: 1 Dni: 0\n"
+                                   "Warunki szkodliwe\n"
+                                   "Lat: 0 Miesięcy: 0 Dni: 7\n"));
+    QCOMPARE(w.kod, kCliOk);
+}
+
+void TestCli::summaryOfJunk()
+{
+    // Not a record at all: reads as an empty one.
+    QByteArray smieci;
+    for (int i = 0; i < 1024; ++i)
+        smieci.append(char((i * 37 + 11) % 256));
+    smieci.append("\n[Main]\nMain0=\xFF\xFE;;\n[Dane]\nImie\n=x\n");
+    Zapisz(fKatalog + "smieci.tvk", smieci);
+    const TWynik w = Uruchom({"summary", fKatalog + "smieci.tvk"});
+    QCOMPARE(w.kod, kCliOk);
+    const QList<QByteArray> linie = w.wyjscie.split('\n');
+    QCOMPARE(linie.size(), 10);
+    QCOMPARE(linie[1], QByteArray("Lat: 0 Miesięcy: 0 Dni: 0"));
+    QCOMPARE(linie[9], QByteArray());
+}
+
+void TestCli::periods()
+{
+    TWynik w = Uruchom({"periods", kPrzyklad});
+    QCOMPARE(w.wyjscie,
+             QByteArray("01-01-2000 - 31-12-2005 Lat: 6 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0\n"
+                        "    01-03-2002 - 30-06-2002 Urlop bezpłatny\n"));
+    QCOMPARE(w.kod, kCliOk);
+
+    w = Uruchom({"periods", kReczny});
+    QCOMPARE(w.wyjscie,
+             QByteArray("01-01-2000 - 31-12-2005 Lat: 6 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0\n"
+                        "    01-03-2002 - 30-06-2002 Urlop bezpłatny\n"
+                        "01-01-2010 - 31-12-2010 Lat: 1 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0\n"
+                        "01-01-2013 - 31-12-2013 Lat: 1 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0\n"
+                        "    01-02-2013 - 28-02-2013 Służba wojskowa\n"
+                        "    01-03-2013 - 07-03-2013 Warunki szkodliwe\n"));
+
+    // Loose days at both ends; a sub-period of a kind that has no name.
+    Zapisz(fKatalog + "luzne.tvk", "[Main]\r\nMain0=36965;37751;0\r\n[Main0]\r\n"
+                                   "Main00=37000;37001;7\r\n");
+    w = Uruchom({"periods", fKatalog + "luzne.tvk"});
+    QCOMPARE(
+        w.wyjscie,
+        QByteArray("15-03-2001 - 10-05-2003 Lat: 2 Miesiecy: 1 DniPrzed: 17 DniPo: 10 Dni: 27\n"
+                   "    19-04-2001 - 20-04-2001\n"));
+
+    Zapisz(fKatalog + "pusty.tvk", "");
+    w = Uruchom({"periods", fKatalog + "pusty.tvk"});
+    QCOMPARE(w.wyjscie, QByteArray());
+    QCOMPARE(w.kod, kCliOk);
+}
+
+void TestCli::csv()
+{
+    const TWynik w = Uruchom({"summary", "--csv", kPrzyklad, kReczny});
+    QCOMPARE(w.wyjscie, kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
+                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n" +
+                            kReczny.toUtf8() +
+                            ";Zażółć;Gęślą-Jaźń;85010112345;\"Dział \"\"Kadry\"\"; pokój 3\";"
+                            "7;8;0;0;4;0;0;1;0;0;0;7\r\n");
+    QCOMPARE(w.bledy, QByteArray());
+    QCOMPARE(w.kod, kCliOk);
+}
+
+void TestCli::csvBatchGoesOnPastBadFiles()
+{
+    const QString brak = fKatalog + "brak.tvk";
+    const TWynik w = Uruchom({"summary", "--csv", brak, kPrzyklad, fKatalog});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QCOMPARE(w.wyjscie, kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
+                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n");
+    QCOMPARE(QString::fromUtf8(w.bledy),
+             QStringLiteral("tenvik-cli: nie można odczytać pliku „%1”: plik nie istnieje.\n"
+                            "tenvik-cli: nie można odczytać pliku „%2”: to jest folder.\n")
+                 .arg(brak, fKatalog));
+}
+
+void TestCli::csvField_data()
+{
+    QTest::addColumn<QString>("tekst");
+    QTest::addColumn<QString>("pole");
+    QTest::newRow("plain") << "Kowalski"
+                           << "Kowalski";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("Polish letters") << "Źdźbło"
+                                    << "Źdźbło";
+    QTest::newRow("separator") << "a;b"
+                               << "\"a;b\"";
+    QTest::newRow("quote") << "a\"b"
+                           << "\"a\"\"b\"";
+    QTest::newRow("line break") << "a\nb"
+                                << "\"a\nb\"";
+    QTest::newRow("comma stays bare") << "a, b"
+                                      << "a, b";
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")"
+                             << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("plus") << "+48 123"
+                          << "\"'+48 123\"";
+    QTest::newRow("minus") << "-1"
+                           << "\"'-1\"";
+    QTest::newRow("at") << "@SUM(A1)"
+                        << "\"'@SUM(A1)\"";
+    QTest::newRow("dash inside") << "K-17"
+                                 << "K-17";
+}
+
+void TestCli::csvField()
+{
+    QFETCH(QString, tekst);
+    QTEST(PoleCsv(tekst), "pole");
+}
+
+void TestCli::unreadableFile_data()
+{
+    QTest::addColumn<QString>("plik");
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("missing") << "brak.tvk"
+                             << "plik nie istnieje";
+    QTest::newRow("folder") << "folder"
+                            << "to jest folder";
+    QTest::newRow("line break in the name") << "a\nb.tvk"
+                                            << "plik nie istnieje";
+}
+
+void TestCli::unreadableFile()
+{
+    QFETCH(QString, plik);
+    QFETCH(QString, powod);
+    QDir().mkpath(fKatalog + "folder");
+    const QString pelny = fKatalog + plik;
+    for (const char* polecenie : {"summary", "periods"}) {
+        const TWynik w = Uruchom({polecenie, pelny});
+        QCOMPARE(w.kod, kCliBladPliku);
+        QCOMPARE(w.wyjscie, QByteArray());
+        QCOMPARE(QString::fromUtf8(w.bledy),
+                 QStringLiteral("tenvik-cli: nie można odczytać pliku „%1”: %2.\n")
+                     .arg(QString(pelny).replace(u'\n', u'?'), powod));
+    }
+}
+
+void TestCli::usage_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("komunikat");
+    QTest::newRow("nothing") << QStringList{} << "nie podano polecenia.";
+    QTest::newRow("unknown command")
+        << QStringList{"total", "a.tvk"} << "nieznane polecenie „total”.";
+    QTest::newRow("unknown option")
+        << QStringList{"summary", "-x", "a.tvk"} << "nieznana opcja „-x”.";
+    QTest::newRow("no file") << QStringList{"summary"} << "nie podano pliku.";
+    QTest::newRow("csv without files") << QStringList{"summary", "--csv"} << "nie podano pliku.";
+    QTest::newRow("two files without csv")
+        << QStringList{"summary", "a.tvk", "b.tvk"} << "kilka plików wymaga opcji --csv.";
+    QTest::newRow("periods of two files")
+        << QStringList{"periods", "a.tvk", "b.tvk"} << "polecenie periods przyjmuje jeden plik.";
+    QTest::newRow("periods with csv")
+        << QStringList{"periods", "--csv", "a.tvk"} << "opcja --csv należy do polecenia summary.";
+    QTest::newRow("config without a file")
+        << QStringList{"summary", "a.tvk", "--config"} << "po --config brakuje nazwy pliku.";
+}
+
+void TestCli::usage()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(QString, komunikat);
+    const TWynik w = Uruchom(argumenty);
+    QCOMPARE(w.kod, kCliBladUzycia);
+    QCOMPARE(w.wyjscie, QByteArray());
+    const QString bledy = QString::fromUtf8(w.bledy);
+    QVERIFY2(bledy.startsWith("tenvik-cli: " + komunikat + "\nUżycie:\n"), qPrintable(bledy));
+    QVERIFY(bledy.contains("tenvik-cli [--config PLIK] summary --csv PLIK...\n"));
+}
+
+void TestCli::help()
+{
+    for (const QStringList& a :
+         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"summary", "--help", "brak.tvk"}}) {
+        const TWynik w = Uruchom(a);
+        QCOMPARE(w.kod, kCliOk);
+        QCOMPARE(w.bledy, QByteArray());
+        const QString pomoc = QString::fromUtf8(w.wyjscie);
+        for (const char* s : {"summary PLIK ", "summary --csv PLIK...", "periods PLIK ",
+                              "--config PLIK ", "DniPrzed", "BOM", "Kod wyjścia"})
+            QVERIFY2(pomoc.contains(QString::fromUtf8(s)), s);
+    }
+}
+
+void TestCli::settingsFromConfigFolder()
+{
+    // Kind A counted and renamed in the user's "data.ini" (Windows-1250).
+    Zapisz(fKatalog + "appdata/Kelvaro/Tenvik Pracy/Config/data.ini",
+           "[OkresA]\r\nNazwa=Urlop wychowawczy\r\nNiez=0\r\n[OkresC]\r\nNazwa=Praca w "
+           "szkodliwych warunkach\r\n");
+    const TWynik w = Uruchom({"summary", kPrzyklad});
+    QCOMPARE(w.wyjscie, QByteArray("Ogółem\n"
+                                   "Lat: 6 Miesięcy: 0 Dni: 0\n"
+                                   "w tym\n"
+                                   "Urlop wychowawczy\n"
+                                   "Lat: 0 Miesięcy: 4 Dni: 0\n"
+                                   "Służba wojskowa\n"
+                                   "Lat: 0 Miesięcy: 0 Dni: 0\n"
+                                   "Praca w szkodliwych warunkach\n"
+                                   "Lat: 0 Miesięcy: 0 Dni: 0\n"));
+    QVERIFY(Uruchom({"periods", kPrzyklad})
+                .wyjscie.contains("    01-03-2002 - 30-06-2002 Urlop "
+                                  "wychowawczy\n"));
+}
+
+void TestCli::settingsFromOption()
+{
+    Zapisz(fKatalog + "appdata/Kelvaro/Tenvik Pracy/Config/data.ini",
+           "[OkresA]\r\nNazwa=Z folderu\r\n");
+    const QString config = fKatalog + "inne.ini";
+    Zapisz(config, "[OkresA]\r\nNazwa=Z opcji; \"A\"\r\nNiez=0x0\r\n");
+    for (const QStringList& a :
+         {QStringList{"--config", config, "summary", "--csv", kPrzyklad},
+          QStringList{"summary", "--csv", "--config=" + config, kPrzyklad}}) {
+        const TWynik w = Uruchom(a);
+        QCOMPARE(w.kod, kCliOk);
+        const QList<QByteArray> linie = w.wyjscie.split('\n');
+        QVERIFY2(linie[0].contains(";\"Z opcji; \"\"A\"\" lat\";"), linie[0].constData());
+        QVERIFY2(linie[1].endsWith(";6;0;0;0;4;0;0;0;0;0;0;0\r"), linie[1].constData());
+    }
+}
+
+void TestCli::missingConfigOption()
+{
+    const QString config = fKatalog + "brak.ini";
+    const TWynik w = Uruchom({"summary", kPrzyklad, "--config", config});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QCOMPARE(w.wyjscie, QByteArray());
+    QCOMPARE(QString::fromUtf8(w.bledy),
+             QStringLiteral("tenvik-cli: nie można odczytać pliku „%1”: plik nie istnieje.\n")
+                 .arg(config));
+}
+
+// The real program: exit statuses, the two streams, and not one file written
+// (records, settings, the program's own folders).
+void TestCli::programWritesNothing()
+{
+    const QString rekord = fKatalog + "rekordy/przyklad.tvk";
+    Zapisz(rekord, QByteArray());
+    QFile::remove(rekord);
+    QVERIFY(QFile::copy(kPrzyklad, rekord));
+    QVERIFY(QFile::copy(kReczny, fKatalog + "rekordy/reczny.tvk"));
+    QVERIFY(QFile::setPermissions(fKatalog + "rekordy/reczny.tvk", QFile::ReadOwner));
+    Zapisz(fKatalog + "appdata/Kelvaro/Tenvik Pracy/Config/data.ini", "[OkresB]\r\nNiez=1\r\n");
+    const QStringList przed = Stan(fKatalog);
+
+    const auto uruchom = [](const QStringList& argumenty) {
+        QProcess p;
+        p.start(QStringLiteral(TENVIK_CLI), argumenty);
+        if (!p.waitForFinished(30000))
+            p.kill();
+        return TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    TWynik w = uruchom({"summary", rekord});
+    QCOMPARE(w.kod, 0);
+    QCOMPARE(w.wyjscie, kPodsumowaniePrzykladu);
+    QCOMPARE(w.bledy, QByteArray());
+
+    w = uruchom(
+        {"summary", "--csv", rekord, fKatalog + "brak.tvk", fKatalog + "rekordy/reczny.tvk"});
+    QCOMPARE(w.kod, 1);
+    QCOMPARE(w.wyjscie.count("\r\n"), 3);
+    QCOMPARE(w.bledy.count('\n'), 1);
+    QVERIFY(w.bledy.contains("brak.tvk"));
+
+    w = uruchom({"periods", fKatalog + "rekordy/reczny.tvk"});
+    QCOMPARE(w.kod, 0);
+    QCOMPARE(w.wyjscie.count('\n'), 6);
+
+    w = uruchom({"periods"});
+    QCOMPARE(w.kod, 2);
+    QVERIFY(w.wyjscie.isEmpty());
+    QVERIFY(w.bledy.contains("Użycie:"));
+
+    w = uruchom({"--help"});
+    QCOMPARE(w.kod, 0);
+    QVERIFY(w.wyjscie.contains("periods PLIK"));
+
+    QCOMPARE(Stan(fKatalog), przed);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
