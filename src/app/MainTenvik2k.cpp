@@ -6,8 +6,8 @@
 #include "AppConsts.h"
 #include "IniFile.h"
 #include "Lista.h"
-#include "MaskEdit.h"
 #include "MainTenvik2kModule.h"
+#include "MaskEdit.h"
 #include "OkresyCzasowe.h"
 #include "Podsumowanie.h"
 #include "Pulpit.h"
@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <cstdio>
 
 TfrmMainTenvik2k* frmMainTenvik2k = nullptr;
 TIniFile* ConfIni = nullptr;
@@ -318,9 +320,41 @@ bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
         lblNazwaPliku->setText(skutek.NazwaPliku);
         return true;
     } catch (const EIniError& e) {
-        PokazBlad(QStringLiteral("Nie udało się zapisać pliku.\r\n%1").arg(e.Message()));
+        // The current file may be the one that cannot be written (its folder
+        // gone, its disk full); the record is then written straight into the
+        // chosen file so it can still be saved somewhere.
+        if (!ZapiszWprostDo(FileName)) {
+            PokazBlad(QStringLiteral("Nie udało się zapisać pliku.\r\n%1").arg(e.Message()));
+            return false;
+        }
+        PlikEdytowany = false;
+        PlikPierwotny = false;
+        lblNazwaPliku->setText(FileName);
+        return true;
+    }
+}
+
+bool TfrmMainTenvik2k::ZapiszWprostDo(const QString& FileName)
+{
+    if (QFileInfo(FileName).absoluteFilePath() == QFileInfo(CurrFileDataName()).absoluteFilePath())
+        return false;
+    // Written beside the target and renamed over it, so an existing file is
+    // replaced whole or not at all.
+    const QString roboczy = FileName + QStringLiteral(".zapis");
+    QFile::remove(roboczy);
+    try {
+        TPlikRekordu(roboczy).ZapiszZmiany(DaneOsoby(), Okresy());
+    } catch (const EIniError&) {
+        QFile::remove(roboczy);
         return false;
     }
+    if (std::rename(QFile::encodeName(roboczy).constData(),
+                    QFile::encodeName(FileName).constData()) != 0) {
+        QFile::remove(roboczy);
+        return false;
+    }
+    FPlik = std::make_unique<TPlikRekordu>(FileName);
+    return true;
 }
 
 std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)

@@ -100,6 +100,7 @@ private:
     void PokazDaneOsoby(const TDaneOsoby& Dane);
     void PokazBlad(const QString& Tekst);
     bool ZapiszAwaryjnie();
+    bool ZapiszWprostDo(const QString& FileName);
     std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
 
     QStringList FParametry;

@@ -1,0 +1,344 @@
+// The main window driven offscreen through the flows a clerk goes through.
+#include "AppConsts.h"
+#include "IniFile.h"
+#include "Lista.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MaskEdit.h"
+#include "MyApplication.h"
+#include "OkresyCzasowe.h"
+#include "PlikRekordu.h"
+#include "Ustawienia.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typedNameOnlyClosesWithoutQuestion();
+    void closeQuestionAnswers_data();
+    void closeQuestionAnswers();
+    void recordFromCommandLineIsWrittenBack();
+    void saveUnderName();
+    void summaryOfTheWorkedExample();
+    void settingsDialogChangesTheTotal();
+    void failedWriteKeepsTheRecord();
+    void openedFileFailureChangesNothing();
+    void fieldsRefuseWhatTheFileCannotHold();
+    void terminationClosesWithoutQuestion();
+
+private:
+    std::unique_ptr<TfrmMainTenvik2k> Start(const QStringList& parametry = {});
+    void DodajOkres(TfrmMainTenvik2k& okno, const QString& od, const QString& doo);
+    QString Tymczasowy() const { return APPDATA_PATH + "temp.ini"; }
+
+    std::unique_ptr<QTemporaryDir> FKatalog;
+    QList<std::pair<bool, QString>> FDialogi; // (save?, proposed name) asked
+    QList<std::optional<QString>> FOdpowiedzi;
+};
+
+void TestMainWindow::init()
+{
+    FKatalog = std::make_unique<QTemporaryDir>();
+    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
+        const QString folder = FKatalog->path() + "/" + zmienna;
+        QDir().mkpath(folder);
+        qputenv(zmienna, QFile::encodeName(folder));
+    }
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    FDialogi.clear();
+    FOdpowiedzi.clear();
+    TfrmMainTenvik2k::DialogPliku = [this](bool zapis, const QString&, const QString& nazwa) {
+        FDialogi.append({zapis, nazwa});
+        return FOdpowiedzi.isEmpty() ? std::nullopt : FOdpowiedzi.takeFirst();
+    };
+}
+
+void TestMainWindow::cleanup()
+{
+    TfrmMainTenvik2k::DialogPliku = nullptr;
+    TMessageBoxScript::End();
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+    FKatalog.reset();
+}
+
+std::unique_ptr<TfrmMainTenvik2k> TestMainWindow::Start(const QStringList& parametry)
+{
+    auto okno = std::make_unique<TfrmMainTenvik2k>(parametry);
+    okno->show();
+    return okno;
+}
+
+void TestMainWindow::DodajOkres(TfrmMainTenvik2k& okno, const QString& od, const QString& doo)
+{
+    TfrmLista* panel = okno.Panel();
+    panel->medtOd->SetText(od);
+    panel->medtDo->SetText(doo);
+    panel->btnDodajClick();
+}
+
+void TestMainWindow::typedNameOnlyClosesWithoutQuestion()
+{
+    auto okno = Start();
+    QTest::keyClicks(okno->edtImie, "Zofia");
+    QVERIFY(okno->close());
+    okno.reset();
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QVERIFY(FDialogi.isEmpty());
+    QCOMPARE(TIniFile(Tymczasowy()).ReadString("Dane", "Imie", ""), QStringLiteral("Zofia"));
+
+    auto nastepne = Start(); // the scratch file of the last run is deleted first
+    QCOMPARE(nastepne->edtImie->text(), QString());
+    QCOMPARE(nastepne->lblNazwaPliku->text(), QStringLiteral("?"));
+}
+
+void TestMainWindow::closeQuestionAnswers_data()
+{
+    QTest::addColumn<int>("odpowiedz");
+    QTest::addColumn<bool>("dialogZapisu");
+    QTest::newRow("Nie: no save dialog") << IDNO << false;
+    QTest::newRow("Tak, then the save dialog is cancelled") << IDYES << true;
+    QTest::newRow("closed by the caption counts as Tak") << 0 << true;
+}
+
+void TestMainWindow::closeQuestionAnswers()
+{
+    QFETCH(int, odpowiedz);
+    QFETCH(bool, dialogZapisu);
+    auto okno = Start();
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    QVERIFY(okno->PlikEdytowany);
+    TMessageBoxScript::Answer(odpowiedz);
+    QVERIFY(okno->close()); // the window closes whatever happened
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall pytanie = TMessageBoxScript::Calls().first();
+    QCOMPARE(pytanie.Text, QStringLiteral("Dane nie zostały zapisane, czy chcesz to zrobić?"));
+    QCOMPARE(pytanie.Caption, QStringLiteral("Pytanie"));
+    QCOMPARE(pytanie.Flags, MB_YESNO | MB_ICONQUESTION);
+    QCOMPARE(FDialogi.size(), dialogZapisu ? 1 : 0);
+    okno.reset();
+    QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
+             QStringLiteral("36526;36891;0"));
+}
+
+void TestMainWindow::recordFromCommandLineIsWrittenBack()
+{
+    const QString plik = FKatalog->path() + "/Jan_Kowalski.tvk";
+    {
+        TIniFile ini(plik);
+        ini.WriteString("Dane", "Imie", "Jan");
+        ini.WriteString("Main", "Main0", "36526;36891;0");
+    }
+    auto okno = Start({plik});
+    QCOMPARE(okno->edtImie->text(), QStringLiteral("Jan"));
+    QCOMPARE(okno->Okresy().Count(), 1);
+    QVERIFY(!okno->PlikPierwotny);
+    QCOMPARE(okno->lblNazwaPliku->text(), QStringLiteral("?"));
+    DodajOkres(*okno, "01-01-2001", "31-01-2001");
+    QVERIFY(okno->close());
+    okno.reset();
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(TIniFile(plik).ReadString("Main", "Main1", ""), QStringLiteral("36892;36922;0"));
+
+    // Two parameters (an unquoted path with a blank) are ignored.
+    auto dwa = Start({"/tmp/a", "b.tvk"});
+    QCOMPARE(dwa->CurrFileDataName(), Tymczasowy());
+    QVERIFY(dwa->PlikPierwotny);
+}
+
+void TestMainWindow::saveUnderName()
+{
+    auto okno = Start();
+    // Both name fields empty: no name is proposed.
+    FOdpowiedzi.append(std::nullopt);
+    okno->btnZapiszClick();
+    QCOMPARE(FDialogi.last(), std::make_pair(true, QString()));
+
+    okno->edtImie->setText("Adam");
+    okno->edtNazwisko->setText("Przykładowy");
+    DodajOkres(*okno, "01-01-2000", "31-12-2005");
+    QTRY_COMPARE_WITH_TIMEOUT(okno->btnZapisz->text(), QStringLiteral("Zapisz do pliku *"), 1500);
+
+    const QString cel = FKatalog->path() + "/Adam_Przykładowy.tvk";
+    FOdpowiedzi.append(cel);
+    okno->btnZapiszClick();
+    QCOMPARE(FDialogi.last(), std::make_pair(true, QStringLiteral("Adam_Przykładowy")));
+    QCOMPARE(okno->lblNazwaPliku->text(), cel);
+    QCOMPARE(okno->CurrFileDataName(), cel);
+    QVERIFY(!okno->PlikEdytowany && !okno->PlikPierwotny);
+    QTRY_COMPARE_WITH_TIMEOUT(okno->btnZapisz->text(), QStringLiteral("Zapisz do pliku"), 1500);
+
+    QVERIFY(okno->close());
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    okno.reset();
+    QCOMPARE(TIniFile(cel).ReadString("Dane", "Nazwisko", ""), QStringLiteral("Przykładowy"));
+}
+
+void TestMainWindow::summaryOfTheWorkedExample()
+{
+    const QString plik = QStringLiteral(TENVIK_TEST_DATA "/przyklad.tvk");
+    const QString kopia = FKatalog->path() + "/przyklad.tvk";
+    QVERIFY(QFile::copy(plik, kopia));
+    auto okno = Start({kopia});
+    QVERIFY(okno->mmoPodsumowanie->toPlainText().isEmpty()); // empty until first shown
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    const QString oczekiwane = QStringLiteral("Ogółem\nLat: 5 Miesięcy: 8 Dni: 0\nw tym\n"
+                                              "Urlop bezpłatny\nLat: 0 Miesięcy: 4 Dni: 0\n"
+                                              "Służba wojskowa\nLat: 0 Miesięcy: 0 Dni: 0\n"
+                                              "Warunki szkodliwe\nLat: 0 Miesięcy: 0 Dni: 0");
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText(), oczekiwane);
+    okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
+    QCOMPARE(okno->focusWidget(), okno->Panel()->medtOd);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText(), oczekiwane); // cleared, not appended
+
+    // A mouse drag selects nothing; the keyboard still does.
+    QTest::mousePress(okno->mmoPodsumowanie->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(okno->mmoPodsumowanie->viewport(), QPoint(150, 40));
+    QTest::mouseRelease(okno->mmoPodsumowanie->viewport(), Qt::LeftButton, {}, QPoint(150, 40));
+    QVERIFY(!okno->mmoPodsumowanie->textCursor().hasSelection());
+    okno->mmoPodsumowanie->setFocus();
+    QTest::keyClick(okno->mmoPodsumowanie, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(okno->mmoPodsumowanie->textCursor().hasSelection());
+}
+
+void TestMainWindow::settingsDialogChangesTheTotal()
+{
+    const QString kopia = FKatalog->path() + "/przyklad.tvk";
+    QVERIFY(QFile::copy(QStringLiteral(TENVIK_TEST_DATA "/przyklad.tvk"), kopia));
+    auto okno = Start({kopia});
+
+    // The dialog shows the defaults; cancelling writes nothing.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->edt1->text(), QStringLiteral("Urlop bezpłatny"));
+        QVERIFY(dlg->chk1->isChecked() && !dlg->chk2->isChecked() && !dlg->chk3->isChecked());
+        dlg->edt1->setText("Zmienione");
+        dlg->btnClose->click();
+    });
+    okno->mniUstawienia1Click();
+    QVERIFY(!QFile::exists(APPCONFIG_PATH + "data.ini"));
+
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->chk1->setChecked(false);
+        dlg->edt2->setText("");
+        dlg->btnOK->click();
+    });
+    okno->mniUstawienia1Click();
+    QCOMPARE(TIniFile(APPCONFIG_PATH + "data.ini").ReadString("OkresA", "Niez", ""),
+             QStringLiteral("0"));
+    QVERIFY(!okno->Okresy().ANiezaliczany());
+
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(linie.value(1), QStringLiteral("Lat: 6 Miesięcy: 0 Dni: 0"));
+    QCOMPARE(linie.value(5), QString()); // a cleared name gives an empty caption line
+}
+
+// The current file's folder disappears: closing reports it, the record stays
+// on screen, and leaving without it needs an explicit "Tak".
+void TestMainWindow::failedWriteKeepsTheRecord()
+{
+    const QString folder = FKatalog->path() + "/zniknie";
+    QDir().mkpath(folder);
+    const QString plik = folder + "/rekord.tvk";
+    auto okno = Start({plik});
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile zawada(folder); // a plain file where the folder was: no write can succeed
+    QVERIFY(zawada.open(QIODevice::WriteOnly));
+    zawada.close();
+
+    TMessageBoxScript::Answer(IDOK);
+    TMessageBoxScript::Answer(IDNO);
+    QVERIFY(!okno->close());
+    QCOMPARE(TMessageBoxScript::Calls().size(), 2);
+    QCOMPARE(TMessageBoxScript::Calls()[0].Flags, MB_OK | MB_ICONERROR);
+    QVERIFY(TMessageBoxScript::Calls()[0].Text.contains("rekord.tvk"));
+    QVERIFY(okno->isVisible());
+    QCOMPARE(okno->Okresy().Count(), 1);
+
+    // Saved elsewhere, it closes normally.
+    const QString inny = FKatalog->path() + "/inny.tvk";
+    FOdpowiedzi.append(inny);
+    okno->btnZapiszClick();
+    QCOMPARE(okno->CurrFileDataName(), inny);
+    QVERIFY(okno->close());
+    okno.reset();
+    QCOMPARE(TIniFile(inny).ReadString("Main", "Main0", ""), QStringLiteral("36526;36891;0"));
+}
+
+void TestMainWindow::openedFileFailureChangesNothing()
+{
+    const QString folder = FKatalog->path() + "/zniknie";
+    QDir().mkpath(folder);
+    auto okno = Start({folder + "/rekord.tvk"});
+    okno->edtImie->setText("Ewa");
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    QVERIFY(QDir(folder).removeRecursively());
+    QFile zawada(folder);
+    QVERIFY(zawada.open(QIODevice::WriteOnly));
+    zawada.close();
+
+    const QString inny = FKatalog->path() + "/inny.tvk";
+    TIniFile(inny).WriteString("Dane", "Imie", "Inna");
+    TMessageBoxScript::Answer(IDOK);
+    QVERIFY(!okno->WczytajZPliku(inny));
+    QCOMPARE(okno->edtImie->text(), QStringLiteral("Ewa"));
+    QCOMPARE(okno->Okresy().Count(), 1);
+    QVERIFY(okno->CurrFileDataName().endsWith("rekord.tvk"));
+    QVERIFY(okno->PlikEdytowany);
+    okno->ZamknijBezPytania(); // rescue copy beside the scratch file
+    okno.reset();
+    const QStringList odzyskane = QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"});
+    QCOMPARE(odzyskane.size(), 1);
+    QCOMPARE(TIniFile(APPDATA_PATH + odzyskane.first()).ReadString("Dane", "Imie", ""),
+             QStringLiteral("Ewa"));
+}
+
+void TestMainWindow::fieldsRefuseWhatTheFileCannotHold()
+{
+    auto okno = Start();
+    QTest::keyClicks(okno->edtNazwisko, "Zolc");
+    okno->edtNazwisko->clear();
+    okno->edtNazwisko->insert(QString::fromUtf8("Żółć✓€"));
+    QCOMPARE(okno->edtNazwisko->text(), QString::fromUtf8("Żółć€"));
+    okno->edtPesel->insert(QString::fromUtf8("12😀34"));
+    QCOMPARE(okno->edtPesel->text(), QStringLiteral("1234"));
+}
+
+void TestMainWindow::terminationClosesWithoutQuestion()
+{
+    auto okno = Start();
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    okno->ZamknijBezPytania();
+    QVERIFY(!okno->isVisible());
+    okno.reset();
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
+             QStringLiteral("36526;36891;0"));
+}
+
+TENVIK_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
