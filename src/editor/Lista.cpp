@@ -10,6 +10,7 @@
 #include "PytanieTakNie.h"
 #include "RodzajeOkresow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -157,7 +158,9 @@ void TfrmLista::ZbudujKontrolki()
     imgWarning = new QLabel(pnlWarning);
     imgWarning->setObjectName(QStringLiteral("imgWarning"));
     imgWarning->setGeometry(2, 2, 19, 19);
-    imgWarning->setPixmap(Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, devicePixelRatioF()));
+    // Drawn for the sharpest screen present; the label scales it down elsewhere.
+    imgWarning->setPixmap(
+        Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, qApp->devicePixelRatio()));
     imgWarning->setToolTip(QStringLiteral("Nieprawidłowe daty!"));
     imgWarning->hide();
 
@@ -301,6 +304,9 @@ bool TfrmLista::medtDo_KeyPress(QKeyEvent* Key)
 {
     if (!KlawiszEnter(Key))
         return false;
+    // The date-from field normally validated on its exit; again here, in case
+    // the focus reached this field without passing through it.
+    meDataExit(medtOd);
     meDataExit(medtDo);
     if (medtOd->Tag > 0 && medtDo->Tag > 0) {
         btnDodaj->click();

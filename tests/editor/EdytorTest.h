@@ -72,8 +72,9 @@ public:
 };
 
 // Runs `akcja` once `okno` (a global window pointer) points at a visible
-// window, i.e. from inside that window's modal loop. Gives up after a few
-// seconds, so a test never hangs when the window does not come.
+// window, i.e. from inside that window's modal loop, and closes the window
+// if `akcja` left it open. Gives up after a few seconds when the window
+// does not come.
 template <class T> void GdyOtwarte(T* const& okno, std::function<void(T*)> akcja)
 {
     auto* zegar = new QTimer;
@@ -85,6 +86,10 @@ template <class T> void GdyOtwarte(T* const& okno, std::function<void(T*)> akcja
             zegar->deleteLater();
             delete licznik;
             akcja(okno);
+            // A failed check leaves the action early: close the window anyway,
+            // so the test goes on instead of hanging in the modal loop.
+            if (okno && okno->isVisible())
+                okno->close();
         } else if (++*licznik > 500) {
             zegar->stop();
             zegar->deleteLater();

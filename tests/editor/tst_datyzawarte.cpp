@@ -89,8 +89,6 @@ void TstDatyZawarte::OtworzOkresyZawarte(int i, std::function<void(TfrmDatyZawar
         QTRY_VERIFY(okno->frmSubOkresy->medtOd->hasFocus());
         akcja(okno);
         wykonane = true;
-        if (okno->isVisible())
-            okno->btnClose->click(); // a failed check above must not leave it open
     });
     QTest::mouseClick(fPanel->btnOkresy, Qt::LeftButton);
     QVERIFY(wykonane);

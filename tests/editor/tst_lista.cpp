@@ -30,6 +30,7 @@ private slots:
     void cleanup();
 
     void domyslneDatyIEnterEnterDodajeOkres();
+    void ponownePokazanieNieNadpisujePol();
     void zlaDataNaCzerwonoIOdrzucona();
     void poprawnaDataPrzepisana_data();
     void poprawnaDataPrzepisana();
@@ -37,6 +38,7 @@ private slots:
     void dodawanie();
     void ostrzezenieMigaDoNastepnegoDodania();
     void enterWDacieDoWracaDoBlednejDatyOd();
+    void enterWDacieDoBezWyjsciaZDatyOd();
     void przyciskiZaleznieOdWezla();
     void zwijanieOdmowione();
     void zmienOgraniczonySasiadami();
@@ -124,6 +126,19 @@ void TstLista::domyslneDatyIEnterEnterDodajeOkres()
     QVERIFY(!fPanel->tmr1->isActive());
     // The fields keep their texts for the next period.
     QCOMPARE(fPanel->medtDo->Text(), Tekst(15, 3, 2021));
+}
+
+void TstLista::ponownePokazanieNieNadpisujePol()
+{
+    // The host's tab or window coming back keeps what was typed; only the
+    // panel's own showing sets the default dates.
+    Wpisz(fPanel->medtOd, "01012000");
+    fOkno->hide();
+    fOkno->show();
+    QCOMPARE(fPanel->medtOd->Text(), QString("01-01-2000"));
+    fPanel->hide();
+    fPanel->show();
+    QCOMPARE(fPanel->medtOd->Text(), Tekst(13, 2, 2021));
 }
 
 void TstLista::zlaDataNaCzerwonoIOdrzucona()
@@ -269,6 +284,15 @@ void TstLista::enterWDacieDoWracaDoBlednejDatyOd()
     QVERIFY(fPanel->medtOd->hasFocus());
     QCOMPARE(fPanel->Okresy().Count(), 0);
     QVERIFY(!fPanel->tmr1->isActive()); // Enter does not click "Dodaj" here
+}
+
+void TstLista::enterWDacieDoBezWyjsciaZDatyOd()
+{
+    // Texts put in by a host, Enter in date-to without date-from ever left.
+    fPanel->medtOd->SetText("01-01-2000");
+    fPanel->medtDo->SetText("31-01-2000");
+    QTest::keyClick(fPanel->medtDo, Qt::Key_Return);
+    QCOMPARE(WezlyDrzewa(fPanel->tv), QStringList{"01-01-2000<->31-01-2000"});
 }
 
 void TstLista::przyciskiZaleznieOdWezla()
@@ -449,31 +473,38 @@ void TstLista::pytanieToOknoTakNie()
 {
     // The real question window: caption, icon and Polish buttons; "Nie" stops.
     fPanel->Okresy().DodajDaty(Dzien(1, 1, 2000), Dzien(31, 3, 2000), 0);
-    bool sprawdzone = false;
-    QTimer::singleShot(50, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), QString("Uwaga"));
-        QCOMPARE(box->icon(), QMessageBox::Question);
-        QStringList przyciski;
-        for (QAbstractButton* b : box->buttons())
-            przyciski << b->text();
-        przyciski.sort();
-        QCOMPARE(przyciski, QStringList({"Nie", "Tak"}));
-        sprawdzone = true;
-        QTest::keyClick(box, Qt::Key_Escape); // Esc answers "Nie"
-    });
+    QString tytul;
+    QMessageBox::Icon ikona = QMessageBox::NoIcon;
+    QStringList przyciski;
+    // Answers the open box with `klawisz`, or "Tak" when klawisz is 0; the box
+    // is always closed before any check, so a failure never hangs the test.
+    const auto odpowiedz = [&](int klawisz) {
+        QTimer::singleShot(50, [&, klawisz] {
+            QWidget* modalne = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modalne)) {
+                tytul = box->windowTitle();
+                ikona = box->icon();
+                przyciski.clear();
+                for (QAbstractButton* b : box->buttons())
+                    przyciski << b->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (klawisz == 0 && b->text() == "Tak")
+                        b->click();
+            }
+            if (klawisz != 0 && modalne)
+                QTest::keyClick(modalne, Qt::Key(klawisz));
+        });
+    };
+
+    odpowiedz(Qt::Key_Escape); // Esc answers "Nie"
     fPanel->btnUsunWszystkie->click();
-    QVERIFY(sprawdzone);
+    QCOMPARE(tytul, QString("Uwaga"));
+    QCOMPARE(ikona, QMessageBox::Question);
+    przyciski.sort();
+    QCOMPARE(przyciski, QStringList({"Nie", "Tak"}));
     QCOMPARE(fPanel->Okresy().Count(), 1);
 
-    QTimer::singleShot(50, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        for (QAbstractButton* b : box->buttons())
-            if (b->text() == "Tak")
-                b->click();
-    });
+    odpowiedz(0);
     fPanel->btnUsunWszystkie->click();
     QCOMPARE(fPanel->Okresy().Count(), 0);
 }
