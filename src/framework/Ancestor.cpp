@@ -158,7 +158,7 @@ void TfrmAncestor::BuildDesign()
     _pnlPrzyciskow->setAutoFillBackground(true);
     _pnlPrzyciskow->setFixedHeight(38);
     auto* buttons = new QHBoxLayout(_pnlPrzyciskow);
-    buttons->setContentsMargins(1, 1, 1, 1);
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
     buttons->addStretch(1);
     bottom->addWidget(_pnlPrzyciskow);
