@@ -119,7 +119,8 @@ TfrmAncestor::~TfrmAncestor()
 {
     FireDestroy();
 
-    qApp->removeEventFilter(fKeyPreview);
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(fKeyPreview);
     // Put the hook back. When a window constructed later is still alive, this
     // window's hook is not the current one: unlink it from the chain instead.
     LiveWindows().removeOne(this);

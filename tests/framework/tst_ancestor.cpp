@@ -301,7 +301,7 @@ void TestAncestor::enterAsTab()
     TfrmTest f;
     f.e2->setFocusPolicy(Qt::ClickFocus); // not a tab stop
     f.show();
-    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
     f.e1->setFocus();
     QCOMPARE(f.focusWidget(), f.e1);
 
