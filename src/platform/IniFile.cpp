@@ -7,10 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,168 +28,406 @@ namespace {
 // A read gives back at most this many characters.
 constexpr qsizetype kMaxValueLength = 2047;
 
-bool IsBlank(QChar c)
+inline bool IsBlank(char16_t u)
 {
-    const char16_t u = c.unicode();
     return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\v' || u == '\f';
 }
 
-QStringView Trim(QStringView s)
+inline QStringView Trim(QStringView s)
 {
+    const char16_t* p = s.utf16();
     qsizetype b = 0;
     qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
+    while (b < e && IsBlank(p[b]))
         ++b;
-    while (e > b && IsBlank(s[e - 1]))
+    while (e > b && IsBlank(p[e - 1]))
         --e;
     return s.sliced(b, e - b);
 }
 
-// Names compare without case; this is the form they are looked up by.
-QString Fold(QStringView name)
+// The same text when it has no surrounding blanks (no copy is made).
+QString Trimmed(const QString& s)
 {
-    const QStringView t = Trim(name);
-    QString result(t.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(result.data());
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        const char16_t c = t[i].unicode();
-        if (c >= 0x80)
-            return t.toString().toCaseFolded();
-        out[i] = (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
-    }
-    return result;
+    const QStringView t = Trim(s);
+    return t.size() == s.size() ? s : t.toString();
 }
 
+inline qsizetype IndexOf(QStringView s, char16_t c)
+{
+    const char16_t* p = s.utf16();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (p[i] == c)
+            return i;
+    }
+    return -1;
+}
+
+// Names compare without case: each UTF-16 unit is compared by its simple case
+// folding, so a lookup needs no folded copy of the name.
+inline char16_t FoldUnit(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(c));
+}
+
+inline bool SameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char16_t* p = a.utf16();
+    const char16_t* q = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (p[i] != q[i] && FoldUnit(p[i]) != FoldUnit(q[i]))
+            return false;
+    }
+    return true;
+}
+
+// Hashes names that SameName() calls equal alike. Units below 0x80 are hashed
+// with bit 0x20 set, so "A" and "a" agree (a few punctuation pairs collide,
+// which costs nothing).
+size_t NameHash(QStringView name, size_t seed)
+{
+    const char16_t* p = name.utf16();
+    std::uint64_t h = 0xCBF29CE484222325ull ^ seed;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t u = p[i];
+        if (u >= 0x80)
+            u = FoldUnit(u);
+        if (u < 0x80)
+            u |= 0x20;
+        h = (h ^ u) * 0x100000001B3ull;
+    }
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return size_t(h ^ (h >> 32));
+}
+
+// Every text below is a view into storage the document keeps alive: the
+// decoded file or a string it owns. Nothing it views is changed or freed while
+// the document lives, so a parse costs no allocation per line.
 struct TLine
 {
-    QString text;      // the line as it stands, without its line end
+    QStringView text;  // the line as it stands, without its line end
     qsizetype eq = -1; // position of "=" on a key line, -1 on any other line
+
+    QStringView Name() const { return Trim(text.first(eq)); }
 };
 
+// Open addressing with linear probing. A slot keeps the full hash and an owner
+// (the section of a key), so names are compared only when both match; the
+// caller supplies the comparison because only it knows where a value's name is.
+class TNameIndex
+{
+public:
+    static constexpr std::int32_t kFree = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::int32_t kGone = kFree + 1;
+
+    qsizetype Size() const { return fUsed; }
+
+    void Reserve(qsizetype n)
+    {
+        if (n * 2 > qsizetype(fSlots.size()))
+            Rehash(n * 2);
+    }
+
+    // The value of a slot whose name matches, or nullptr.
+    template <typename Match>
+    std::int32_t* Find(std::uint64_t hash64, qsizetype owner, Match match) const
+    {
+        if (fSlots.empty())
+            return nullptr;
+        const std::uint32_t hash = std::uint32_t(hash64);
+        for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
+            TSlot& slot = const_cast<TSlot&>(fSlots[i]);
+            if (slot.value == kFree)
+                return nullptr;
+            if (slot.hash == hash && slot.owner == owner && slot.value != kGone &&
+                match(qsizetype(slot.value)))
+                return &slot.value;
+        }
+    }
+
+    // Adds a value the index does not hold yet.
+    void Insert(std::uint64_t hash64, qsizetype owner, qsizetype value)
+    {
+        if ((fUsed + fGone + 1) * 2 > qsizetype(fSlots.size()))
+            Rehash(std::max<qsizetype>(16, fUsed * 4));
+        Put(std::uint32_t(hash64), std::int32_t(owner), std::int32_t(value));
+    }
+
+    void Remove(std::int32_t* value)
+    {
+        *value = kGone;
+        --fUsed;
+        ++fGone;
+    }
+
+private:
+    // 12 bytes: the index of a large file stays small.
+    struct TSlot
+    {
+        std::uint32_t hash = 0;
+        std::int32_t owner = 0;
+        std::int32_t value = kFree;
+    };
+
+    void Put(std::uint32_t hash, std::int32_t owner, std::int32_t value)
+    {
+        for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
+            TSlot& slot = fSlots[i];
+            if (slot.value == kFree) {
+                slot = {hash, owner, value};
+                ++fUsed;
+                return;
+            }
+        }
+    }
+
+    void Rehash(qsizetype minSlots)
+    {
+        size_t size = 16;
+        while (qsizetype(size) < minSlots)
+            size *= 2;
+        std::vector<TSlot> old(size);
+        old.swap(fSlots);
+        fMask = size - 1;
+        fUsed = 0;
+        fGone = 0;
+        for (const TSlot& slot : old) {
+            if (slot.value != kFree && slot.value != kGone)
+                Put(slot.hash, slot.owner, slot.value);
+        }
+    }
+
+    std::vector<TSlot> fSlots;
+    size_t fMask = 0;
+    qsizetype fUsed = 0;
+    qsizetype fGone = 0;
+};
+
+// Texts written during a group live here until the document goes: a few large
+// blocks instead of one allocation per text.
+class TArena
+{
+public:
+    char16_t* Allocate(qsizetype n)
+    {
+        if (fLeft < n) {
+            const qsizetype size = std::max<qsizetype>(n, 16 * 1024);
+            fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+            fNext = fBlocks.back().get();
+            fLeft = size;
+        }
+        char16_t* p = fNext;
+        fNext += n;
+        fLeft -= n;
+        return p;
+    }
+
+private:
+    std::vector<std::unique_ptr<char16_t[]>> fBlocks;
+    char16_t* fNext = nullptr;
+    qsizetype fLeft = 0;
+};
+
+// A section's lines are the lines read from the file, [first, end) of
+// TDoc::lines, with the keys written since inserted before `split` (the line
+// after the file's last key of the section, or the first line when it had none).
 struct TSection
 {
-    QString name;                   // as spelled in the file, trimmed
-    QString header;                 // the header line as it stands
-    std::vector<TLine> lines;       // everything up to the next header
-    QHash<QString, qsizetype> keys; // folded key -> first line holding it
-    qsizetype lastKey = -1;         // new keys go after this line
+    QStringView name;   // trimmed
+    QStringView header; // the header line as it stands
+    qsizetype first = 0;
+    qsizetype split = 0;
+    qsizetype end = 0;
+    std::vector<TLine> added;
+    qsizetype nextSame = -1; // the next section of the same name further down
     bool erased = false;
 };
 
-// The parsed file. Erased sections stay as tombstones until Compact(), so an
-// erase costs no more than a lookup.
+// Where a key line is: >= 0 in TDoc::lines, < 0 in TSection::added[-1 - ref].
+using TLineRef = qsizetype;
+
+// The parsed file. Erased sections stay as tombstones (their keys are left in
+// the key index, never reached again), so an erase costs no more than a lookup.
 struct TDoc
 {
+    QString text;                // the decoded file
+    TArena owned;                // texts written since
     std::vector<TLine> preamble; // lines before the first section
+    std::vector<TLine> lines;    // the lines of the sections, as read
     std::vector<TSection> sections;
-    QHash<QString, std::vector<qsizetype>> index; // folded name -> live sections
-    qsizetype erased = 0;
+    TNameIndex sectionIndex; // name -> first live section of that name
+    TNameIndex keyIndex;     // (section, key) -> first line of that key
 
-    const TSection* Find(const QString& folded) const
+    // a + sep + b (+ tail), kept in the arena.
+    QStringView Own(QStringView a, char16_t sep, QStringView b, char16_t tail = 0)
     {
-        const auto it = index.constFind(folded);
-        return it == index.cend() ? nullptr : &sections[it->front()];
+        const qsizetype size = a.size() + 1 + b.size() + (tail ? 1 : 0);
+        char16_t* p = owned.Allocate(size);
+        std::memcpy(p, a.utf16(), a.size() * sizeof(char16_t));
+        p[a.size()] = sep;
+        std::memcpy(p + a.size() + 1, b.utf16(), b.size() * sizeof(char16_t));
+        if (tail)
+            p[a.size() + 1 + b.size()] = tail;
+        return QStringView(p, size);
     }
 
-    TSection* Find(const QString& folded)
+    std::int32_t* FindSlot(QStringView name, std::uint64_t hash) const
     {
-        const auto it = index.constFind(folded);
-        return it == index.cend() ? nullptr : &sections[it->front()];
+        return sectionIndex.Find(hash, 0,
+                                 [&](qsizetype i) { return SameName(sections[i].name, name); });
     }
 
-    void AddLine(QString&& text)
+    qsizetype FindIndex(QStringView name) const
+    {
+        name = Trim(name);
+        const std::int32_t* slot = FindSlot(name, NameHash(name, 0));
+        return slot ? *slot : -1;
+    }
+
+    const TSection* Find(QStringView name) const
+    {
+        const qsizetype i = FindIndex(name);
+        return i < 0 ? nullptr : &sections[i];
+    }
+
+    std::optional<TLineRef> FindKey(const TSection& s, QStringView key) const
+    {
+        key = Trim(key);
+        const qsizetype owner = &s - sections.data();
+        const std::int32_t* slot = keyIndex.Find(NameHash(key, 0), owner, [&](TLineRef ref) {
+            return SameName(Line(s, ref).Name(), key);
+        });
+        if (!slot)
+            return std::nullopt;
+        return *slot;
+    }
+
+    const TLine& Line(const TSection& s, TLineRef ref) const
+    {
+        return ref >= 0 ? lines[ref] : s.added[-1 - ref];
+    }
+
+    TLine& Line(TSection& s, TLineRef ref) { return ref >= 0 ? lines[ref] : s.added[-1 - ref]; }
+
+    // Calls f(line, ref) for the section's lines in file order.
+    template <typename F> void ForEachLine(const TSection& s, F f) const
+    {
+        for (qsizetype i = s.first; i < s.split; ++i)
+            f(lines[i], i);
+        for (qsizetype i = 0; i < qsizetype(s.added.size()); ++i)
+            f(s.added[i], -1 - i);
+        for (qsizetype i = s.split; i < s.end; ++i)
+            f(lines[i], i);
+    }
+
+    void AddSection(QStringView header, QStringView name)
+    {
+        AddSection(header, name, NameHash(name, 0));
+    }
+
+    void AddSection(QStringView header, QStringView name, std::uint64_t hash)
+    {
+        const qsizetype at = qsizetype(sections.size());
+        TSection s;
+        s.name = name;
+        s.header = header;
+        s.first = s.split = s.end = qsizetype(lines.size());
+        if (const std::int32_t* slot = FindSlot(name, hash)) {
+            qsizetype last = *slot;
+            while (sections[last].nextSame >= 0)
+                last = sections[last].nextSame;
+            sections[last].nextSame = at;
+        } else {
+            sectionIndex.Insert(hash, 0, at);
+        }
+        sections.push_back(std::move(s));
+    }
+
+    void AddLine(QStringView text)
     {
         const QStringView t = Trim(text);
         if (t.startsWith(u'[')) {
-            const qsizetype close = t.indexOf(u']');
+            const qsizetype close = IndexOf(t, u']');
             if (close > 0) {
-                TSection s;
-                s.name = Trim(t.sliced(1, close - 1)).toString();
-                s.header = std::move(text);
-                index[Fold(s.name)].push_back(qsizetype(sections.size()));
-                sections.push_back(std::move(s));
+                AddSection(text, Trim(t.sliced(1, close - 1)));
                 return;
             }
         }
         if (sections.empty()) {
-            preamble.push_back({std::move(text), -1});
+            preamble.push_back({text, -1});
             return;
         }
+        const qsizetype index = qsizetype(sections.size()) - 1;
         TSection& s = sections.back();
         qsizetype eq = -1;
         if (!t.isEmpty() && t[0] != u';' && t[0] != u'#') {
-            eq = text.indexOf(u'=');
-            if (eq >= 0 && Trim(QStringView(text).first(eq)).isEmpty())
+            eq = IndexOf(text, u'=');
+            if (eq >= 0 && Trim(text.first(eq)).isEmpty())
                 eq = -1;
         }
+        const qsizetype at = qsizetype(lines.size());
+        lines.push_back({text, eq});
+        s.end = at + 1;
         if (eq >= 0) {
-            const qsizetype at = qsizetype(s.lines.size());
-            QString folded = Fold(QStringView(text).first(eq));
-            if (!s.keys.contains(folded))
-                s.keys.insert(std::move(folded), at);
-            s.lastKey = at;
+            s.split = at + 1;
+            // A key met again keeps its first line.
+            const QStringView name = lines.back().Name();
+            const std::uint64_t hash = NameHash(name, 0);
+            const bool known = keyIndex.Find(
+                hash, index, [&](TLineRef ref) { return SameName(lines[ref].Name(), name); });
+            if (!known)
+                keyIndex.Insert(hash, index, at);
         }
-        s.lines.push_back({std::move(text), eq});
     }
 
     // Sets the key's value: an existing key is rewritten where it stands, a new
     // key goes after the last key of its section, a new section at the end.
+    // Both names come trimmed.
     void Write(const QString& section, const QString& key, const QString& value)
     {
-        const QString folded = Fold(section);
-        TSection* s = Find(folded);
-        if (!s) {
-            TSection fresh;
-            fresh.name = section;
-            fresh.header = u'[' + section + u']';
-            index[folded].push_back(qsizetype(sections.size()));
-            sections.push_back(std::move(fresh));
-            s = &sections.back();
+        const std::uint64_t sectionHash = NameHash(section, 0);
+        const std::int32_t* slot = FindSlot(section, sectionHash);
+        qsizetype index;
+        if (slot) {
+            index = *slot;
+        } else {
+            const QStringView header = Own(QStringView(), u'[', section, u']');
+            index = qsizetype(sections.size());
+            AddSection(header, header.sliced(1, section.size()), sectionHash);
         }
-        const QString foldedKey = Fold(key);
-        const auto it = s->keys.constFind(foldedKey);
-        if (it != s->keys.cend()) {
-            TLine& line = s->lines[*it];
-            const QString name = Trim(QStringView(line.text).first(line.eq)).toString();
-            line.text = name + u'=' + value;
+        TSection& s = sections[index];
+        const std::uint64_t keyHash = NameHash(key, 0);
+        const std::int32_t* ref = keyIndex.Find(
+            keyHash, index, [&](TLineRef r) { return SameName(Line(s, r).Name(), key); });
+        if (ref) {
+            TLine& line = Line(s, *ref);
+            const QStringView name = line.Name();
+            line.text = Own(name, u'=', value);
             line.eq = name.size();
             return;
         }
-        const qsizetype at = s->lastKey + 1;
-        s->lines.insert(s->lines.begin() + at, TLine{key + u'=' + value, key.size()});
-        s->keys.insert(foldedKey, at);
-        s->lastKey = at;
+        if (s.added.empty())
+            s.added.reserve(4);
+        s.added.push_back({Own(key, u'=', value), key.size()});
+        keyIndex.Insert(keyHash, index, -qsizetype(s.added.size()));
     }
 
-    bool Erase(const QString& folded)
+    bool Erase(QStringView name)
     {
-        const auto it = index.find(folded);
-        if (it == index.end())
+        name = Trim(name);
+        std::int32_t* slot = FindSlot(name, NameHash(name, 0));
+        if (!slot)
             return false;
-        for (const qsizetype i : *it) {
-            sections[i] = TSection();
+        for (qsizetype i = *slot; i >= 0; i = sections[i].nextSame) {
             sections[i].erased = true;
-            ++erased;
+            sections[i].added = {};
         }
-        index.erase(it);
+        sectionIndex.Remove(slot);
         return true;
-    }
-
-    void Compact()
-    {
-        if (erased == 0)
-            return;
-        std::vector<TSection> live;
-        live.reserve(sections.size() - erased);
-        index.clear();
-        for (TSection& s : sections) {
-            if (s.erased)
-                continue;
-            index[Fold(s.name)].push_back(qsizetype(live.size()));
-            live.push_back(std::move(s));
-        }
-        sections = std::move(live);
-        erased = 0;
     }
 };
 
@@ -205,24 +447,43 @@ bool LooksLikeUtf8(QByteArrayView bytes)
     return HasNonAscii(bytes) && Utf8::IsValid(bytes);
 }
 
-TDoc Parse(QByteArrayView bytes)
+void Parse(QByteArrayView bytes, TDoc& doc)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
-    const QString text = LooksLikeUtf8(bytes) ? QString::fromUtf8(bytes) : Win1250::Decode(bytes);
-    TDoc doc;
+    const qsizetype count = bytes.count('\n') + 1;
+    doc.lines.reserve(count);
+    doc.keyIndex.Reserve(count);
+    if (LooksLikeUtf8(bytes)) {
+        doc.text = QString::fromUtf8(bytes);
+        const QStringView text = doc.text;
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = IndexOf(text.sliced(start), u'\n');
+            end = end < 0 ? text.size() : start + end;
+            const qsizetype next = end + 1;
+            if (end > start && text[end - 1] == u'\r')
+                --end;
+            doc.AddLine(text.sliced(start, end - start));
+            start = next;
+        }
+        return;
+    }
+    // One byte is one character: the lines are found in the bytes.
+    doc.text = Win1250::Decode(bytes);
+    const QStringView text = doc.text;
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
     qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        if (end < 0)
-            end = text.size();
-        if (end > start && text[end - 1] == u'\r')
+    while (start < n) {
+        const void* nl = std::memchr(p + start, '\n', size_t(n - start));
+        qsizetype end = nl ? static_cast<const char*>(nl) - p : n;
+        const qsizetype next = end + 1;
+        if (end > start && p[end - 1] == '\r')
             --end;
         doc.AddLine(text.sliced(start, end - start));
         start = next;
     }
-    return doc;
 }
 
 QString FileError(const QString& fileName, const QString& reason)
@@ -231,31 +492,41 @@ QString FileError(const QString& fileName, const QString& reason)
         .arg(QDir::toNativeSeparators(fileName), reason);
 }
 
-// Appends one line in Windows-1250 with CR LF; a character the code page
-// cannot hold stops the write.
-void AppendLine(QByteArray& out, const QString& line, const QString& fileName)
+// Writes the lines in Windows-1250, each ended by CR LF; a character the code
+// page cannot hold stops the write. One byte per character, so the size is
+// known before a byte is written.
+QByteArray Serialize(const TDoc& doc, const QString& fileName)
 {
-    const qsizetype bad = Win1250::Encode(line, out);
-    if (bad >= 0) {
-        throw EIniError(FileError(
-            fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
-                          .arg(Win1250::DescribeCharacter(line, bad))));
-    }
-    out.append("\r\n", 2);
-}
-
-QByteArray Serialize(const TDoc& doc, const QString& fileName, qsizetype sizeHint)
-{
-    QByteArray out;
-    out.reserve(sizeHint + sizeHint / 8 + 64);
+    qsizetype size = 0;
+    auto count = [&](QStringView line) { size += line.size() + 2; };
     for (const TLine& line : doc.preamble)
-        AppendLine(out, line.text, fileName);
+        count(line.text);
     for (const TSection& s : doc.sections) {
         if (s.erased)
             continue;
-        AppendLine(out, s.header, fileName);
-        for (const TLine& line : s.lines)
-            AppendLine(out, line.text, fileName);
+        count(s.header);
+        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { count(line.text); });
+    }
+    QByteArray out(size, Qt::Uninitialized);
+    char* p = out.data();
+    auto put = [&](QStringView line) {
+        const qsizetype bad = Win1250::EncodeInto(line, p);
+        if (bad >= 0) {
+            throw EIniError(FileError(
+                fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
+                              .arg(Win1250::DescribeCharacter(line, bad))));
+        }
+        p += line.size();
+        *p++ = '\r';
+        *p++ = '\n';
+    };
+    for (const TLine& line : doc.preamble)
+        put(line.text);
+    for (const TSection& s : doc.sections) {
+        if (s.erased)
+            continue;
+        put(s.header);
+        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { put(line.text); });
     }
     return out;
 }
@@ -273,23 +544,31 @@ QString DescribeControl(QChar c)
 }
 
 // Refuses a name or value that would not read back as written.
-void CheckText(const QString& fileName, const QString& what, QStringView text,
-               QStringView forbidden)
+void CheckText(const QString& fileName, const QString& what, QStringView text, char16_t forbidden)
 {
+    // A branch-free pass first: almost every text is plain printable ASCII.
+    const char16_t* p = text.utf16();
+    bool unusual = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        unusual |= (p[i] < 0x20) | (p[i] >= 0x80) | (p[i] == forbidden);
+    if (!unusual)
+        return;
+    bool wide = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+        const char16_t c = p[i];
         if (c == u'\r' || c == u'\n' || c == u'\0') {
             throw EIniError(FileError(
                 fileName,
                 QStringLiteral("%1 nie może zawierać znaku %2").arg(what, DescribeControl(c))));
         }
-        if (forbidden.contains(c)) {
+        if (c == forbidden && forbidden != 0) {
             throw EIniError(
                 FileError(fileName, QStringLiteral("%1 nie może zawierać znaku %2")
                                         .arg(what, Win1250::DescribeCharacter(text, i))));
         }
+        wide = wide || c >= 0x80;
     }
-    const qsizetype bad = Win1250::FindUnencodable(text);
+    const qsizetype bad = wide ? Win1250::FindUnencodable(text) : -1;
     if (bad >= 0) {
         throw EIniError(FileError(
             fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
@@ -406,15 +685,7 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         done += n;
     }
     wrapped.reset();
-    bool synced = out.flush();
-#ifdef Q_OS_UNIX
-    synced = synced && ::fsync(out.handle()) == 0;
-#endif
-    if (!synced) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        throw EIniError(FileError(fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(why)));
-    }
+    // commit() flushes the data to the disk before it renames.
     if (!out.commit()) {
         throw EIniError(FileError(
             fileName, QStringLiteral("nie można zastąpić pliku (%1)").arg(out.errorString())));
@@ -431,10 +702,11 @@ struct TIniFile::Impl
     // The file as last seen: its bytes and their parse. Outside a group every
     // operation reads the file again and reuses the parse only when the bytes
     // are the same, so a change made by anyone else is always seen.
-    bool known = false;  // the fields below describe the disk
+    bool known = false;  // bytes and exists describe the disk
     bool exists = false; // the file was there
     bool unreadable = false;
     QByteArray bytes;
+    bool parsed = false; // doc is the parse of bytes (or the group's working copy)
     TDoc doc;
 
     // Group state. Inside a group doc is the working copy, read once.
@@ -457,19 +729,23 @@ struct TIniFile::Impl
             failed = true;
         }
         if (failed) {
-            known = false;
+            Forget();
             unreadable = true;
-            doc = TDoc();
-            bytes.clear();
             return;
         }
         unreadable = false;
-        if (known && exists == present && bytes == now)
-            return;
-        doc = present ? Parse(now) : TDoc();
-        bytes = std::move(now);
-        exists = present;
-        known = true;
+        if (!known || exists != present || bytes != now) {
+            bytes = std::move(now);
+            exists = present;
+            known = true;
+            parsed = false;
+        }
+        if (!parsed) {
+            doc = TDoc();
+            if (exists)
+                Parse(bytes, doc);
+            parsed = true;
+        }
     }
 
     // The document reads and writes work on; nullptr when the file exists but
@@ -510,25 +786,25 @@ struct TIniFile::Impl
     {
         QByteArray out;
         try {
-            out = Serialize(doc, fileName, bytes.size());
+            out = Serialize(doc, fileName);
             ReplaceFile(fileName, out);
         } catch (...) {
             Forget();
             throw;
         }
-        doc.Compact();
+        // The next operation parses the new bytes afresh, exactly as any
+        // reader of the file would, and without the texts this one replaced.
         bytes = std::move(out);
         exists = true;
         known = true;
-        // Bytes that also read as UTF-8 would come back differently: let the
-        // next read parse the file as any reader would.
-        if (LooksLikeUtf8(bytes))
-            Forget();
+        parsed = false;
+        doc = TDoc();
     }
 
     void Forget()
     {
         known = false;
+        parsed = false;
         doc = TDoc();
         bytes.clear();
     }
@@ -543,7 +819,7 @@ struct TIniFile::Impl
 
     void CheckWrite(const QString& section, const QString& key, const QString* value) const
     {
-        CheckText(fileName, QStringLiteral("nazwa sekcji"), section, u"]");
+        CheckText(fileName, QStringLiteral("nazwa sekcji"), section, u']');
         if (key.isEmpty())
             throw EIniError(FileError(fileName, QStringLiteral("nazwa klucza nie może być pusta")));
         if (key[0] == u'[' || key[0] == u';' || key[0] == u'#') {
@@ -551,9 +827,9 @@ struct TIniFile::Impl
                 FileError(fileName, QStringLiteral("nazwa klucza nie może zaczynać się znakiem %1")
                                         .arg(Win1250::DescribeCharacter(key, 0))));
         }
-        CheckText(fileName, QStringLiteral("nazwa klucza"), key, u"=");
+        CheckText(fileName, QStringLiteral("nazwa klucza"), key, u'=');
         if (value)
-            CheckText(fileName, QStringLiteral("wartość"), *value, u"");
+            CheckText(fileName, QStringLiteral("wartość"), *value, 0);
     }
 };
 
@@ -574,14 +850,14 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     const TDoc* doc = d->Load();
     if (!doc)
         return def;
-    const TSection* s = doc->Find(Fold(section));
+    const TSection* s = doc->Find(section);
     if (!s)
         return def;
-    const auto it = s->keys.constFind(Fold(key));
-    if (it == s->keys.cend())
+    const auto ref = doc->FindKey(*s, key);
+    if (!ref)
         return def;
-    const TLine& line = s->lines[*it];
-    QStringView value = Trim(QStringView(line.text).sliced(line.eq + 1));
+    const TLine& line = doc->Line(*s, *ref);
+    QStringView value = Trim(line.text.sliced(line.eq + 1));
     if (value.size() > kMaxValueLength) {
         value = value.first(kMaxValueLength);
         if (value.back().isHighSurrogate())
@@ -604,7 +880,7 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 bool TIniFile::SectionExists(const QString& section) const
 {
     const TDoc* doc = d->Load();
-    return doc && doc->Find(Fold(section)) != nullptr;
+    return doc && doc->Find(section) != nullptr;
 }
 
 QStringList TIniFile::ReadSections() const
@@ -613,11 +889,11 @@ QStringList TIniFile::ReadSections() const
     const TDoc* doc = d->Load();
     if (!doc)
         return result;
-    result.reserve(doc->index.size());
+    result.reserve(doc->sectionIndex.Size());
     for (qsizetype i = 0; i < qsizetype(doc->sections.size()); ++i) {
         const TSection& s = doc->sections[i];
-        if (!s.erased && doc->index.constFind(Fold(s.name))->front() == i)
-            result.append(s.name);
+        if (!s.erased && doc->FindIndex(s.name) == i)
+            result.append(s.name.toString());
     }
     return result;
 }
@@ -626,24 +902,20 @@ QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList result;
     const TDoc* doc = d->Load();
-    const TSection* s = doc ? doc->Find(Fold(section)) : nullptr;
+    const TSection* s = doc ? doc->Find(section) : nullptr;
     if (!s)
         return result;
-    for (qsizetype i = 0; i < qsizetype(s->lines.size()); ++i) {
-        const TLine& line = s->lines[i];
-        if (line.eq < 0)
-            continue;
-        const QStringView name = Trim(QStringView(line.text).first(line.eq));
-        if (s->keys.value(Fold(name)) == i)
-            result.append(name.toString());
-    }
+    doc->ForEachLine(*s, [&](const TLine& line, TLineRef ref) {
+        if (line.eq >= 0 && doc->FindKey(*s, line.Name()) == ref)
+            result.append(line.Name().toString());
+    });
     return result;
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    const QString s = Trim(section).toString();
-    const QString k = Trim(key).toString();
+    const QString s = Trimmed(section);
+    const QString k = Trimmed(key);
     d->CheckWrite(s, k, &value);
     d->LoadForWrite().Write(s, k, value);
     d->Changed();
@@ -662,7 +934,7 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 void TIniFile::EraseSection(const QString& section)
 {
     TDoc& doc = d->LoadForWrite();
-    if (doc.Erase(Fold(section)))
+    if (doc.Erase(section))
         d->Changed();
 }
 

@@ -51,31 +51,43 @@ namespace Win1250 {
 
 QString Decode(QByteArrayView bytes)
 {
-    QString result(bytes.size(), Qt::Uninitialized);
+    // ASCII and the bytes 0xA0.. that coincide with Latin-1 come through the
+    // fast Latin-1 conversion; the rest is patched from the table.
+    QString result = QString::fromLatin1(bytes.data(), bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
     const auto* in = reinterpret_cast<const std::uint8_t*>(bytes.data());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const std::uint8_t b = in[i];
-        out[i] = b < 0x80 ? char16_t(b) : kHigh[b - 0x80];
+        if (in[i] >= 0x80)
+            out[i] = kHigh[in[i] - 0x80];
     }
     return result;
+}
+
+qsizetype EncodeInto(QStringView text, char* out)
+{
+    const char16_t* src = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            out[i] = char(c);
+            continue;
+        }
+        const int b = ByteOf(c);
+        if (b < 0)
+            return i;
+        out[i] = static_cast<char>(b);
+    }
+    return -1;
 }
 
 qsizetype Encode(QStringView text, QByteArray& out)
 {
     const qsizetype start = out.size();
     out.resize(start + text.size());
-    char* dst = out.data() + start;
-    const char16_t* src = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = ByteOf(src[i]);
-        if (b < 0) {
-            out.resize(start + i);
-            return i;
-        }
-        dst[i] = static_cast<char>(b);
-    }
-    return -1;
+    const qsizetype bad = EncodeInto(text, out.data() + start);
+    if (bad >= 0)
+        out.resize(start + bad);
+    return bad;
 }
 
 qsizetype FindUnencodable(QStringView text)

@@ -19,6 +19,11 @@ QString Decode(QByteArrayView bytes);
 // appended; on failure out holds the bytes before that character.
 qsizetype Encode(QStringView text, QByteArray& out);
 
+// Writes exactly text.size() bytes to out. Returns the index of the first
+// character the code page cannot hold (out then holds the bytes before it),
+// or -1.
+qsizetype EncodeInto(QStringView text, char* out);
+
 // Index of the first character the code page cannot hold, or -1.
 qsizetype FindUnencodable(QStringView text);
 
