@@ -185,14 +185,7 @@ void BM_LoadGroup(benchmark::State& state)
     Report(state, ours, base);
 }
 
-} // namespace
-
-BENCHMARK(BM_WriteGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGroup)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
-namespace {
+// The parts of a load, alone: opening a file and parsing it ...
 void BM_ParseOnly(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -203,9 +196,11 @@ void BM_ParseOnly(benchmark::State& state)
     }
     for (auto _ : state) {
         TIniFile ini(path);
-        benchmark::DoNotOptimize(ini.SectionExists("x"));
+        benchmark::DoNotOptimize(ini.SectionExists(QStringLiteral("x")));
     }
 }
+
+// ... the 4,000 reads of a group that has parsed already ...
 void BM_ReadsOnly(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -215,17 +210,21 @@ void BM_ReadsOnly(benchmark::State& state)
         WriteAll(ini);
     }
     TIniFile ini(path);
-    ini.BeginUpdate();
+    TIniUpdate update(ini);
     const TNames& n = Names();
     for (auto _ : state) {
         qsizetype total = 0;
-        for (int i = 0; i < kSections; ++i)
+        for (int i = 0; i < kSections; ++i) {
             for (int j = 0; j < kKeys; ++j)
                 total += ini.ReadString(n.sections[i], n.keys[i][j], QString()).size();
+        }
         benchmark::DoNotOptimize(total);
     }
+    update.Commit();
 }
-void BM_Baseline(benchmark::State& state)
+
+// ... and the baseline on its own: reading the file and splitting its lines.
+void BM_ReadAndSplit(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("odczyt.ini");
@@ -238,7 +237,14 @@ void BM_Baseline(benchmark::State& state)
         benchmark::DoNotOptimize(lines.size());
     }
 }
+
 } // namespace
+
+BENCHMARK(BM_WriteGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewriteGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadsOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadAndSplit)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -33,33 +33,100 @@ inline bool IsBlank(char16_t u)
     return u == ' ' || u == '\t' || u == '\r' || u == '\n' || u == '\v' || u == '\f';
 }
 
+// A stretch of text, viewed where it lies: Windows-1250 bytes straight from
+// the file (narrow) or UTF-16 (a UTF-8 file decoded, or text written since).
+// Lines of a Windows-1250 file are never converted unless a read asks for them.
+struct TText
+{
+    const void* data = nullptr;
+    qsizetype size = 0;
+    bool narrow = false;
+
+    TText() = default;
+    TText(QStringView s) : data(s.utf16()), size(s.size()) {}
+    TText(const char* bytes, qsizetype n) : data(bytes), size(n), narrow(true) {}
+
+    const std::uint8_t* Bytes() const { return static_cast<const std::uint8_t*>(data); }
+    const char16_t* Units() const { return static_cast<const char16_t*>(data); }
+    bool IsEmpty() const { return size == 0; }
+
+    TText Sliced(qsizetype from, qsizetype n) const
+    {
+        TText t = *this;
+        t.data = narrow ? static_cast<const void*>(Bytes() + from)
+                        : static_cast<const void*>(Units() + from);
+        t.size = n;
+        return t;
+    }
+    TText First(qsizetype n) const { return Sliced(0, n); }
+
+    QString ToString() const
+    {
+        return narrow ? Win1250::Decode(QByteArrayView(Bytes(), size))
+                      : QString(reinterpret_cast<const QChar*>(Units()), size);
+    }
+};
+
+inline char16_t Unit(std::uint8_t b)
+{
+    return Win1250::ToUnicode(b);
+}
+
+inline char16_t Unit(char16_t c)
+{
+    return c;
+}
+
+// Calls f(pointer, size) with the text's bytes or UTF-16 units.
+template <typename F> inline decltype(auto) Visit(const TText& t, F&& f)
+{
+    return t.narrow ? f(t.Bytes(), t.size) : f(t.Units(), t.size);
+}
+
+inline TText Trim(const TText& t)
+{
+    return Visit(t, [&](auto p, qsizetype n) {
+        qsizetype b = 0;
+        qsizetype e = n;
+        while (b < e && IsBlank(p[b]))
+            ++b;
+        while (e > b && IsBlank(p[e - 1]))
+            --e;
+        return t.Sliced(b, e - b);
+    });
+}
+
 inline QStringView Trim(QStringView s)
 {
-    const char16_t* p = s.utf16();
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(p[b]))
-        ++b;
-    while (e > b && IsBlank(p[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
+    const TText t = Trim(TText(s));
+    return QStringView(t.Units(), t.size);
 }
 
 // The same text when it has no surrounding blanks (no copy is made).
 QString Trimmed(const QString& s)
 {
-    const QStringView t = Trim(s);
+    const QStringView t = Trim(QStringView(s));
     return t.size() == s.size() ? s : t.toString();
 }
 
-inline qsizetype IndexOf(QStringView s, char16_t c)
+// Position of an ASCII character, or -1.
+inline qsizetype IndexOf(const TText& t, char16_t c)
 {
-    const char16_t* p = s.utf16();
-    for (qsizetype i = 0; i < s.size(); ++i) {
+    if (t.narrow) {
+        const void* hit = std::memchr(t.data, int(c), size_t(t.size));
+        return hit ? static_cast<const std::uint8_t*>(hit) - t.Bytes() : -1;
+    }
+    const char16_t* p = t.Units();
+    for (qsizetype i = 0; i < t.size; ++i) {
         if (p[i] == c)
             return i;
     }
     return -1;
+}
+
+inline char16_t At(const TText& t, qsizetype i)
+{
+    return t.narrow ? Unit(t.Bytes()[i]) : t.Units()[i];
 }
 
 // Names compare without case: each UTF-16 unit is compared by its simple case
@@ -71,48 +138,53 @@ inline char16_t FoldUnit(char16_t c)
     return char16_t(QChar::toCaseFolded(c));
 }
 
-inline bool SameName(QStringView a, QStringView b)
+inline bool SameName(const TText& a, const TText& b)
 {
-    if (a.size() != b.size())
+    if (a.size != b.size)
         return false;
-    const char16_t* p = a.utf16();
-    const char16_t* q = b.utf16();
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (p[i] != q[i] && FoldUnit(p[i]) != FoldUnit(q[i]))
-            return false;
-    }
-    return true;
+    return Visit(a, [&](auto p, qsizetype n) {
+        return Visit(b, [&](auto q, qsizetype) {
+            for (qsizetype i = 0; i < n; ++i) {
+                const char16_t x = Unit(p[i]);
+                const char16_t y = Unit(q[i]);
+                if (x != y && FoldUnit(x) != FoldUnit(y))
+                    return false;
+            }
+            return true;
+        });
+    });
 }
 
-// Hashes names that SameName() calls equal alike. Units below 0x80 are hashed
-// with bit 0x20 set, so "A" and "a" agree (a few punctuation pairs collide,
-// which costs nothing).
-size_t NameHash(QStringView name, size_t seed)
+// Hashes names that SameName() calls equal alike, whatever their form. Units
+// below 0x80 are hashed with bit 0x20 set, so "A" and "a" agree (a few
+// punctuation pairs collide, which costs nothing).
+std::uint64_t NameHash(const TText& name)
 {
-    const char16_t* p = name.utf16();
-    std::uint64_t h = 0xCBF29CE484222325ull ^ seed;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t u = p[i];
-        if (u >= 0x80)
-            u = FoldUnit(u);
-        if (u < 0x80)
-            u |= 0x20;
-        h = (h ^ u) * 0x100000001B3ull;
-    }
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return size_t(h ^ (h >> 32));
+    return Visit(name, [](auto p, qsizetype n) {
+        std::uint64_t h = 0xCBF29CE484222325ull;
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t u = Unit(p[i]);
+            if (u >= 0x80)
+                u = FoldUnit(u);
+            if (u < 0x80)
+                u |= 0x20;
+            h = (h ^ u) * 0x100000001B3ull;
+        }
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    });
 }
 
-// Every text below is a view into storage the document keeps alive: the
-// decoded file or a string it owns. Nothing it views is changed or freed while
-// the document lives, so a parse costs no allocation per line.
+// Every text below is a view into storage the document keeps alive: the file's
+// bytes, the decoded file or its arena. Nothing it views is changed or freed
+// while the document lives, so a parse costs no allocation per line.
 struct TLine
 {
-    QStringView text;  // the line as it stands, without its line end
+    TText text;        // the line as it stands, without its line end
     qsizetype eq = -1; // position of "=" on a key line, -1 on any other line
 
-    QStringView Name() const { return Trim(text.first(eq)); }
+    TText Name() const { return Trim(text.First(eq)); }
 };
 
 // Open addressing with linear probing. A slot keeps the full hash and an owner
@@ -128,8 +200,8 @@ public:
 
     void Reserve(qsizetype n)
     {
-        if (n * 2 > qsizetype(fSlots.size()))
-            Rehash(n * 2);
+        if (Full(n))
+            Rehash(n + n / 3 + 1);
     }
 
     // The value of a slot whose name matches, or nullptr.
@@ -138,7 +210,7 @@ public:
     {
         if (fSlots.empty())
             return nullptr;
-        const std::uint32_t hash = std::uint32_t(hash64);
+        const std::uint32_t hash = Mix(hash64, owner);
         for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
             TSlot& slot = const_cast<TSlot&>(fSlots[i]);
             if (slot.value == kFree)
@@ -152,9 +224,9 @@ public:
     // Adds a value the index does not hold yet.
     void Insert(std::uint64_t hash64, qsizetype owner, qsizetype value)
     {
-        if ((fUsed + fGone + 1) * 2 > qsizetype(fSlots.size()))
-            Rehash(std::max<qsizetype>(16, fUsed * 4));
-        Put(std::uint32_t(hash64), std::int32_t(owner), std::int32_t(value));
+        if (Full(fUsed + fGone + 1))
+            Rehash(std::max<qsizetype>(16, fUsed * 3));
+        Put(Mix(hash64, owner), std::int32_t(owner), std::int32_t(value));
     }
 
     void Remove(std::int32_t* value)
@@ -165,6 +237,17 @@ public:
     }
 
 private:
+    // The same key name in many sections must not share one probe chain.
+    static std::uint32_t Mix(std::uint64_t hash, qsizetype owner)
+    {
+        std::uint64_t h = hash ^ (std::uint64_t(owner) * 0x9E3779B97F4A7C15ull);
+        h ^= h >> 32;
+        return std::uint32_t(h);
+    }
+
+    // At most three slots in four are taken.
+    bool Full(qsizetype n) const { return n * 4 > qsizetype(fSlots.size()) * 3; }
+
     // 12 bytes: the index of a large file stays small.
     struct TSlot
     {
@@ -237,8 +320,8 @@ private:
 // after the file's last key of the section, or the first line when it had none).
 struct TSection
 {
-    QStringView name;   // trimmed
-    QStringView header; // the header line as it stands
+    TText name;   // trimmed
+    TText header; // the header line as it stands
     qsizetype first = 0;
     qsizetype split = 0;
     qsizetype end = 0;
@@ -254,7 +337,8 @@ using TLineRef = qsizetype;
 // the key index, never reached again), so an erase costs no more than a lookup.
 struct TDoc
 {
-    QString text;                // the decoded file
+    QByteArray raw;              // the file's bytes (shared, never changed)
+    QString text;                // the decoded file, when it was UTF-8
     TArena owned;                // texts written since
     std::vector<TLine> preamble; // lines before the first section
     std::vector<TLine> lines;    // the lines of the sections, as read
@@ -263,44 +347,46 @@ struct TDoc
     TNameIndex keyIndex;     // (section, key) -> first line of that key
 
     // a + sep + b (+ tail), kept in the arena.
-    QStringView Own(QStringView a, char16_t sep, QStringView b, char16_t tail = 0)
+    TText Own(const TText& a, char16_t sep, QStringView b, char16_t tail = 0)
     {
-        const qsizetype size = a.size() + 1 + b.size() + (tail ? 1 : 0);
+        const qsizetype size = a.size + 1 + b.size() + (tail ? 1 : 0);
         char16_t* p = owned.Allocate(size);
-        std::memcpy(p, a.utf16(), a.size() * sizeof(char16_t));
-        p[a.size()] = sep;
-        std::memcpy(p + a.size() + 1, b.utf16(), b.size() * sizeof(char16_t));
+        Visit(a, [&](auto q, qsizetype n) {
+            for (qsizetype i = 0; i < n; ++i)
+                p[i] = Unit(q[i]);
+        });
+        p[a.size] = sep;
+        std::memcpy(p + a.size + 1, b.utf16(), b.size() * sizeof(char16_t));
         if (tail)
-            p[a.size() + 1 + b.size()] = tail;
-        return QStringView(p, size);
+            p[a.size + 1 + b.size()] = tail;
+        return TText(QStringView(p, size));
     }
 
-    std::int32_t* FindSlot(QStringView name, std::uint64_t hash) const
+    std::int32_t* FindSlot(const TText& name, std::uint64_t hash) const
     {
         return sectionIndex.Find(hash, 0,
                                  [&](qsizetype i) { return SameName(sections[i].name, name); });
     }
 
-    qsizetype FindIndex(QStringView name) const
+    qsizetype FindIndex(const TText& text) const
     {
-        name = Trim(name);
-        const std::int32_t* slot = FindSlot(name, NameHash(name, 0));
+        const TText name = Trim(text);
+        const std::int32_t* slot = FindSlot(name, NameHash(name));
         return slot ? *slot : -1;
     }
 
-    const TSection* Find(QStringView name) const
+    const TSection* Find(const TText& name) const
     {
         const qsizetype i = FindIndex(name);
         return i < 0 ? nullptr : &sections[i];
     }
 
-    std::optional<TLineRef> FindKey(const TSection& s, QStringView key) const
+    std::optional<TLineRef> FindKey(const TSection& s, const TText& text) const
     {
-        key = Trim(key);
+        const TText key = Trim(text);
         const qsizetype owner = &s - sections.data();
-        const std::int32_t* slot = keyIndex.Find(NameHash(key, 0), owner, [&](TLineRef ref) {
-            return SameName(Line(s, ref).Name(), key);
-        });
+        const std::int32_t* slot = keyIndex.Find(
+            NameHash(key), owner, [&](TLineRef ref) { return SameName(Line(s, ref).Name(), key); });
         if (!slot)
             return std::nullopt;
         return *slot;
@@ -324,12 +410,7 @@ struct TDoc
             f(lines[i], i);
     }
 
-    void AddSection(QStringView header, QStringView name)
-    {
-        AddSection(header, name, NameHash(name, 0));
-    }
-
-    void AddSection(QStringView header, QStringView name, std::uint64_t hash)
+    void AddSection(const TText& header, const TText& name, std::uint64_t hash)
     {
         const qsizetype at = qsizetype(sections.size());
         TSection s;
@@ -347,13 +428,15 @@ struct TDoc
         sections.push_back(std::move(s));
     }
 
-    void AddLine(QStringView text)
+    void AddLine(const TText& text)
     {
-        const QStringView t = Trim(text);
-        if (t.startsWith(u'[')) {
+        const TText t = Trim(text);
+        const char16_t first = t.IsEmpty() ? 0 : At(t, 0);
+        if (first == u'[') {
             const qsizetype close = IndexOf(t, u']');
             if (close > 0) {
-                AddSection(text, Trim(t.sliced(1, close - 1)));
+                const TText name = Trim(t.Sliced(1, close - 1));
+                AddSection(text, name, NameHash(name));
                 return;
             }
         }
@@ -364,9 +447,9 @@ struct TDoc
         const qsizetype index = qsizetype(sections.size()) - 1;
         TSection& s = sections.back();
         qsizetype eq = -1;
-        if (!t.isEmpty() && t[0] != u';' && t[0] != u'#') {
+        if (first != 0 && first != u';' && first != u'#') {
             eq = IndexOf(text, u'=');
-            if (eq >= 0 && Trim(text.first(eq)).isEmpty())
+            if (eq >= 0 && Trim(text.First(eq)).IsEmpty())
                 eq = -1;
         }
         const qsizetype at = qsizetype(lines.size());
@@ -375,8 +458,8 @@ struct TDoc
         if (eq >= 0) {
             s.split = at + 1;
             // A key met again keeps its first line.
-            const QStringView name = lines.back().Name();
-            const std::uint64_t hash = NameHash(name, 0);
+            const TText name = lines.back().Name();
+            const std::uint64_t hash = NameHash(name);
             const bool known = keyIndex.Find(
                 hash, index, [&](TLineRef ref) { return SameName(lines[ref].Name(), name); });
             if (!known)
@@ -389,37 +472,38 @@ struct TDoc
     // Both names come trimmed.
     void Write(const QString& section, const QString& key, const QString& value)
     {
-        const std::uint64_t sectionHash = NameHash(section, 0);
-        const std::int32_t* slot = FindSlot(section, sectionHash);
+        const std::uint64_t sectionHash = NameHash(QStringView(section));
+        const std::int32_t* slot = FindSlot(QStringView(section), sectionHash);
         qsizetype index;
         if (slot) {
             index = *slot;
         } else {
-            const QStringView header = Own(QStringView(), u'[', section, u']');
+            const TText header = Own(TText(), u'[', section, u']');
             index = qsizetype(sections.size());
-            AddSection(header, header.sliced(1, section.size()), sectionHash);
+            AddSection(header, header.Sliced(1, section.size()), sectionHash);
         }
         TSection& s = sections[index];
-        const std::uint64_t keyHash = NameHash(key, 0);
-        const std::int32_t* ref = keyIndex.Find(
-            keyHash, index, [&](TLineRef r) { return SameName(Line(s, r).Name(), key); });
+        const std::uint64_t keyHash = NameHash(QStringView(key));
+        const std::int32_t* ref = keyIndex.Find(keyHash, index, [&](TLineRef r) {
+            return SameName(Line(s, r).Name(), QStringView(key));
+        });
         if (ref) {
             TLine& line = Line(s, *ref);
-            const QStringView name = line.Name();
+            const TText name = line.Name();
             line.text = Own(name, u'=', value);
-            line.eq = name.size();
+            line.eq = name.size;
             return;
         }
         if (s.added.empty())
             s.added.reserve(4);
-        s.added.push_back({Own(key, u'=', value), key.size()});
+        s.added.push_back({Own(QStringView(key), u'=', value), key.size()});
         keyIndex.Insert(keyHash, index, -qsizetype(s.added.size()));
     }
 
-    bool Erase(QStringView name)
+    bool Erase(QStringView text)
     {
-        name = Trim(name);
-        std::int32_t* slot = FindSlot(name, NameHash(name, 0));
+        const TText name = Trim(TText(text));
+        std::int32_t* slot = FindSlot(name, NameHash(name));
         if (!slot)
             return false;
         for (qsizetype i = *slot; i >= 0; i = sections[i].nextSame) {
@@ -447,8 +531,10 @@ bool LooksLikeUtf8(QByteArrayView bytes)
     return HasNonAscii(bytes) && Utf8::IsValid(bytes);
 }
 
-void Parse(QByteArrayView bytes, TDoc& doc)
+void Parse(const QByteArray& file, TDoc& doc)
 {
+    doc.raw = file;
+    QByteArrayView bytes = doc.raw;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     const qsizetype count = bytes.count('\n') + 1;
@@ -459,19 +545,17 @@ void Parse(QByteArrayView bytes, TDoc& doc)
         const QStringView text = doc.text;
         qsizetype start = 0;
         while (start < text.size()) {
-            qsizetype end = IndexOf(text.sliced(start), u'\n');
+            qsizetype end = IndexOf(TText(text.sliced(start)), u'\n');
             end = end < 0 ? text.size() : start + end;
             const qsizetype next = end + 1;
             if (end > start && text[end - 1] == u'\r')
                 --end;
-            doc.AddLine(text.sliced(start, end - start));
+            doc.AddLine(TText(text.sliced(start, end - start)));
             start = next;
         }
         return;
     }
-    // One byte is one character: the lines are found in the bytes.
-    doc.text = Win1250::Decode(bytes);
-    const QStringView text = doc.text;
+    // Windows-1250: the lines stay bytes until a read wants them as text.
     const char* p = bytes.data();
     const qsizetype n = bytes.size();
     qsizetype start = 0;
@@ -481,7 +565,7 @@ void Parse(QByteArrayView bytes, TDoc& doc)
         const qsizetype next = end + 1;
         if (end > start && p[end - 1] == '\r')
             --end;
-        doc.AddLine(text.sliced(start, end - start));
+        doc.AddLine(TText(p + start, end - start));
         start = next;
     }
 }
@@ -498,7 +582,7 @@ QString FileError(const QString& fileName, const QString& reason)
 QByteArray Serialize(const TDoc& doc, const QString& fileName)
 {
     qsizetype size = 0;
-    auto count = [&](QStringView line) { size += line.size() + 2; };
+    auto count = [&](const TText& line) { size += line.size + 2; };
     for (const TLine& line : doc.preamble)
         count(line.text);
     for (const TSection& s : doc.sections) {
@@ -509,14 +593,20 @@ QByteArray Serialize(const TDoc& doc, const QString& fileName)
     }
     QByteArray out(size, Qt::Uninitialized);
     char* p = out.data();
-    auto put = [&](QStringView line) {
-        const qsizetype bad = Win1250::EncodeInto(line, p);
-        if (bad >= 0) {
-            throw EIniError(FileError(
-                fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
-                              .arg(Win1250::DescribeCharacter(line, bad))));
+    auto put = [&](const TText& line) {
+        if (line.narrow) {
+            std::memcpy(p, line.data,
+                        size_t(line.size)); // bytes read are written back as they were
+        } else {
+            const QStringView units(line.Units(), line.size);
+            const qsizetype bad = Win1250::EncodeInto(units, p);
+            if (bad >= 0) {
+                throw EIniError(FileError(
+                    fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
+                                  .arg(Win1250::DescribeCharacter(units, bad))));
+            }
         }
-        p += line.size();
+        p += line.size;
         *p++ = '\r';
         *p++ = '\n';
     };
@@ -850,20 +940,20 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     const TDoc* doc = d->Load();
     if (!doc)
         return def;
-    const TSection* s = doc->Find(section);
+    const TSection* s = doc->Find(QStringView(section));
     if (!s)
         return def;
-    const auto ref = doc->FindKey(*s, key);
+    const auto ref = doc->FindKey(*s, QStringView(key));
     if (!ref)
         return def;
     const TLine& line = doc->Line(*s, *ref);
-    QStringView value = Trim(line.text.sliced(line.eq + 1));
-    if (value.size() > kMaxValueLength) {
-        value = value.first(kMaxValueLength);
-        if (value.back().isHighSurrogate())
-            value.chop(1);
+    TText value = Trim(line.text.Sliced(line.eq + 1, line.text.size - line.eq - 1));
+    if (value.size > kMaxValueLength) {
+        value = value.First(kMaxValueLength);
+        if (QChar::isHighSurrogate(At(value, value.size - 1)))
+            value = value.First(value.size - 1);
     }
-    return value.toString();
+    return value.ToString();
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
@@ -880,7 +970,7 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 bool TIniFile::SectionExists(const QString& section) const
 {
     const TDoc* doc = d->Load();
-    return doc && doc->Find(section) != nullptr;
+    return doc && doc->Find(QStringView(section)) != nullptr;
 }
 
 QStringList TIniFile::ReadSections() const
@@ -893,7 +983,7 @@ QStringList TIniFile::ReadSections() const
     for (qsizetype i = 0; i < qsizetype(doc->sections.size()); ++i) {
         const TSection& s = doc->sections[i];
         if (!s.erased && doc->FindIndex(s.name) == i)
-            result.append(s.name.toString());
+            result.append(s.name.ToString());
     }
     return result;
 }
@@ -902,12 +992,12 @@ QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList result;
     const TDoc* doc = d->Load();
-    const TSection* s = doc ? doc->Find(section) : nullptr;
+    const TSection* s = doc ? doc->Find(QStringView(section)) : nullptr;
     if (!s)
         return result;
     doc->ForEachLine(*s, [&](const TLine& line, TLineRef ref) {
         if (line.eq >= 0 && doc->FindKey(*s, line.Name()) == ref)
-            result.append(line.Name().toString());
+            result.append(line.Name().ToString());
     });
     return result;
 }
