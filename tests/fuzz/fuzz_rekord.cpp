@@ -1,0 +1,154 @@
+// Arbitrary bytes as a record file: the INI reader, the settings keys, the
+// record load, the totals and figures, the record write back into the same
+// file, and a save into a fresh file that must read back as it was written.
+#include "IniFile.h"
+#include "OkresyCzasowe.h"
+#include "PlikRekordu.h"
+#include "Podsumowanie.h"
+#include "UstawieniaRodzajow.h"
+#include "Win1250.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A RAM-backed folder when there is one: every write is flushed to the disk.
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir dir(QDir("/dev/shm").exists() && QFileInfo("/dev/shm").isWritable()
+                                 ? QStringLiteral("/dev/shm/tenvik-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/tenvik-fuzz-XXXXXX"));
+    return dir;
+}
+
+[[noreturn]] void Blad(const char* co)
+{
+    std::fprintf(stderr, "fuzz_rekord: %s\n", co);
+    std::abort();
+}
+
+QStringList Linie(const TOkresyCzasowe& oc)
+{
+    QStringList w;
+    for (int i = 0; i < oc.Count(); ++i) {
+        w << oc.GetStringDates(i);
+        if (const TOkresyCzasowe* pod = oc.PodajOkresCzasowy(i)) {
+            for (int j = 0; j < pod->Count(); ++j)
+                w << QStringLiteral(" ") + pod->GetStringDates(j);
+        }
+    }
+    return w;
+}
+
+bool CzytanyJakoUtf8(const QString& plik)
+{
+    QFile f(plik);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray b = f.readAll();
+    bool ascii = true;
+    for (const char c : b)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    return !ascii && Utf8::IsValid(b);
+}
+
+void Czytaj(TIniFile& ini)
+{
+    // Every section and key the reader finds, as text, integer and flag.
+    const QStringList sekcje = ini.ReadSections();
+    for (const QString& s : sekcje) {
+        if (!ini.SectionExists(s))
+            Blad("a listed section does not exist");
+        const QStringList klucze = ini.ReadSection(s);
+        for (const QString& k : klucze) {
+            if (ini.ReadString(s, k, QString()).size() > 2047)
+                Blad("a value longer than 2047 characters");
+            (void)ini.ReadInteger(s, k, 7);
+            (void)ini.ReadBool(s, k, true);
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    QTemporaryDir& dir = Folder();
+    if (!dir.isValid())
+        Blad("no temporary folder");
+    const QString plik = dir.path() + QStringLiteral("/rekord.tvk");
+    const QString czysty = dir.path() + QStringLiteral("/czysty.tvk");
+    {
+        QFile f(plik);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            Blad("cannot write the input");
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    }
+    QFile::remove(czysty);
+
+    {
+        TIniFile ini(plik);
+        Czytaj(ini);
+        const TUstawieniaRodzajow ustawienia = TUstawieniaRodzajow::Wczytaj(ini);
+
+        TPlikRekordu rekord(plik);
+        TDaneOsoby dane;
+        TOkresyCzasowe okresy;
+        rekord.Wczytaj(dane, okresy);
+        ustawienia.UstawFlagi(okresy);
+        if (TekstPodsumowania(okresy, ustawienia.NazwaA, ustawienia.NazwaB, ustawienia.NazwaC)
+                .size() != 9)
+            Blad("the summary is not nine lines");
+        for (int i = 0; i < okresy.Count(); ++i) {
+            TDateTime od, doo;
+            std::uint8_t typ;
+            okresy.PodajZakres(i, od, doo, typ);
+            (void)LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
+        }
+
+        // Back into the same file, keeping whatever else it holds.
+        try {
+            rekord.ZapiszZmiany(dane, okresy);
+        } catch (const EIniError&) {
+            // a text Windows-1250 cannot hold, or a line the file cannot take
+        }
+
+        // Into a fresh file: what was written must read back the same.
+        bool zapisany = true;
+        TPlikRekordu nowy(czysty);
+        try {
+            nowy.ZapiszZmiany(dane, okresy);
+        } catch (const EIniError&) {
+            zapisany = false;
+        }
+        if (zapisany) {
+            TDaneOsoby dane2;
+            TOkresyCzasowe okresy2;
+            nowy.Wczytaj(dane2, okresy2);
+            // Windows-1250 bytes that also form valid UTF-8 are read as UTF-8
+            // (the rule that keeps files saved by modern editors readable), so
+            // only there may the texts come back changed.
+            if (!(dane2 == dane) && !CzytanyJakoUtf8(czysty))
+                Blad("the person read back differs");
+            if (Linie(okresy2) != Linie(okresy))
+                Blad("the periods read back differ");
+        } else if (QFile::exists(czysty)) {
+            Blad("a failed write left a file behind");
+        }
+    }
+
+    // Nothing outside the two files, no temporary left behind.
+    const QStringList pliki =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QString& p : pliki) {
+        if (p != QLatin1String("rekord.tvk") && p != QLatin1String("czysty.tvk"))
+            Blad("a file written outside the given ones");
+    }
+    return 0;
+}
