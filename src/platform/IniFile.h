@@ -34,7 +34,10 @@ public:
     QString FileName() const;
 
     // Reads: a missing file, section or key gives the default. Names compare
-    // without case; values come back trimmed, at most 2047 characters.
+    // without case; values come back trimmed, at most 2047 characters. A file
+    // that is valid UTF-8 holding non-ASCII text is read as UTF-8, any other as
+    // Windows-1250. Outside a group every read sees the file as it is now.
+    // Of a section or key written twice in a file, the first counts.
     QString ReadString(const QString& section, const QString& key,
                        const QString& def) const override;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -43,15 +46,26 @@ public:
     QStringList ReadSections() const override;             // in file order
     QStringList ReadSection(const QString& section) const; // key names, in file order
 
-    // Writes reach the disk before they return (throw EIniError on failure,
-    // leaving the old file whole).
+    // Writes reach the disk before they return: the whole file is written
+    // again in Windows-1250 with CR LF to a temporary file beside it, flushed
+    // and renamed over it. Lines not understood (comments, blank lines, text
+    // before the first section) are kept. EIniError, with nothing written, for
+    // a failing or read-only file, a missing folder, a text Windows-1250
+    // cannot hold (also one already in a UTF-8 file), CR, LF or NUL in a name
+    // or value, "=" in a key or a key starting with "[", ";" or "#", "]" in a
+    // section name. An existing key is replaced where it stands, a new key goes
+    // after the last key of its section, a new section at the end of the file.
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void EraseSection(const QString& section) override;
 
     // Groups the reads and writes between BeginUpdate and EndUpdate into one
-    // parse and one atomic replace; nests. Prefer TIniUpdate.
+    // parse and one atomic replace, giving the bytes the single writes would
+    // give; inside a group each operation costs a hash lookup. Nests; a cancel
+    // at any depth drops the whole group, and the outermost EndUpdate then
+    // throws EIniError if changes were dropped. A group still open when the
+    // object goes is dropped. Prefer TIniUpdate.
     void BeginUpdate() override;
     void EndUpdate() override;    // writes the pending changes; throws EIniError
     void CancelUpdate() override; // drops the pending changes of the outermost group

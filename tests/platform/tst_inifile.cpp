@@ -209,6 +209,9 @@ void TestIniFile::writes_data()
     QTest::newRow("names without case keep the file's spelling")
         << true << QByteArray("[Dane]\r\nIMIE=a\r\n") << QStringList{"W| dane |imie|b"} << true
         << QByteArray("[Dane]\r\nIMIE=b\r\n");
+    QTest::newRow("Polish names without case in a Windows-1250 file")
+        << true << QByteArray("[\xAF\xF3\xB3w]\r\n\xA3\xC1K=1\r\n") << QStringList{"W|żÓŁW|łák|2"}
+        << true << QByteArray("[\xAF\xF3\xB3w]\r\n\xA3\xC1K=2\r\n");
     QTest::newRow("rewritten line loses its padding")
         << true << QByteArray("[A]\r\n  Klucz  =  stara  \r\n") << QStringList{"W|a|klucz|nowa"}
         << true << QByteArray("[A]\r\nKlucz=nowa\r\n");
@@ -381,6 +384,9 @@ void TestIniFile::reads_data()
                                                 "ad \x9C\r\n")
                                   << "a"
                                   << "k" << QStringLiteral("Przykład ś");
+    QTest::newRow("Windows-1250 names without case")
+        << QByteArray("[Za\xBF\xF3\xB3\xE6]\r\nKlucz\xA5=tak\r\n") << QStringLiteral("ZAŻÓŁĆ")
+        << QStringLiteral("kluczą") << "tak";
     QTest::newRow("UTF-8 without mark") << QByteArray("[A]\nk=Przyk\xC5\x82"
                                                       "ad\n")
                                         << "A"
