@@ -356,7 +356,8 @@ struct TDoc
                 p[i] = Unit(q[i]);
         });
         p[a.size] = sep;
-        std::memcpy(p + a.size + 1, b.utf16(), b.size() * sizeof(char16_t));
+        if (!b.isEmpty()) // an empty view may carry no pointer at all
+            std::memcpy(p + a.size + 1, b.utf16(), b.size() * sizeof(char16_t));
         if (tail)
             p[a.size + 1 + b.size()] = tail;
         return TText(QStringView(p, size));
