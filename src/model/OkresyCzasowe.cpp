@@ -132,8 +132,7 @@ private:
         // reallocate; the first grows as needed, as most collections (the
         // sub-periods of one period) hold a handful of entries.
         std::vector<TOkres> blok;
-        if (!bloki.empty())
-            blok.reserve(2 * Blok + 1);
+        blok.reserve(bloki.empty() ? 4 : 2 * Blok + 1);
         std::move(wpisy.begin(), wpisy.end(), std::back_inserter(blok));
         const TDzien pierwszy = blok.empty() ? 0 : blok.front().DataOd;
         bloki.insert(bloki.begin() + std::ptrdiff_t(b), std::move(blok));
@@ -159,7 +158,7 @@ private:
 namespace {
 
 // An optional sign and decimal digits that fit 32 bits; nothing else converts.
-bool NaLiczbe(const QString& tekst, int& wynik)
+bool NaLiczbe(QStringView tekst, int& wynik)
 {
     const qsizetype dl = tekst.size();
     qsizetype i = 0;
@@ -185,6 +184,39 @@ bool NaLiczbe(const QString& tekst, int& wynik)
         return false;
     wynik = int(v);
     return true;
+}
+
+// OneArgument over a view: the same fields without copying the text.
+QStringView NastepnePole(QStringView& tekst)
+{
+    qsizetype poz = 0;
+    while (poz < tekst.size() && tekst[poz] != u';')
+        ++poz;
+    if (poz == tekst.size()) {
+        const QStringView wynik = tekst;
+        tekst = QStringView();
+        return wynik;
+    }
+    const QStringView wynik = tekst.left(poz);
+    tekst = tekst.mid(poz + 1);
+    return wynik;
+}
+
+// Appends the decimal digits of v.
+void DopiszLiczbe(char*& p, std::int64_t v)
+{
+    char cyfry[24];
+    int n = 0;
+    const bool ujemna = v < 0;
+    std::uint64_t u = ujemna ? 0 - std::uint64_t(v) : std::uint64_t(v);
+    do {
+        cyfry[n++] = char('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (ujemna)
+        *p++ = '-';
+    while (n)
+        *p++ = cyfry[--n];
 }
 
 int Nasyc(std::int64_t v)
@@ -570,10 +602,10 @@ int TOkresyCzasowe::AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime Data
 
 int TOkresyCzasowe::AddStringDates(const QString& Tekst)
 {
-    QString reszta = Tekst;
+    QStringView reszta(Tekst);
     int od = 0, doo = 0, typ = 0;
-    if (!NaLiczbe(OneArgument(reszta, u';'), od) || !NaLiczbe(OneArgument(reszta, u';'), doo) ||
-        !NaLiczbe(OneArgument(reszta, u';'), typ))
+    if (!NaLiczbe(NastepnePole(reszta), od) || !NaLiczbe(NastepnePole(reszta), doo) ||
+        !NaLiczbe(NastepnePole(reszta), typ))
         return -1;
     return AddDates(std::uint8_t(typ & 0xFF), false, od, doo);
 }
@@ -581,8 +613,14 @@ int TOkresyCzasowe::AddStringDates(const QString& Tekst)
 QString TOkresyCzasowe::GetStringDates(int Index) const
 {
     const TOkres& e = Wpis(Index);
-    return QString::number(e.DataOd) + u';' + QString::number(e.DataDo) + u';' +
-           QString::number(e.Typ);
+    char bufor[48];
+    char* p = bufor;
+    DopiszLiczbe(p, e.DataOd);
+    *p++ = ';';
+    DopiszLiczbe(p, e.DataDo);
+    *p++ = ';';
+    DopiszLiczbe(p, e.Typ);
+    return QString::fromLatin1(bufor, p - bufor);
 }
 
 QString TOkresyCzasowe::GetTreeDates(int Index) const
