@@ -1,8 +1,10 @@
-// INI groups against the plain file work they stand for: writing 1,000
-// sections of 4 keys in one group against writing the same bytes once through
-// QSaveFile, and reading every key in a group against reading the file and
-// splitting its lines. Each iteration times both, so "ratio" compares them
-// under the same conditions.
+// INI groups against the plain file work they stand for, on a file of 1,000
+// sections of 4 keys (about 100 kB): writing it through one group against
+// writing the same bytes once through QSaveFile, saving it again over itself
+// (every section erased and written anew, as a record save does), and reading
+// every key inside a group against reading the file and splitting its lines.
+// Each case is its own benchmark (so one does not disturb the other's memory);
+// the ratios of the same run are printed at the end.
 #include "IniFile.h"
 
 #include <QFile>
@@ -12,19 +14,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
 constexpr int kSections = 1000;
 constexpr int kKeys = 4;
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // The names and values, made once: the caller's formatting is not the INI
 // layer's work.
@@ -55,14 +52,6 @@ const TNames& Names()
     return names;
 }
 
-void Report(benchmark::State& state, double ours, double base)
-{
-    const double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["base_us"] = base / n * 1e6;
-    state.counters["ratio"] = ours / base;
-}
-
 void WriteAll(TIniFile& ini)
 {
     const TNames& n = Names();
@@ -74,13 +63,6 @@ void WriteAll(TIniFile& ini)
     update.Commit();
 }
 
-void SaveBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);
@@ -89,129 +71,108 @@ QByteArray ReadBytes(const QString& path)
     return f.readAll();
 }
 
-// Writing the whole file through one group, into a new file.
-void BM_WriteGroup(benchmark::State& state)
+// A temporary folder holding the synthetic file as the INI layer writes it.
+struct TFixture
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("zapis.ini");
-    const QString plain = dir.filePath("plain.ini");
+    QString path = dir.filePath(QStringLiteral("rekord.ini"));
+    QByteArray bytes;
+
+    TFixture()
     {
         TIniFile ini(path);
         WriteAll(ini);
+        bytes = ReadBytes(path);
     }
-    const QByteArray bytes = ReadBytes(path);
-    double ours = 0;
-    double base = 0;
+};
+
+void BM_Write_Group(benchmark::State& state)
+{
+    TFixture f;
     for (auto _ : state) {
-        QFile::remove(path);
-        auto t = Clock::now();
-        TIniFile ini(path);
+        state.PauseTiming();
+        QFile::remove(f.path);
+        state.ResumeTiming();
+        TIniFile ini(f.path);
         WriteAll(ini);
-        ours += Seconds(t);
-        t = Clock::now();
-        SaveBytes(plain, bytes);
-        base += Seconds(t);
     }
-    state.counters["bytes"] = double(bytes.size());
-    Report(state, ours, base);
+    if (ReadBytes(f.path) != f.bytes)
+        state.SkipWithError("the group wrote other bytes");
+    state.counters["bytes"] = double(f.bytes.size());
+}
+
+void BM_Write_QSaveFile(benchmark::State& state)
+{
+    TFixture f;
+    for (auto _ : state) {
+        QSaveFile out(f.path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(f.bytes) != f.bytes.size() ||
+            !out.commit())
+            state.SkipWithError("QSaveFile failed");
+    }
 }
 
 // A record saved again over itself: every old section erased, then written.
-void BM_RewriteGroup(benchmark::State& state)
+void BM_Rewrite_Group(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("zapis.ini");
-    const QString plain = dir.filePath("plain.ini");
-    {
-        TIniFile ini(path);
-        WriteAll(ini);
-    }
-    const QByteArray bytes = ReadBytes(path);
-    double ours = 0;
-    double base = 0;
+    TFixture f;
     for (auto _ : state) {
-        auto t = Clock::now();
-        TIniFile ini(path);
-        {
-            TIniUpdate update(ini);
-            for (const QString& s : ini.ReadSections()) {
-                if (s.contains(QStringLiteral("Main")))
-                    ini.EraseSection(s);
-            }
-            WriteAll(ini);
-            update.Commit();
+        TIniFile ini(f.path);
+        TIniUpdate update(ini);
+        for (const QString& s : ini.ReadSections()) {
+            if (s.contains(QStringLiteral("Main")))
+                ini.EraseSection(s);
         }
-        ours += Seconds(t);
-        t = Clock::now();
-        SaveBytes(plain, bytes);
-        base += Seconds(t);
+        WriteAll(ini);
+        update.Commit();
     }
-    if (ReadBytes(path) != bytes)
+    if (ReadBytes(f.path) != f.bytes)
         state.SkipWithError("the rewrite changed the bytes");
-    Report(state, ours, base);
 }
 
-// Reading every key inside a group against reading and splitting the file.
-void BM_LoadGroup(benchmark::State& state)
+void BM_Load_Group(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("odczyt.ini");
-    {
-        TIniFile ini(path);
-        WriteAll(ini);
-    }
-    double ours = 0;
-    double base = 0;
+    TFixture f;
+    const TNames& n = Names();
     for (auto _ : state) {
-        const TNames& n = Names();
-        auto t = Clock::now();
-        TIniFile ini(path);
+        TIniFile ini(f.path);
+        TIniUpdate update(ini);
         qsizetype total = 0;
-        {
-            TIniUpdate update(ini);
-            for (int i = 0; i < kSections; ++i) {
-                for (int j = 0; j < kKeys; ++j)
-                    total += ini.ReadString(n.sections[i], n.keys[i][j], QString()).size();
-            }
-            update.Commit();
+        for (int i = 0; i < kSections; ++i) {
+            for (int j = 0; j < kKeys; ++j)
+                total += ini.ReadString(n.sections[i], n.keys[i][j], QString()).size();
         }
+        update.Commit();
         benchmark::DoNotOptimize(total);
-        ours += Seconds(t);
-        t = Clock::now();
-        const QList<QByteArray> lines = ReadBytes(path).split('\n');
-        benchmark::DoNotOptimize(lines.size());
-        base += Seconds(t);
     }
-    Report(state, ours, base);
 }
 
-// The parts of a load, alone: opening a file and parsing it ...
-void BM_ParseOnly(benchmark::State& state)
+void BM_Load_ReadAndSplit(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("odczyt.ini");
-    {
-        TIniFile ini(path);
-        WriteAll(ini);
-    }
+    TFixture f;
     for (auto _ : state) {
-        TIniFile ini(path);
+        const QList<QByteArray> lines = ReadBytes(f.path).split('\n');
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+
+// The parts of a load: opening and parsing alone, and the 4,000 reads of a
+// group that has parsed already.
+void BM_Load_ParseOnly(benchmark::State& state)
+{
+    TFixture f;
+    for (auto _ : state) {
+        TIniFile ini(f.path);
         benchmark::DoNotOptimize(ini.SectionExists(QStringLiteral("x")));
     }
 }
 
-// ... the 4,000 reads of a group that has parsed already ...
-void BM_ReadsOnly(benchmark::State& state)
+void BM_Load_ReadsOnly(benchmark::State& state)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("odczyt.ini");
-    {
-        TIniFile ini(path);
-        WriteAll(ini);
-    }
-    TIniFile ini(path);
-    TIniUpdate update(ini);
+    TFixture f;
     const TNames& n = Names();
+    TIniFile ini(f.path);
+    TIniUpdate update(ini);
     for (auto _ : state) {
         qsizetype total = 0;
         for (int i = 0; i < kSections; ++i) {
@@ -223,28 +184,53 @@ void BM_ReadsOnly(benchmark::State& state)
     update.Commit();
 }
 
-// ... and the baseline on its own: reading the file and splitting its lines.
-void BM_ReadAndSplit(benchmark::State& state)
+// Keeps the real time of each benchmark (the median when repeated) to print
+// the ratios of the run.
+class TRatioReporter : public benchmark::ConsoleReporter
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("odczyt.ini");
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
     {
-        TIniFile ini(path);
-        WriteAll(ini);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            fSeconds[run.run_name.function_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
     }
-    for (auto _ : state) {
-        const QList<QByteArray> lines = ReadBytes(path).split('\n');
-        benchmark::DoNotOptimize(lines.size());
+
+    void PrintRatio(const char* what, const std::string& ours, const std::string& base) const
+    {
+        const auto a = fSeconds.find(ours);
+        const auto b = fSeconds.find(base);
+        if (a != fSeconds.end() && b != fSeconds.end() && b->second > 0)
+            std::printf("ratio %-40s %6.2f\n", what, a->second / b->second);
     }
-}
+
+private:
+    std::map<std::string, double> fSeconds;
+};
 
 } // namespace
 
-BENCHMARK(BM_WriteGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RewriteGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadsOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadAndSplit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Write_Group)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Write_QSaveFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rewrite_Group)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Group)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load_ReadAndSplit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load_ParseOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Load_ReadsOnly)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("write group / QSaveFile", "BM_Write_Group", "BM_Write_QSaveFile");
+    reporter.PrintRatio("rewrite group / QSaveFile", "BM_Rewrite_Group", "BM_Write_QSaveFile");
+    reporter.PrintRatio("load group / read and split", "BM_Load_Group", "BM_Load_ReadAndSplit");
+    reporter.PrintRatio("parse only / read and split", "BM_Load_ParseOnly", "BM_Load_ReadAndSplit");
+    benchmark::Shutdown();
+    return 0;
+}

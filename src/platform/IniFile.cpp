@@ -62,8 +62,13 @@ struct TText
 
     QString ToString() const
     {
-        return narrow ? Win1250::Decode(QByteArrayView(Bytes(), size))
-                      : QString(reinterpret_cast<const QChar*>(Units()), size);
+        if (!narrow)
+            return QString(reinterpret_cast<const QChar*>(Units()), size);
+        QString s(size, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(s.data());
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = Win1250::ToUnicode(Bytes()[i]);
+        return s;
     }
 };
 
@@ -345,6 +350,10 @@ struct TDoc
     std::vector<TSection> sections;
     TNameIndex sectionIndex; // name -> first live section of that name
     TNameIndex keyIndex;     // (section, key) -> first line of that key
+    // The section found last. Still the first live one of its name while it
+    // is not erased: an erase takes every section of a name, and sections
+    // added later come after it.
+    mutable qsizetype lastFound = -1;
 
     // a + sep + b (+ tail), kept in the arena.
     TText Own(const TText& a, char16_t sep, QStringView b, char16_t tail = 0)
@@ -372,8 +381,15 @@ struct TDoc
     qsizetype FindIndex(const TText& text) const
     {
         const TText name = Trim(text);
+        // Callers mostly stay in one section for a while.
+        if (lastFound >= 0 && !sections[lastFound].erased &&
+            SameName(sections[lastFound].name, name))
+            return lastFound;
         const std::int32_t* slot = FindSlot(name, NameHash(name));
-        return slot ? *slot : -1;
+        if (!slot)
+            return -1;
+        lastFound = *slot;
+        return lastFound;
     }
 
     const TSection* Find(const TText& name) const
@@ -473,15 +489,11 @@ struct TDoc
     // Both names come trimmed.
     void Write(const QString& section, const QString& key, const QString& value)
     {
-        const std::uint64_t sectionHash = NameHash(QStringView(section));
-        const std::int32_t* slot = FindSlot(QStringView(section), sectionHash);
-        qsizetype index;
-        if (slot) {
-            index = *slot;
-        } else {
+        qsizetype index = FindIndex(QStringView(section));
+        if (index < 0) {
             const TText header = Own(TText(), u'[', section, u']');
             index = qsizetype(sections.size());
-            AddSection(header, header.Sliced(1, section.size()), sectionHash);
+            AddSection(header, header.Sliced(1, section.size()), NameHash(QStringView(section)));
         }
         TSection& s = sections[index];
         const std::uint64_t keyHash = NameHash(QStringView(key));
