@@ -538,22 +538,37 @@ bool HasNonAscii(QByteArrayView bytes)
 }
 
 // Valid UTF-8 holding anything beyond ASCII is taken as UTF-8 (a file saved by
-// a modern editor); everything else as Windows-1250.
-bool LooksLikeUtf8(QByteArrayView bytes)
+// a modern editor); everything else as Windows-1250. Without a byte-order mark
+// the UTF-8 reading must also give at least one letter Windows-1250 has:
+// Polish capitals such as "ÓŁ" (D3 A3) happen to form valid UTF-8 ("ӣ"), and
+// reading such a record as UTF-8 would garble it, while text really typed in
+// UTF-8 by a Polish user holds Polish letters.
+bool LooksLikeUtf8(QByteArrayView bytes, bool withBom)
 {
-    return HasNonAscii(bytes) && Utf8::IsValid(bytes);
+    if (!HasNonAscii(bytes) || !Utf8::IsValid(bytes))
+        return false;
+    if (withBom)
+        return true;
+    const QString text = QString::fromUtf8(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() >= 0x80 &&
+            Win1250::FindUnencodable(QStringView(text).sliced(i, 1)) < 0)
+            return true;
+    }
+    return false;
 }
 
 void Parse(const QByteArray& file, TDoc& doc)
 {
     doc.raw = file;
     QByteArrayView bytes = doc.raw;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    if (bom)
         bytes = bytes.sliced(3);
     const qsizetype count = bytes.count('\n') + 1;
     doc.lines.reserve(count);
     doc.keyIndex.Reserve(count);
-    if (LooksLikeUtf8(bytes)) {
+    if (LooksLikeUtf8(bytes, bom)) {
         doc.text = QString::fromUtf8(bytes);
         const QStringView text = doc.text;
         qsizetype start = 0;

@@ -397,6 +397,9 @@ void TestIniFile::reads_data()
     QTest::newRow("mark before plain ASCII") << QByteArray("\xEF\xBB\xBF[A]\r\nk=v\r\n") << "A"
                                              << "k"
                                              << "v";
+    QTest::newRow("Windows-1250 capitals that form valid UTF-8")
+        << QByteArray("[Dane]\r\nNazwisko=G\xD3\xA3KA\r\n") << "Dane"
+        << "Nazwisko" << QStringLiteral("GÓŁKA");
     QTest::newRow("broken UTF-8 read as Windows-1250")
         << QByteArray("[A]\r\nk=\xC5\x82 \xB3\r\n") << "A"
         << "k" << QStringLiteral("Ĺ‚ ł");
@@ -404,7 +407,8 @@ void TestIniFile::reads_data()
         << QByteArray("[A]\r\nk= " + QByteArray(2046, 'x') + "yz \r\n") << "A"
         << "k" << QString(2046, u'x') + u'y';
     QTest::newRow("no half surrogate at the limit")
-        << QByteArray("[A]\r\nk=" + QByteArray(2046, 'x') + "\xF0\x9F\x98\x80\r\n") << "A"
+        << QByteArray("\xEF\xBB\xBF[A]\r\nk=" + QByteArray(2046, 'x') + "\xF0\x9F\x98\x80\r\n")
+        << "A"
         << "k" << QString(2046, u'x');
 }
 
