@@ -229,8 +229,10 @@ public:
     // Adds a value the index does not hold yet.
     void Insert(std::uint64_t hash64, qsizetype owner, qsizetype value)
     {
+        // Never shrinks: a save erases every period section and adds them
+        // again, and a table rebuilt small would then grow step by step.
         if (Full(fUsed + fGone + 1))
-            Rehash(std::max<qsizetype>(16, fUsed * 3));
+            Rehash(std::max<qsizetype>({16, fUsed * 3, qsizetype(fSlots.size())}));
         Put(Mix(hash64, owner), std::int32_t(owner), std::int32_t(value));
     }
 
