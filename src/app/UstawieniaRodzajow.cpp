@@ -2,43 +2,27 @@
 #include "UstawieniaRodzajow.h"
 
 #include "IniFile.h"
+#include "KluczeRodzajow.h"
 #include "OkresyCzasowe.h"
-
-namespace {
-
-const QString kSekcjaA = QStringLiteral("OkresA");
-const QString kSekcjaB = QStringLiteral("OkresB");
-const QString kSekcjaC = QStringLiteral("OkresC");
-const QString kNazwa = QStringLiteral("Nazwa");
-const QString kNiez = QStringLiteral("Niez");
-
-} // namespace
 
 QString TUstawieniaRodzajow::DomyslnaNazwa(int Rodzaj)
 {
-    switch (Rodzaj) {
-    case 1:
-        return QStringLiteral("Urlop bezpłatny");
-    case 2:
-        return QStringLiteral("Służba wojskowa");
-    case 3:
-        return QStringLiteral("Warunki szkodliwe");
-    default:
-        return QString();
-    }
+    return KluczeRodzajow::DomyslnaNazwa(Rodzaj);
 }
 
 TUstawieniaRodzajow TUstawieniaRodzajow::Wczytaj(TIniFile& Ini)
 {
-    const TUstawieniaRodzajow domyslne;
     TUstawieniaRodzajow u;
     TIniUpdate odczyt(Ini);
-    u.NazwaA = Ini.ReadString(kSekcjaA, kNazwa, domyslne.NazwaA);
-    u.NazwaB = Ini.ReadString(kSekcjaB, kNazwa, domyslne.NazwaB);
-    u.NazwaC = Ini.ReadString(kSekcjaC, kNazwa, domyslne.NazwaC);
-    u.NiezA = Ini.ReadBool(kSekcjaA, kNiez, domyslne.NiezA);
-    u.NiezB = Ini.ReadBool(kSekcjaB, kNiez, domyslne.NiezB);
-    u.NiezC = Ini.ReadBool(kSekcjaC, kNiez, domyslne.NiezC);
+    QString* nazwy[] = {&u.NazwaA, &u.NazwaB, &u.NazwaC};
+    bool* flagi[] = {&u.NiezA, &u.NiezB, &u.NiezC};
+    for (int rodzaj = 1; rodzaj <= 3; ++rodzaj) {
+        const QString sekcja = KluczeRodzajow::Sekcja(rodzaj);
+        *nazwy[rodzaj - 1] =
+            Ini.ReadString(sekcja, KluczeRodzajow::Nazwa(), KluczeRodzajow::DomyslnaNazwa(rodzaj));
+        *flagi[rodzaj - 1] = Ini.ReadBool(sekcja, KluczeRodzajow::Niez(),
+                                          KluczeRodzajow::DomyslnieNiezaliczany(rodzaj));
+    }
     odczyt.Commit();
     return u;
 }
@@ -46,12 +30,11 @@ TUstawieniaRodzajow TUstawieniaRodzajow::Wczytaj(TIniFile& Ini)
 void TUstawieniaRodzajow::Zapisz(TIniFile& Ini) const
 {
     TIniUpdate zmiana(Ini);
-    Ini.WriteString(kSekcjaA, kNazwa, NazwaA);
-    Ini.WriteString(kSekcjaB, kNazwa, NazwaB);
-    Ini.WriteString(kSekcjaC, kNazwa, NazwaC);
-    Ini.WriteBool(kSekcjaA, kNiez, NiezA);
-    Ini.WriteBool(kSekcjaB, kNiez, NiezB);
-    Ini.WriteBool(kSekcjaC, kNiez, NiezC);
+    for (int rodzaj = 1; rodzaj <= 3; ++rodzaj)
+        Ini.WriteString(KluczeRodzajow::Sekcja(rodzaj), KluczeRodzajow::Nazwa(), Nazwa(rodzaj));
+    const bool flagi[] = {NiezA, NiezB, NiezC};
+    for (int rodzaj = 1; rodzaj <= 3; ++rodzaj)
+        Ini.WriteBool(KluczeRodzajow::Sekcja(rodzaj), KluczeRodzajow::Niez(), flagi[rodzaj - 1]);
     zmiana.Commit();
 }
 

@@ -2,6 +2,8 @@
 // holds them: the one place that knows these keys and their defaults.
 #pragma once
 
+#include "KluczeRodzajow.h"
+
 #include <QString>
 
 class TIniFile;
@@ -13,12 +15,12 @@ struct TUstawieniaRodzajow
     // 1, 2, 3; the empty text for any other kind.
     static QString DomyslnaNazwa(int Rodzaj);
 
-    QString NazwaA = DomyslnaNazwa(1); // "OkresA" / "Nazwa"
-    QString NazwaB = DomyslnaNazwa(2); // "OkresB" / "Nazwa"
-    QString NazwaC = DomyslnaNazwa(3); // "OkresC" / "Nazwa"
-    bool NiezA = true;                 // "OkresA" / "Niez"
-    bool NiezB = false;                // "OkresB" / "Niez"
-    bool NiezC = false;                // "OkresC" / "Niez"
+    QString NazwaA = DomyslnaNazwa(1);                     // "OkresA" / "Nazwa"
+    QString NazwaB = DomyslnaNazwa(2);                     // "OkresB" / "Nazwa"
+    QString NazwaC = DomyslnaNazwa(3);                     // "OkresC" / "Nazwa"
+    bool NiezA = KluczeRodzajow::DomyslnieNiezaliczany(1); // "OkresA" / "Niez"
+    bool NiezB = KluczeRodzajow::DomyslnieNiezaliczany(2); // "OkresB" / "Niez"
+    bool NiezC = KluczeRodzajow::DomyslnieNiezaliczany(3); // "OkresC" / "Niez"
 
     // Missing keys (or a missing file) give the defaults above; a flag whose
     // text is not an integer gives its default. Only reads (one read of the

@@ -2,6 +2,7 @@
 #include "RodzajeOkresow.h"
 
 #include "IIniStore.h"
+#include "KluczeRodzajow.h"
 
 namespace {
 const IIniStore* gConfIni = nullptr;
@@ -21,15 +22,12 @@ const IIniStore* ConfIni()
 
 QStringList Nazwy()
 {
-    static const char* const sekcje[] = {"OkresA", "OkresB", "OkresC"};
-    const QString domyslne[] = {QStringLiteral("Urlop bezpłatny"),
-                                QStringLiteral("Służba wojskowa"),
-                                QStringLiteral("Warunki szkodliwe")};
     QStringList wynik;
-    for (int i = 0; i < 3; ++i) {
-        wynik << (gConfIni ? gConfIni->ReadString(QString::fromLatin1(sekcje[i]),
-                                                  QStringLiteral("Nazwa"), domyslne[i])
-                           : domyslne[i]);
+    for (int rodzaj = 1; rodzaj <= 3; ++rodzaj) {
+        const QString domyslna = KluczeRodzajow::DomyslnaNazwa(rodzaj);
+        wynik << (gConfIni ? gConfIni->ReadString(KluczeRodzajow::Sekcja(rodzaj),
+                                                  KluczeRodzajow::Nazwa(), domyslna)
+                           : domyslna);
     }
     return wynik;
 }
