@@ -286,15 +286,19 @@ void TOkresyCzasowe::Assign(const TOkresyCzasowe* OC)
     Clear();
     if (!OC)
         return;
-    OC->FWpisy->KazdyWpis([this](const TOkres& e) {
-        // Same as passing the entry's period line through AddStringDates.
-        const int idx = AddDates(e.Typ, false, e.DataOd, e.DataDo);
-        if (idx != -1 && e.Okresy) {
-            auto kopia = std::make_unique<TOkresyCzasowe>();
-            kopia->Assign(e.Okresy.get());
-            FWpisy->Wpis(idx).Okresy = std::move(kopia);
-        }
-    });
+    OC->FWpisy->KazdyWpis([this](const TOkres& e) { WstawKopie(e); });
+}
+
+void TOkresyCzasowe::WstawKopie(const TOkres& e)
+{
+    // Same as passing the entry's period line through AddStringDates; a
+    // refused entry goes together with its sub-periods.
+    const int idx = AddDates(e.Typ, false, e.DataOd, e.DataDo);
+    if (idx != -1 && e.Okresy) {
+        auto kopia = std::make_unique<TOkresyCzasowe>();
+        kopia->Assign(e.Okresy.get());
+        FWpisy->Wpis(idx).Okresy = std::move(kopia);
+    }
 }
 
 bool TOkresyCzasowe::Merge(const TOkresyCzasowe* OC)
@@ -314,14 +318,7 @@ bool TOkresyCzasowe::Merge(const TOkresyCzasowe* OC)
     });
     if (!wszystkie)
         return false;
-    OC->FWpisy->KazdyWpis([this](const TOkres& e) {
-        const int idx = AddDates(e.Typ, false, e.DataOd, e.DataDo);
-        if (idx != -1 && e.Okresy) {
-            auto kopia = std::make_unique<TOkresyCzasowe>();
-            kopia->Assign(e.Okresy.get());
-            FWpisy->Wpis(idx).Okresy = std::move(kopia);
-        }
-    });
+    OC->FWpisy->KazdyWpis([this](const TOkres& e) { WstawKopie(e); });
     RepaintTree();
     return true;
 }

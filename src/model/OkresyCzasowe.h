@@ -101,6 +101,7 @@ private:
     void SprawdzIndeks(int Index) const;
     const TOkres& Wpis(int Index) const;
     TOkres& Wpis(int Index);
+    void WstawKopie(const TOkres& e);
     void KondensujOkresy();
     void DodajCzas(int Miesiecy, int Dni, int Typ);
 
