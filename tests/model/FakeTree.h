@@ -26,12 +26,12 @@ public:
     void Clear() override { nodes.clear(); }
     int AddTopLevel(const QString& text, int image, int selected) override
     {
-        nodes.append({text, image, selected});
+        nodes.append({text, image, selected, false, {}});
         return int(nodes.size()) - 1;
     }
     void AddChild(int top, const QString& text, int image, int selected) override
     {
-        nodes[top].children.append({text, image, selected});
+        nodes[top].children.append({text, image, selected, false, {}});
     }
     void Expand(int top) override { nodes[top].expanded = true; }
 
