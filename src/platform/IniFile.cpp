@@ -280,8 +280,16 @@ private:
         size_t size = 16;
         while (qsizetype(size) < minSlots)
             size *= 2;
-        std::vector<TSlot> old(size);
+        // The previous table is kept as the next rebuild's target: clearing
+        // memory already in use is much cheaper than fresh pages.
+        std::vector<TSlot> old;
         old.swap(fSlots);
+        if (fSpare.size() == size) {
+            fSlots.swap(fSpare);
+            std::fill(fSlots.begin(), fSlots.end(), TSlot());
+        } else {
+            fSlots.assign(size, TSlot());
+        }
         fMask = size - 1;
         fUsed = 0;
         fGone = 0;
@@ -289,9 +297,11 @@ private:
             if (slot.value != kFree && slot.value != kGone)
                 Put(slot.hash, slot.owner, slot.value);
         }
+        fSpare.swap(old);
     }
 
     std::vector<TSlot> fSlots;
+    std::vector<TSlot> fSpare;
     size_t fMask = 0;
     qsizetype fUsed = 0;
     qsizetype fGone = 0;
@@ -569,6 +579,8 @@ void Parse(const QByteArray& file, TDoc& doc)
         bytes = bytes.sliced(3);
     const qsizetype count = bytes.count('\n') + 1;
     doc.lines.reserve(count);
+    // Room for every section to be erased and written again (a record save).
+    doc.sections.reserve(size_t(bytes.count('[')) * 2 + 8);
     doc.keyIndex.Reserve(count);
     if (LooksLikeUtf8(bytes, bom)) {
         doc.text = QString::fromUtf8(bytes);
