@@ -20,7 +20,7 @@
 class TOkresyCzasowe::TMagazyn
 {
 public:
-    static constexpr std::size_t Blok = 256;
+    static constexpr std::size_t Blok = 512;
 
     int Rozmiar() const { return n; }
 
