@@ -372,7 +372,8 @@ std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& 
             dlg.selectFile(Nazwa);
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::ExistingFile);
+        // Any name in an existing folder: a new name opens as an empty record.
+        dlg.setFileMode(QFileDialog::AnyFile);
     }
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return std::nullopt;
