@@ -6,7 +6,7 @@ set -e
 PACKAGES="cmake ninja-build g++ pkg-config \
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n \
 libgl-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
-xvfb xauth xdg-utils"
+xvfb xauth xdg-utils fonts-dejavu-core"
 
 missing=""
 for p in $PACKAGES; do
