@@ -417,6 +417,7 @@ void TfrmLista::btnEdytujClick()
         const int pozycja = FSubOkresy ? -1 : dlg->icbbStatusEd->currentIndex();
         FOkresy->UstawTypCzasu(i, std::uint8_t(pozycja + 1));
         FOkresy->RepaintTree();
+        ZaznaczOkres(i);
         OznaczZmiane();
     }
 }
@@ -468,5 +469,14 @@ void TfrmLista::btnOkresyClick()
         FOkresy->NilujOkresCzasowy(i);
         if (panel->Okresy().Count() > 0)
             FOkresy->ImportToIndex(i, panel->Okresy());
+        ZaznaczOkres(i);
     }
+}
+
+// The repaint rebuilds the tree; the period just worked on stays selected so
+// that the buttons keep acting on it.
+void TfrmLista::ZaznaczOkres(int Index)
+{
+    if (QTreeWidgetItem* wezel = tv->topLevelItem(Index))
+        tv->setCurrentItem(wezel);
 }

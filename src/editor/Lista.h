@@ -87,6 +87,7 @@ private:
     void OznaczZmiane();
     // The top-level node selected in the tree and its position, or -1.
     int ZaznaczonyOkres() const;
+    void ZaznaczOkres(int Index);
 
     const bool FSubOkresy;
     std::unique_ptr<TOkresyCzasowe> FOkresy;

@@ -273,6 +273,7 @@ void TstDatyZawarte::okresZPodokresamiNieMozeIchOdslonic()
     QCOMPARE(fPanel->Okresy().GetStringDates(0),
              QString("%1;%2;0").arg(Dzien(1, 3, 2000)).arg(Dzien(31, 3, 2000)));
     QCOMPARE(Wezel(0)->childCount(), 1);
+    QCOMPARE(fPanel->tv->currentItem(), Wezel(0)); // still selected after the repaint
 }
 
 void TstDatyZawarte::odwroconeDatyNieWychodzaPrzezOK()
