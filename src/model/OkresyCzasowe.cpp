@@ -378,27 +378,38 @@ void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, boo
     FNieuporzadkowane = false;
     {
         TIniUpdate odczyt(Ini); // one parse of the file for all the reads below
-        if (Ini.SectionExists(MainSection)) {
-            for (int k = 0;; ++k) {
-                const QString klucz = MainSection + QString::number(k);
-                const QString linia = Ini.ReadString(MainSection, klucz, QString());
-                if (linia.isEmpty())
-                    break;
-                const int idx = AddStringDates(linia);
-                // Only employment periods carry sub-periods: sub-period k of
-                // period i is keyed like period ik of the top section, so
-                // looking deeper would pick up another period's sub-periods.
-                if (idx == -1 || !ZPodokresami || !Ini.SectionExists(klucz))
-                    continue;
-                auto pod = std::make_unique<TOkresyCzasowe>();
-                pod->WczytajZINI(klucz, Ini, false);
-                if (pod->Count() > 0)
-                    FWpisy->Wpis(idx).Okresy = std::move(pod);
-            }
-        }
+        if (Ini.SectionExists(MainSection))
+            WczytajWpisy(MainSection, Ini, ZPodokresami);
         odczyt.Commit();
     }
     RepaintTree();
+}
+
+void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami)
+{
+    // One key buffer for the whole loop: MainSection followed by k.
+    QString klucz;
+    klucz.reserve(MainSection.size() + 11);
+    for (int k = 0;; ++k) {
+        char cyfry[16];
+        char* koniec = cyfry;
+        DopiszLiczbe(koniec, k);
+        klucz = MainSection;
+        klucz.append(QLatin1StringView(cyfry, koniec - cyfry));
+        const QString linia = Ini.ReadString(MainSection, klucz, QString());
+        if (linia.isEmpty())
+            break;
+        const int idx = AddStringDates(linia);
+        // Only employment periods carry sub-periods: sub-period k of
+        // period i is keyed like period ik of the top section, so
+        // looking deeper would pick up another period's sub-periods.
+        if (idx == -1 || !ZPodokresami || !Ini.SectionExists(klucz))
+            continue;
+        auto pod = std::make_unique<TOkresyCzasowe>();
+        pod->WczytajWpisy(klucz, Ini, false);
+        if (pod->Count() > 0)
+            FWpisy->Wpis(idx).Okresy = std::move(pod);
+    }
 }
 
 void TOkresyCzasowe::UsunZakres(int Index)

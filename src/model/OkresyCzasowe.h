@@ -97,6 +97,7 @@ private:
     class TMagazyn;
 
     void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
+    void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
     int ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const;
     void SprawdzIndeks(int Index) const;
     const TOkres& Wpis(int Index) const;
