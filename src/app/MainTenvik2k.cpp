@@ -320,41 +320,9 @@ bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
         lblNazwaPliku->setText(skutek.NazwaPliku);
         return true;
     } catch (const EIniError& e) {
-        // The current file may be the one that cannot be written (its folder
-        // gone, its disk full); the record is then written straight into the
-        // chosen file so it can still be saved somewhere.
-        if (!ZapiszWprostDo(FileName)) {
-            PokazBlad(QStringLiteral("Nie udało się zapisać pliku.\r\n%1").arg(e.Message()));
-            return false;
-        }
-        PlikEdytowany = false;
-        PlikPierwotny = false;
-        lblNazwaPliku->setText(FileName);
-        return true;
-    }
-}
-
-bool TfrmMainTenvik2k::ZapiszWprostDo(const QString& FileName)
-{
-    if (QFileInfo(FileName).absoluteFilePath() == QFileInfo(CurrFileDataName()).absoluteFilePath())
-        return false;
-    // Written beside the target and renamed over it, so an existing file is
-    // replaced whole or not at all.
-    const QString roboczy = FileName + QStringLiteral(".zapis");
-    QFile::remove(roboczy);
-    try {
-        TPlikRekordu(roboczy).ZapiszZmiany(DaneOsoby(), Okresy());
-    } catch (const EIniError&) {
-        QFile::remove(roboczy);
+        PokazBlad(QStringLiteral("Nie udało się zapisać pliku.\r\n%1").arg(e.Message()));
         return false;
     }
-    if (std::rename(QFile::encodeName(roboczy).constData(),
-                    QFile::encodeName(FileName).constData()) != 0) {
-        QFile::remove(roboczy);
-        return false;
-    }
-    FPlik = std::make_unique<TPlikRekordu>(FileName);
-    return true;
 }
 
 std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)
@@ -478,7 +446,8 @@ void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
     }
     // The record goes into the current file on every close; when it cannot,
     // the window stays open unless the user chooses to leave without it.
-    if (!ZapiszZmiany()) {
+    FZapisanyPrzyZamknieciu = ZapiszZmiany();
+    if (!FZapisanyPrzyZamknieciu) {
         const int odp = TMyApplication::MessageBox(
             QStringLiteral("Dane nie zostały zapisane w pliku %1.\r\nCzy mimo to zamknąć "
                            "program? Wybierz „Nie”, aby zapisać je pod inną nazwą.")
@@ -509,7 +478,8 @@ void TfrmMainTenvik2k::FormDestroy()
 {
     TfrmAncestor::FormDestroy();
     tmrPlikEdytowany->stop();
-    if (FPlik && frmSwiadectwa) {
+    // A close that went through the question has written the record already.
+    if (FPlik && frmSwiadectwa && !FZapisanyPrzyZamknieciu) {
         try {
             FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
         } catch (const EIniError&) {

@@ -100,7 +100,6 @@ private:
     void PokazDaneOsoby(const TDaneOsoby& Dane);
     void PokazBlad(const QString& Tekst);
     bool ZapiszAwaryjnie();
-    bool ZapiszWprostDo(const QString& FileName);
     std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
 
     QStringList FParametry;
@@ -108,6 +107,7 @@ private:
     std::unique_ptr<TPlikRekordu> FPlik;
     TfrmLista* frmSwiadectwa = nullptr;
     bool FBezPytania = false;
+    bool FZapisanyPrzyZamknieciu = false;
     QString FOstatniaNazwa; // the save dialog keeps the name it last had
 };
 

@@ -7,11 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -30,12 +28,6 @@ QString Natywna(const QString& plik)
         QStringLiteral("Nie można otworzyć pliku „%1”: %2.").arg(Natywna(plik), powod));
 }
 
-[[noreturn]] void BladZapisu(const QString& plik, const QString& powod)
-{
-    throw EPlikRekordu(
-        QStringLiteral("Nie można zapisać pliku „%1”: %2.").arg(Natywna(plik), powod));
-}
-
 // Refuses, before anything changes, a file that is there but cannot be read
 // (it would load as an empty record). A missing file is an empty record.
 void SprawdzOdczyt(const QString& plik)
@@ -50,12 +42,29 @@ void SprawdzOdczyt(const QString& plik)
         BladOtwarcia(plik, QStringLiteral("brak dostępu do odczytu"));
 }
 
-void CzytajDane(const TIniFile& ini, TDaneOsoby& dane)
+// The person and the periods, in one read of the file.
+void CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
 {
+    TIniUpdate odczyt(ini);
+    TDaneOsoby dane;
     dane.Imie = ini.ReadString(kDane, QStringLiteral("Imie"), QString());
     dane.Nazwisko = ini.ReadString(kDane, QStringLiteral("Nazwisko"), QString());
     dane.Pesel = ini.ReadString(kDane, QStringLiteral("Pesel"), QString());
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
+    Okresy.LoadFromINI(kMain, ini);
+    odczyt.Commit();
+    Dane = std::move(dane);
+}
+
+QByteArray CzytajBajty(const QString& plik)
+{
+    QFile zrodlo(plik);
+    if (!zrodlo.open(QIODevice::ReadOnly))
+        BladOtwarcia(plik, QStringLiteral("brak dostępu do odczytu"));
+    const QByteArray bajty = zrodlo.readAll();
+    if (zrodlo.error() != QFileDevice::NoError)
+        BladOtwarcia(plik, QStringLiteral("odczyt się nie powiódł"));
+    return bajty;
 }
 
 } // namespace
@@ -79,13 +88,7 @@ void TPlikRekordu::UsunPlikTymczasowy()
 
 void TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
 {
-    // One read of the file for the person and the periods.
-    TIniUpdate odczyt(*FDataIni);
-    TDaneOsoby dane;
-    CzytajDane(*FDataIni, dane);
-    Okresy.LoadFromINI(kMain, *FDataIni);
-    odczyt.Commit();
-    Dane = std::move(dane);
+    CzytajRekord(*FDataIni, Dane, Okresy);
 }
 
 void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy)
@@ -106,15 +109,10 @@ TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Da
     SprawdzOdczyt(FileName);
 
     auto ini = std::make_unique<TIniFile>(FileName);
-    TIniUpdate odczyt(*ini);
-    TDaneOsoby dane;
-    CzytajDane(*ini, dane);
-    Okresy.LoadFromINI(kMain, *ini);
-    odczyt.Commit();
+    CzytajRekord(*ini, Dane, Okresy);
 
     FDataIni = std::move(ini);
     FCurrFileDataName = FileName;
-    Dane = std::move(dane);
     TSkutekPliku skutek;
     skutek.NazwaPliku = FileName;
     return skutek;
@@ -123,10 +121,18 @@ TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Da
 TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
                                          const TOkresyCzasowe& Okresy)
 {
-    ZapiszZmiany(Dane, Okresy);
-    // Copying a file onto itself would first empty it.
-    if (!TenSamPlik(FileName))
-        KopiujBiezacyDo(FileName);
+    try {
+        ZapiszZmiany(Dane, Okresy);
+        // Copying a file onto itself would first empty it.
+        if (!TenSamPlik(FileName))
+            ReplaceFileAtomically(FileName, CzytajBajty(FCurrFileDataName));
+    } catch (const EIniError&) {
+        // The current file may be the one that cannot be written (its folder
+        // gone, its disk full): the record then goes straight into the chosen
+        // file, so that it can still be saved somewhere.
+        if (TenSamPlik(FileName) || !ZapiszWprost(FileName, Dane, Okresy))
+            throw;
+    }
 
     FDataIni = std::make_unique<TIniFile>(FileName);
     FCurrFileDataName = FileName;
@@ -155,50 +161,20 @@ bool TPlikRekordu::TenSamPlik(const QString& FileName) const
     return false;
 }
 
-// The copy goes through a temporary file renamed over the target, so a
-// failure leaves the target as it was.
-void TPlikRekordu::KopiujBiezacyDo(const QString& FileName) const
+// The record alone, written into a scratch file beside FileName and put in
+// its place as a whole; false when that cannot be done either.
+bool TPlikRekordu::ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
+                                const TOkresyCzasowe& Okresy)
 {
-    QFile zrodlo(FCurrFileDataName);
-    if (!zrodlo.open(QIODevice::ReadOnly))
-        BladOtwarcia(FCurrFileDataName, QStringLiteral("brak dostępu do odczytu"));
-    const QByteArray bajty = zrodlo.readAll();
-    if (zrodlo.error() != QFileDevice::NoError)
-        BladOtwarcia(FCurrFileDataName, QStringLiteral("odczyt się nie powiódł"));
-    zrodlo.close();
-
-    QString cel = FileName;
-    const QFileInfo dowiazanie(FileName);
-    if (dowiazanie.isSymLink())
-        cel = dowiazanie.symLinkTarget(); // keep the link, replace what it points at
-    const QFileInfo info(cel);
-    if (!info.absoluteDir().exists())
-        BladZapisu(FileName, QStringLiteral("folder nie istnieje"));
-    if (info.exists()) {
-        if (info.isDir())
-            BladZapisu(FileName, QStringLiteral("to jest folder"));
-        constexpr auto kZapis = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-        if (!info.isWritable() || !(info.permissions() & kZapis))
-            BladZapisu(FileName, QStringLiteral("plik jest tylko do odczytu"));
+    const QString roboczy = FileName + QStringLiteral(".zapis");
+    QFile::remove(roboczy);
+    try {
+        TPlikRekordu(roboczy).ZapiszZmiany(Dane, Okresy);
+        ReplaceFileAtomically(FileName, CzytajBajty(roboczy));
+    } catch (const EIniError&) {
+        QFile::remove(roboczy);
+        return false;
     }
-    QSaveFile plik(cel);
-    if (!plik.open(QIODevice::WriteOnly))
-        BladZapisu(FileName,
-                   QStringLiteral("nie można utworzyć pliku (%1)").arg(plik.errorString()));
-    if (plik.write(bajty) != bajty.size()) {
-        const QString powod = plik.errorString();
-        plik.cancelWriting();
-        BladZapisu(FileName, QStringLiteral("zapis się nie powiódł (%1)").arg(powod));
-    }
-    bool zrzucony = plik.flush();
-#ifdef Q_OS_UNIX
-    zrzucony = zrzucony && ::fsync(plik.handle()) == 0;
-#endif
-    if (!zrzucony) {
-        const QString powod = plik.errorString();
-        plik.cancelWriting();
-        BladZapisu(FileName, QStringLiteral("zapis się nie powiódł (%1)").arg(powod));
-    }
-    if (!plik.commit())
-        BladZapisu(FileName, QStringLiteral("zapis się nie powiódł (%1)").arg(plik.errorString()));
+    QFile::remove(roboczy);
+    return true;
 }

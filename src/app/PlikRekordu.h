@@ -69,12 +69,14 @@ public:
 
     // Writes the record into the current file, copies that file byte for
     // byte onto FileName (atomically) and makes FileName current. Saving onto
-    // the current file itself only writes the record.
+    // the current file itself only writes the record. When the current file
+    // cannot be written, the record alone is written into FileName.
     TSkutekPliku ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
                                const TOkresyCzasowe& Okresy);
 
 private:
-    void KopiujBiezacyDo(const QString& FileName) const;
+    static bool ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
+                             const TOkresyCzasowe& Okresy);
     bool TenSamPlik(const QString& FileName) const;
 
     QString FCurrFileDataName;

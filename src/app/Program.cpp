@@ -38,20 +38,20 @@ void UstawWygladAplikacji(TMyApplication& app)
 
 int UruchomProgram(TMyApplication& app)
 {
+    const auto przerwij = [](const QString& komunikat) {
+        TMyApplication::MessageBox(komunikat, QStringLiteral("KELVARO Tenvik"),
+                                   MB_OK | MB_ICONERROR);
+        FinalizeAppConsts();
+        return 1;
+    };
     try {
         InitAppConsts();
         RaportAwarii::Zainstaluj(PROGRAMDATA_PATH, sSystemVersionInfo);
         InitMainTenvik2kModule();
     } catch (const EStartupError& e) {
-        TMyApplication::MessageBox(e.Message(), QStringLiteral("KELVARO Tenvik"),
-                                   MB_OK | MB_ICONERROR);
-        FinalizeAppConsts();
-        return 1;
+        return przerwij(e.Message());
     } catch (const EIniError& e) {
-        TMyApplication::MessageBox(e.Message(), QStringLiteral("KELVARO Tenvik"),
-                                   MB_OK | MB_ICONERROR);
-        FinalizeAppConsts();
-        return 1;
+        return przerwij(e.Message());
     }
 
     QCoreApplication::setApplicationName(QStringLiteral("KELVARO Tenvik"));

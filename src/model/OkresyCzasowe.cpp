@@ -442,10 +442,9 @@ int TOkresyCzasowe::DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t T
 
 bool TOkresyCzasowe::CzyMoznaDodacDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ) const
 {
-    if (DataOd < FMinDate || DataDo > FMaxDate)
-        return false;
     (void)Typ;
-    return ZnajdzPozycje(Daty::Obetnij(DataOd), Daty::Obetnij(DataDo)) != -1;
+    TDzien od = 0, doo = 0;
+    return Pozycja(DataOd, DataDo, od, doo) != -1;
 }
 
 int TOkresyCzasowe::Count() const
@@ -592,14 +591,21 @@ int TOkresyCzasowe::ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const
     return pozycja;
 }
 
+int TOkresyCzasowe::Pozycja(TDateTime DataOd, TDateTime DataDo, TDzien& Od, TDzien& Do) const
+{
+    // The bounds compare the values passed in, before truncation.
+    if (DataOd < FMinDate || DataDo > FMaxDate)
+        return -1;
+    Od = Daty::Obetnij(DataOd);
+    Do = Daty::Obetnij(DataDo);
+    return ZnajdzPozycje(Od, Do);
+}
+
 int TOkresyCzasowe::AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime DataOd,
                              TDateTime DataDo)
 {
-    if (DataOd < FMinDate || DataDo > FMaxDate)
-        return -1;
-    const TDzien od = Daty::Obetnij(DataOd);
-    const TDzien doo = Daty::Obetnij(DataDo);
-    const int pozycja = ZnajdzPozycje(od, doo);
+    TDzien od = 0, doo = 0;
+    const int pozycja = Pozycja(DataOd, DataDo, od, doo);
     if (pozycja == -1 || TylkoSprawdz)
         return pozycja;
     FWpisy->Wstaw(pozycja, TOkres{od, doo, Typ, nullptr});

@@ -98,6 +98,9 @@ private:
 
     void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
     void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
+    // Where the ordered insert would put the period (-1: refused), with its
+    // ends truncated to whole days.
+    int Pozycja(TDateTime DataOd, TDateTime DataDo, TDzien& Od, TDzien& Do) const;
     int ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const;
     void SprawdzIndeks(int Index) const;
     const TOkres& Wpis(int Index) const;

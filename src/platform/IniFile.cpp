@@ -827,6 +827,11 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
 
 } // namespace
 
+void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes)
+{
+    ReplaceFile(fileName, bytes);
+}
+
 struct TIniFile::Impl
 {
     QString fileName;

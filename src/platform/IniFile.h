@@ -80,3 +80,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// Replaces the whole file (a symbolic link keeps pointing at it) by writing a
+// temporary file beside it, flushing it to the disk and renaming it over the
+// old one: a crash leaves the old file or the new. A missing folder, a folder
+// in the way or a read-only file throw EIniError naming the file; the old
+// file is then untouched.
+void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes);
