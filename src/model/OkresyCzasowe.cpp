@@ -11,9 +11,6 @@
 #include <stdexcept>
 
 // Entries kept in blocks of a few hundred, so that an insert or delete in the
-// middle moves one block and an index is found by binary search over the
-// block starts.
-// Entries kept in blocks of a few hundred, so that an insert or delete in the
 // middle moves one block; an index is found by binary search over the block
 // starts and a date over the first date-from of each block, both kept in
 // plain arrays.
@@ -219,6 +216,35 @@ void DopiszLiczbe(char*& p, std::int64_t v)
         *p++ = cyfry[--n];
 }
 
+// Replaces the text with the ASCII characters [from, to), keeping its buffer.
+void UstawAscii(QString& tekst, const char* from, const char* to)
+{
+    tekst.resize(to - from);
+    char16_t* q = reinterpret_cast<char16_t*>(tekst.data());
+    while (from != to)
+        *q++ = char16_t(*from++);
+}
+
+// Cuts the text back to its first `dlugosc` characters and appends n, keeping
+// its buffer: the keys "Main0", "Main1"... of a save or load.
+void UstawNumer(QString& tekst, qsizetype dlugosc, int n)
+{
+    char cyfry[16];
+    char* koniec = cyfry;
+    DopiszLiczbe(koniec, n);
+    tekst.truncate(dlugosc);
+    tekst.append(QLatin1StringView(cyfry, koniec - cyfry));
+}
+
+// A buffer holding the prefix, with room for a number after it.
+QString BuforKlucza(const QString& prefiks)
+{
+    QString bufor;
+    bufor.reserve(prefiks.size() + 12);
+    bufor.append(QStringView(prefiks));
+    return bufor;
+}
+
 int Nasyc(std::int64_t v)
 {
     return int(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
@@ -354,15 +380,30 @@ void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
     Ini.EraseSection(MainSection);
 
     Ini.WriteString(MainSection, QStringLiteral("Count"), QString::number(Count()));
-    for (int i = 0; i < Count(); ++i)
-        Ini.WriteString(MainSection, MainSection + QString::number(i), GetStringDates(i));
+    // The keys and lines are formed in buffers kept for the whole save.
+    QString klucz = BuforKlucza(MainSection);
+    QString linia;
+    linia.reserve(48);
+    for (int i = 0; i < Count(); ++i) {
+        UstawNumer(klucz, MainSection.size(), i);
+        FormujLinie(i, linia);
+        Ini.WriteString(MainSection, klucz, linia);
+    }
+    QString sekcja = BuforKlucza(MainSection);
+    QString kluczPod;
+    kluczPod.reserve(MainSection.size() + 24);
     for (int i = 0; i < Count(); ++i) {
         const TOkresyCzasowe* pod = FWpisy->Wpis(i).Okresy.get();
         if (!pod)
             continue;
-        const QString sekcja = MainSection + QString::number(i);
-        for (int j = 0; j < pod->Count(); ++j)
-            Ini.WriteString(sekcja, sekcja + QString::number(j), pod->GetStringDates(j));
+        UstawNumer(sekcja, MainSection.size(), i);
+        kluczPod.truncate(0);
+        kluczPod.append(QStringView(sekcja));
+        for (int j = 0; j < pod->Count(); ++j) {
+            UstawNumer(kluczPod, sekcja.size(), j);
+            pod->FormujLinie(j, linia);
+            Ini.WriteString(sekcja, kluczPod, linia);
+        }
     }
     zmiana.Commit();
 }
@@ -388,14 +429,9 @@ void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, boo
 void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami)
 {
     // One key buffer for the whole loop: MainSection followed by k.
-    QString klucz;
-    klucz.reserve(MainSection.size() + 11);
+    QString klucz = BuforKlucza(MainSection);
     for (int k = 0;; ++k) {
-        char cyfry[16];
-        char* koniec = cyfry;
-        DopiszLiczbe(koniec, k);
-        klucz = MainSection;
-        klucz.append(QLatin1StringView(cyfry, koniec - cyfry));
+        UstawNumer(klucz, MainSection.size(), k);
         const QString linia = Ini.ReadString(MainSection, klucz, QString());
         if (linia.isEmpty())
             break;
@@ -626,6 +662,13 @@ int TOkresyCzasowe::AddStringDates(const QString& Tekst)
 
 QString TOkresyCzasowe::GetStringDates(int Index) const
 {
+    QString linia;
+    FormujLinie(Index, linia);
+    return linia;
+}
+
+void TOkresyCzasowe::FormujLinie(int Index, QString& Linia) const
+{
     const TOkres& e = Wpis(Index);
     char bufor[48];
     char* p = bufor;
@@ -634,7 +677,7 @@ QString TOkresyCzasowe::GetStringDates(int Index) const
     DopiszLiczbe(p, e.DataDo);
     *p++ = ';';
     DopiszLiczbe(p, e.Typ);
-    return QString::fromLatin1(bufor, p - bufor);
+    UstawAscii(Linia, bufor, p);
 }
 
 QString TOkresyCzasowe::GetTreeDates(int Index) const

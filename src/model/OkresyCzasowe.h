@@ -96,6 +96,8 @@ private:
     };
     class TMagazyn;
 
+    // The period line of GetStringDates, formed into a buffer kept by the caller.
+    void FormujLinie(int Index, QString& Linia) const;
     void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
     void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
     // Where the ordered insert would put the period (-1: refused), with its

@@ -181,15 +181,52 @@ std::uint64_t NameHash(const TText& name)
     });
 }
 
-// Every text below is a view into storage the document keeps alive: the file's
-// bytes, the decoded file or its arena. Nothing it views is changed or freed
-// while the document lives, so a parse costs no allocation per line.
+QString FileError(const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Nie można zapisać pliku „%1”: %2.")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+[[noreturn]] void ThrowUnencodable(const QString& fileName, QStringView text, qsizetype at)
+{
+    throw EIniError(
+        FileError(fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
+                                .arg(Win1250::DescribeCharacter(text, at))));
+}
+
+// Longest line or file the document holds (line sizes are kept in 31 bits).
+constexpr qsizetype kMaxTextSize = qsizetype(1) << 30;
+
+// One line as it stands, without its line end: a view into storage the
+// document keeps alive (the file's bytes, the decoded file or its arena).
+// 16 bytes, so the lines of a large file stay compact.
 struct TLine
 {
-    TText text;        // the line as it stands, without its line end
-    qsizetype eq = -1; // position of "=" on a key line, -1 on any other line
+    const void* data = nullptr;
+    std::uint32_t size : 31 = 0;
+    std::uint32_t narrow : 1 = 0;
+    std::int32_t eq = -1; // position of "=" on a key line, -1 on any other line
 
-    TText Name() const { return Trim(text.First(eq)); }
+    TLine() = default;
+    TLine(const TText& t, qsizetype eqAt)
+        : data(t.data), size(std::uint32_t(t.size)), narrow(t.narrow), eq(std::int32_t(eqAt))
+    {
+    }
+
+    TText Text() const
+    {
+        TText t;
+        t.data = data;
+        t.size = size;
+        t.narrow = narrow;
+        return t;
+    }
+    TText Name() const { return Trim(Text().First(eq)); }
+    TText Value() const
+    {
+        const TText t = Text();
+        return Trim(t.Sliced(eq + 1, t.size - eq - 1));
+    }
 };
 
 // Open addressing with linear probing. A slot keeps the full hash and an owner
@@ -205,19 +242,28 @@ public:
 
     void Reserve(qsizetype n)
     {
-        if (Full(n))
+        if (Full(n + fGone))
             Rehash(n + n / 3 + 1);
+    }
+
+    // Empties the index; its memory is kept for the next parse.
+    void Clear()
+    {
+        if (fUsed + fGone > 0)
+            std::fill(fSlots.begin(), fSlots.end(), TSlot());
+        fUsed = 0;
+        fGone = 0;
     }
 
     // The value of a slot whose name matches, or nullptr.
     template <typename Match>
-    std::int32_t* Find(std::uint64_t hash64, qsizetype owner, Match match) const
+    std::int32_t* Find(std::uint64_t hash64, qsizetype owner, Match match)
     {
         if (fSlots.empty())
             return nullptr;
         const std::uint32_t hash = Mix(hash64, owner);
         for (size_t i = hash & fMask;; i = (i + 1) & fMask) {
-            TSlot& slot = const_cast<TSlot&>(fSlots[i]);
+            TSlot& slot = fSlots[i];
             if (slot.value == kFree)
                 return nullptr;
             if (slot.hash == hash && slot.owner == owner && slot.value != kGone &&
@@ -229,8 +275,6 @@ public:
     // Adds a value the index does not hold yet.
     void Insert(std::uint64_t hash64, qsizetype owner, qsizetype value)
     {
-        // Never shrinks: a save erases every period section and adds them
-        // again, and a table rebuilt small would then grow step by step.
         if (Full(fUsed + fGone + 1))
             Rehash(std::max<qsizetype>({16, fUsed * 3, qsizetype(fSlots.size())}));
         Put(Mix(hash64, owner), std::int32_t(owner), std::int32_t(value));
@@ -280,16 +324,8 @@ private:
         size_t size = 16;
         while (qsizetype(size) < minSlots)
             size *= 2;
-        // The previous table is kept as the next rebuild's target: clearing
-        // memory already in use is much cheaper than fresh pages.
-        std::vector<TSlot> old;
+        std::vector<TSlot> old(size);
         old.swap(fSlots);
-        if (fSpare.size() == size) {
-            fSlots.swap(fSpare);
-            std::fill(fSlots.begin(), fSlots.end(), TSlot());
-        } else {
-            fSlots.assign(size, TSlot());
-        }
         fMask = size - 1;
         fUsed = 0;
         fGone = 0;
@@ -297,100 +333,182 @@ private:
             if (slot.value != kFree && slot.value != kGone)
                 Put(slot.hash, slot.owner, slot.value);
         }
-        fSpare.swap(old);
     }
 
     std::vector<TSlot> fSlots;
-    std::vector<TSlot> fSpare;
     size_t fMask = 0;
     qsizetype fUsed = 0;
     qsizetype fGone = 0;
 };
 
-// Texts written during a group live here until the document goes: a few large
-// blocks instead of one allocation per text.
+// Lines written during a group live here, already in Windows-1250, until the
+// document is parsed again: a few large blocks instead of one allocation per
+// line, kept from one parse to the next.
 class TArena
 {
 public:
-    char16_t* Allocate(qsizetype n)
+    char* Allocate(qsizetype n)
     {
-        if (fLeft < n) {
-            const qsizetype size = std::max<qsizetype>(n, 16 * 1024);
-            fBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
-            fNext = fBlocks.back().get();
-            fLeft = size;
+        while (fLeft < n) {
+            if (fUsed < fBlocks.size() && fBlocks[fUsed].size >= n) {
+                fNext = fBlocks[fUsed].data.get();
+                fLeft = fBlocks[fUsed].size;
+                ++fUsed;
+                break;
+            }
+            const qsizetype size = std::max<qsizetype>(n, 64 * 1024);
+            fBlocks.insert(fBlocks.begin() + std::ptrdiff_t(fUsed),
+                           {std::make_unique_for_overwrite<char[]>(size_t(size)), size});
         }
-        char16_t* p = fNext;
+        char* p = fNext;
         fNext += n;
         fLeft -= n;
+        fTaken += n;
         return p;
     }
 
+    // Bytes handed out since the last reset.
+    qsizetype Taken() const { return fTaken; }
+
+    // Forgets every text; the blocks are reused.
+    void Reset()
+    {
+        fTaken = 0;
+        fUsed = 0;
+        fNext = nullptr;
+        fLeft = 0;
+    }
+
 private:
-    std::vector<std::unique_ptr<char16_t[]>> fBlocks;
-    char16_t* fNext = nullptr;
+    struct TBlock
+    {
+        std::unique_ptr<char[]> data;
+        qsizetype size = 0;
+    };
+    std::vector<TBlock> fBlocks;
+    size_t fUsed = 0; // blocks handed out since the last reset
+    char* fNext = nullptr;
     qsizetype fLeft = 0;
+    qsizetype fTaken = 0;
+};
+
+// A key written since the parse, in its section's list.
+struct TAdded
+{
+    TLine line;
+    std::int32_t next = -1;
 };
 
 // A section's lines are the lines read from the file, [first, end) of
-// TDoc::lines, with the keys written since inserted before `split` (the line
-// after the file's last key of the section, or the first line when it had none).
+// TDoc::lines, with the keys written since (the list head..tail of
+// TDoc::added) before `split`: the line after the file's last key of the
+// section, or the first line when it had none.
 struct TSection
 {
     TText name;   // trimmed
     TText header; // the header line as it stands
-    qsizetype first = 0;
-    qsizetype split = 0;
-    qsizetype end = 0;
-    std::vector<TLine> added;
-    qsizetype nextSame = -1; // the next section of the same name further down
+    std::int32_t first = 0;
+    std::int32_t split = 0;
+    std::int32_t end = 0;
+    std::int32_t head = -1;
+    std::int32_t tail = -1;
+    std::int32_t keys = 0;      // key lines, read and written
+    std::int32_t nextSame = -1; // the next section of the same name further down
     bool erased = false;
+    bool indexed = false; // its keys are in TDoc::keyIndex
 };
 
-// Where a key line is: >= 0 in TDoc::lines, < 0 in TSection::added[-1 - ref].
+// Where a key line is: >= 0 in TDoc::lines, < 0 in TDoc::added[-1 - ref].
 using TLineRef = qsizetype;
+constexpr TLineRef kNoLine = std::numeric_limits<TLineRef>::min();
 
-// The parsed file. Erased sections stay as tombstones (their keys are left in
-// the key index, never reached again), so an erase costs no more than a lookup.
+// A section with at most this many keys is searched line by line; a larger
+// one gets its keys indexed the first time one is looked for.
+constexpr std::int32_t kLinearKeys = 8;
+
+// The parsed file. Nothing a line views is changed or freed while the parse
+// lives, so a parse costs no allocation per line; Clear() keeps every buffer
+// for the next one. Erased sections stay as tombstones (their index entries
+// are never reached again), so an erase costs no more than a lookup.
 struct TDoc
 {
+    QString fileName;            // for the errors of a write
     QByteArray raw;              // the file's bytes (shared, never changed)
     QString text;                // the decoded file, when it was UTF-8
-    TArena owned;                // texts written since
+    TArena owned;                // lines written since
     std::vector<TLine> preamble; // lines before the first section
     std::vector<TLine> lines;    // the lines of the sections, as read
+    std::vector<TAdded> added;
     std::vector<TSection> sections;
     TNameIndex sectionIndex; // name -> first live section of that name
     TNameIndex keyIndex;     // (section, key) -> first line of that key
     // The section found last. Still the first live one of its name while it
     // is not erased: an erase takes every section of a name, and sections
     // added later come after it.
-    mutable qsizetype lastFound = -1;
+    qsizetype lastFound = -1;
+    qsizetype erased = 0; // sections
 
-    // a + sep + b (+ tail), kept in the arena.
-    TText Own(const TText& a, char16_t sep, QStringView b, char16_t tail = 0)
+    // Holds far more than the file it shows: erased sections and replaced
+    // lines pile up while a document is kept from one save to the next.
+    bool Bloated() const
     {
-        const qsizetype size = a.size + 1 + b.size() + (tail ? 1 : 0);
-        char16_t* p = owned.Allocate(size);
-        Visit(a, [&](auto q, qsizetype n) {
-            for (qsizetype i = 0; i < n; ++i)
-                p[i] = Unit(q[i]);
-        });
-        p[a.size] = sep;
-        if (!b.isEmpty()) // an empty view may carry no pointer at all
-            std::memcpy(p + a.size + 1, b.utf16(), b.size() * sizeof(char16_t));
-        if (tail)
-            p[a.size + 1 + b.size()] = tail;
-        return TText(QStringView(p, size));
+        const qsizetype live = qsizetype(sections.size()) - erased;
+        return erased > 4 * live + 64 || owned.Taken() > 4 * raw.size() + (1 << 20);
     }
 
-    std::int32_t* FindSlot(const TText& name, std::uint64_t hash) const
+    void Clear()
+    {
+        erased = 0;
+        raw.clear();
+        text.clear();
+        owned.Reset();
+        preamble.clear();
+        lines.clear();
+        added.clear();
+        sections.clear();
+        sectionIndex.Clear();
+        keyIndex.Clear();
+        lastFound = -1;
+    }
+
+    // Copies a text into out in Windows-1250.
+    void PutText(const TText& name, char* out) const
+    {
+        if (name.narrow) {
+            std::memcpy(out, name.data, size_t(name.size));
+            return;
+        }
+        const QStringView units(name.Units(), name.size);
+        const qsizetype bad = Win1250::EncodeInto(units, out);
+        if (bad >= 0)
+            ThrowUnencodable(fileName, units, bad);
+    }
+
+    // name + "=" + value, in Windows-1250, kept in the arena. The value was
+    // checked before.
+    TLine OwnLine(const TText& name, QStringView value)
+    {
+        const qsizetype size = name.size + 1 + value.size();
+        if (size > kMaxTextSize)
+            throw EIniError(FileError(fileName, QStringLiteral("wiersz jest za długi")));
+        char* p = owned.Allocate(size);
+        PutText(name, p);
+        p[name.size] = '=';
+        if (!value.isEmpty()) { // an empty view may carry no pointer at all
+            const qsizetype bad = Win1250::EncodeInto(value, p + name.size + 1);
+            if (bad >= 0)
+                ThrowUnencodable(fileName, value, bad);
+        }
+        return TLine(TText(p, size), name.size);
+    }
+
+    std::int32_t* FindSlot(const TText& name, std::uint64_t hash)
     {
         return sectionIndex.Find(hash, 0,
                                  [&](qsizetype i) { return SameName(sections[i].name, name); });
     }
 
-    qsizetype FindIndex(const TText& text) const
+    qsizetype FindIndex(const TText& text)
     {
         const TText name = Trim(text);
         // Callers mostly stay in one section for a while.
@@ -404,57 +522,96 @@ struct TDoc
         return lastFound;
     }
 
-    const TSection* Find(const TText& name) const
+    const TLine& Line(TLineRef ref) const { return ref >= 0 ? lines[ref] : added[-1 - ref].line; }
+    TLine& Line(TLineRef ref) { return ref >= 0 ? lines[ref] : added[-1 - ref].line; }
+
+    // Calls f(line, ref) for the section's lines in file order until f
+    // returns true; returns whether it did.
+    template <typename F> bool AnyLine(const TSection& s, F f) const
     {
-        const qsizetype i = FindIndex(name);
-        return i < 0 ? nullptr : &sections[i];
+        for (qsizetype i = s.first; i < s.split; ++i) {
+            if (f(lines[i], TLineRef(i)))
+                return true;
+        }
+        for (std::int32_t a = s.head; a >= 0; a = added[a].next) {
+            if (f(added[a].line, -1 - TLineRef(a)))
+                return true;
+        }
+        for (qsizetype i = s.split; i < s.end; ++i) {
+            if (f(lines[i], TLineRef(i)))
+                return true;
+        }
+        return false;
     }
 
-    std::optional<TLineRef> FindKey(const TSection& s, const TText& text) const
-    {
-        const TText key = Trim(text);
-        const qsizetype owner = &s - sections.data();
-        const std::int32_t* slot = keyIndex.Find(
-            NameHash(key), owner, [&](TLineRef ref) { return SameName(Line(s, ref).Name(), key); });
-        if (!slot)
-            return std::nullopt;
-        return *slot;
-    }
-
-    const TLine& Line(const TSection& s, TLineRef ref) const
-    {
-        return ref >= 0 ? lines[ref] : s.added[-1 - ref];
-    }
-
-    TLine& Line(TSection& s, TLineRef ref) { return ref >= 0 ? lines[ref] : s.added[-1 - ref]; }
-
-    // Calls f(line, ref) for the section's lines in file order.
     template <typename F> void ForEachLine(const TSection& s, F f) const
     {
-        for (qsizetype i = s.first; i < s.split; ++i)
-            f(lines[i], i);
-        for (qsizetype i = 0; i < qsizetype(s.added.size()); ++i)
-            f(s.added[i], -1 - i);
-        for (qsizetype i = s.split; i < s.end; ++i)
-            f(lines[i], i);
+        AnyLine(s, [&](const TLine& line, TLineRef ref) {
+            f(line, ref);
+            return false;
+        });
     }
 
-    void AddSection(const TText& header, const TText& name, std::uint64_t hash)
+    // Puts the section's keys into the key index, each at its first line.
+    void IndexKeys(qsizetype index)
+    {
+        TSection& s = sections[index];
+        keyIndex.Reserve(keyIndex.Size() + s.keys);
+        ForEachLine(s, [&](const TLine& line, TLineRef ref) {
+            if (line.eq < 0)
+                return;
+            const TText name = line.Name();
+            const std::uint64_t hash = NameHash(name);
+            if (!FindIndexed(index, name, hash))
+                keyIndex.Insert(hash, index, ref);
+        });
+        s.indexed = true;
+    }
+
+    std::int32_t* FindIndexed(qsizetype index, const TText& key, std::uint64_t hash)
+    {
+        return keyIndex.Find(hash, index,
+                             [&](TLineRef ref) { return SameName(Line(ref).Name(), key); });
+    }
+
+    // The first line of the key in the section, or kNoLine. The key comes
+    // trimmed.
+    TLineRef FindKey(qsizetype index, const TText& key)
+    {
+        const TSection& s = sections[index];
+        if (!s.indexed && s.keys > kLinearKeys)
+            IndexKeys(index);
+        if (s.indexed) {
+            const std::int32_t* slot = FindIndexed(index, key, NameHash(key));
+            return slot ? *slot : kNoLine;
+        }
+        TLineRef found = kNoLine;
+        AnyLine(s, [&](const TLine& line, TLineRef ref) {
+            if (line.eq < 0 || !SameName(line.Name(), key))
+                return false;
+            found = ref;
+            return true;
+        });
+        return found;
+    }
+
+    // `known` is the first live section of that name, if the caller looked.
+    void AddSection(const TText& header, const TText& name, std::uint64_t hash,
+                    std::optional<const std::int32_t*> known = std::nullopt)
     {
         const qsizetype at = qsizetype(sections.size());
-        TSection s;
+        TSection& s = sections.emplace_back();
         s.name = name;
         s.header = header;
-        s.first = s.split = s.end = qsizetype(lines.size());
-        if (const std::int32_t* slot = FindSlot(name, hash)) {
+        s.first = s.split = s.end = std::int32_t(lines.size());
+        if (const std::int32_t* slot = known ? *known : FindSlot(name, hash)) {
             qsizetype last = *slot;
             while (sections[last].nextSame >= 0)
                 last = sections[last].nextSame;
-            sections[last].nextSame = at;
+            sections[last].nextSame = std::int32_t(at);
         } else {
             sectionIndex.Insert(hash, 0, at);
         }
-        sections.push_back(std::move(s));
     }
 
     void AddLine(const TText& text)
@@ -470,10 +627,9 @@ struct TDoc
             }
         }
         if (sections.empty()) {
-            preamble.push_back({text, -1});
+            preamble.emplace_back(text, -1);
             return;
         }
-        const qsizetype index = qsizetype(sections.size()) - 1;
         TSection& s = sections.back();
         qsizetype eq = -1;
         if (first != 0 && first != u';' && first != u'#') {
@@ -481,48 +637,61 @@ struct TDoc
             if (eq >= 0 && Trim(text.First(eq)).IsEmpty())
                 eq = -1;
         }
-        const qsizetype at = qsizetype(lines.size());
-        lines.push_back({text, eq});
-        s.end = at + 1;
+        lines.emplace_back(text, eq);
+        s.end = std::int32_t(lines.size());
         if (eq >= 0) {
-            s.split = at + 1;
-            // A key met again keeps its first line.
-            const TText name = lines.back().Name();
-            const std::uint64_t hash = NameHash(name);
-            const bool known = keyIndex.Find(
-                hash, index, [&](TLineRef ref) { return SameName(lines[ref].Name(), name); });
-            if (!known)
-                keyIndex.Insert(hash, index, at);
+            s.split = s.end;
+            ++s.keys;
         }
     }
 
     // Sets the key's value: an existing key is rewritten where it stands, a new
     // key goes after the last key of its section, a new section at the end.
-    // Both names come trimmed.
+    // Both names come trimmed and checked.
     void Write(const QString& section, const QString& key, const QString& value)
     {
-        qsizetype index = FindIndex(QStringView(section));
-        if (index < 0) {
-            const TText header = Own(TText(), u'[', section, u']');
-            index = qsizetype(sections.size());
-            AddSection(header, header.Sliced(1, section.size()), NameHash(QStringView(section)));
+        const TText name = QStringView(section);
+        qsizetype index = -1;
+        if (lastFound >= 0 && !sections[lastFound].erased &&
+            SameName(sections[lastFound].name, name)) {
+            index = lastFound;
+        } else {
+            const std::uint64_t hash = NameHash(name);
+            const std::int32_t* slot = FindSlot(name, hash);
+            if (slot) {
+                index = *slot;
+            } else {
+                const qsizetype size = section.size() + 2;
+                char* p = owned.Allocate(size);
+                p[0] = '[';
+                PutText(name, p + 1);
+                p[size - 1] = ']';
+                const TText header(p, size);
+                index = qsizetype(sections.size());
+                AddSection(header, header.Sliced(1, section.size()), hash, slot);
+            }
+            lastFound = index;
         }
-        TSection& s = sections[index];
-        const std::uint64_t keyHash = NameHash(QStringView(key));
-        const std::int32_t* ref = keyIndex.Find(keyHash, index, [&](TLineRef r) {
-            return SameName(Line(s, r).Name(), QStringView(key));
-        });
-        if (ref) {
-            TLine& line = Line(s, *ref);
-            const TText name = line.Name();
-            line.text = Own(name, u'=', value);
-            line.eq = name.size;
+        const TLineRef ref = FindKey(index, QStringView(key));
+        if (ref != kNoLine) {
+            TLine& line = Line(ref);
+            line = OwnLine(line.Name(), value);
             return;
         }
-        if (s.added.empty())
-            s.added.reserve(4);
-        s.added.push_back({Own(QStringView(key), u'=', value), key.size()});
-        keyIndex.Insert(keyHash, index, -qsizetype(s.added.size()));
+        const TLine line = OwnLine(QStringView(key), value);
+        const std::int32_t at = std::int32_t(added.size());
+        added.push_back({line, -1});
+        TSection& s = sections[index];
+        if (s.tail >= 0)
+            added[s.tail].next = at;
+        else
+            s.head = at;
+        s.tail = at;
+        ++s.keys;
+        if (s.indexed)
+            keyIndex.Insert(NameHash(QStringView(key)), index, -1 - TLineRef(at));
+        else if (s.keys > kLinearKeys)
+            IndexKeys(index);
     }
 
     bool Erase(QStringView text)
@@ -533,7 +702,7 @@ struct TDoc
             return false;
         for (qsizetype i = *slot; i >= 0; i = sections[i].nextSame) {
             sections[i].erased = true;
-            sections[i].added = {};
+            ++erased;
         }
         sectionIndex.Remove(slot);
         return true;
@@ -542,12 +711,23 @@ struct TDoc
 
 bool HasNonAscii(QByteArrayView bytes)
 {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80)
+    // Eight bytes at a time: a record is mostly ASCII digits.
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        if (word & 0x8080808080808080ull)
+            return true;
+    }
+    for (; n > 0; ++p, --n) {
+        if (static_cast<unsigned char>(*p) >= 0x80)
             return true;
     }
     return false;
 }
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // Valid UTF-8 holding anything beyond ASCII is taken as UTF-8 (a file saved by
 // a modern editor); everything else as Windows-1250. Without a byte-order mark
@@ -570,18 +750,21 @@ bool LooksLikeUtf8(QByteArrayView bytes, bool withBom)
     return false;
 }
 
+// Parses the file into a cleared document.
 void Parse(const QByteArray& file, TDoc& doc)
 {
     doc.raw = file;
     QByteArrayView bytes = doc.raw;
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+    const bool bom = bytes.startsWith(kBom);
     if (bom)
         bytes = bytes.sliced(3);
-    const qsizetype count = bytes.count('\n') + 1;
-    doc.lines.reserve(count);
-    // Room for every section to be erased and written again (a record save).
-    doc.sections.reserve(size_t(bytes.count('[')) * 2 + 8);
-    doc.keyIndex.Reserve(count);
+    // The buffers of an earlier parse are reused; a first parse sizes them
+    // for the file, with room for every section to be erased and written
+    // again (a record save).
+    if (doc.lines.capacity() == 0) {
+        doc.lines.reserve(size_t(bytes.count('\n')) + 1);
+        doc.sections.reserve(size_t(bytes.count('[')) * 2 + 8);
+    }
     if (LooksLikeUtf8(bytes, bom)) {
         doc.text = QString::fromUtf8(bytes);
         const QStringView text = doc.text;
@@ -612,53 +795,38 @@ void Parse(const QByteArray& file, TDoc& doc)
     }
 }
 
-QString FileError(const QString& fileName, const QString& reason)
-{
-    return QStringLiteral("Nie można zapisać pliku „%1”: %2.")
-        .arg(QDir::toNativeSeparators(fileName), reason);
-}
-
 // Writes the lines in Windows-1250, each ended by CR LF; a character the code
 // page cannot hold stops the write. One byte per character, so the size is
 // known before a byte is written.
-QByteArray Serialize(const TDoc& doc, const QString& fileName)
+QByteArray Serialize(const TDoc& doc)
 {
     qsizetype size = 0;
     auto count = [&](const TText& line) { size += line.size + 2; };
     for (const TLine& line : doc.preamble)
-        count(line.text);
+        count(line.Text());
     for (const TSection& s : doc.sections) {
         if (s.erased)
             continue;
         count(s.header);
-        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { count(line.text); });
+        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { count(line.Text()); });
     }
     QByteArray out(size, Qt::Uninitialized);
     char* p = out.data();
     auto put = [&](const TText& line) {
-        if (line.narrow) {
-            std::memcpy(p, line.data,
-                        size_t(line.size)); // bytes read are written back as they were
-        } else {
-            const QStringView units(line.Units(), line.size);
-            const qsizetype bad = Win1250::EncodeInto(units, p);
-            if (bad >= 0) {
-                throw EIniError(FileError(
-                    fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
-                                  .arg(Win1250::DescribeCharacter(units, bad))));
-            }
-        }
+        // Lines read from a Windows-1250 file and lines written go out as
+        // the bytes they are; only the lines of a UTF-8 file are encoded.
+        doc.PutText(line, p);
         p += line.size;
         *p++ = '\r';
         *p++ = '\n';
     };
     for (const TLine& line : doc.preamble)
-        put(line.text);
+        put(line.Text());
     for (const TSection& s : doc.sections) {
         if (s.erased)
             continue;
         put(s.header);
-        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { put(line.text); });
+        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { put(line.Text()); });
     }
     return out;
 }
@@ -865,7 +1033,9 @@ struct TIniFile::Impl
         } else if (QFileInfo::exists(fileName)) {
             failed = true;
         }
-        if (failed) {
+        // Too large to be an INI file of ours; reading it as one could not be
+        // kept within the line sizes the document holds.
+        if (failed || now.size() > kMaxTextSize) {
             Forget();
             unreadable = true;
             return;
@@ -878,7 +1048,7 @@ struct TIniFile::Impl
             parsed = false;
         }
         if (!parsed) {
-            doc = TDoc();
+            doc.Clear();
             if (exists)
                 Parse(bytes, doc);
             parsed = true;
@@ -923,26 +1093,26 @@ struct TIniFile::Impl
     {
         QByteArray out;
         try {
-            out = Serialize(doc, fileName);
+            out = Serialize(doc);
             ReplaceFile(fileName, out);
         } catch (...) {
             Forget();
             throw;
         }
-        // The next operation parses the new bytes afresh, exactly as any
-        // reader of the file would, and without the texts this one replaced.
         bytes = std::move(out);
         exists = true;
         known = true;
-        parsed = false;
-        doc = TDoc();
+        // The document already says what a parse of the new bytes would say,
+        // so it is kept, until the texts it no longer shows outweigh the
+        // file. Bytes that a reader would take for UTF-8 are parsed afresh.
+        parsed = !doc.Bloated() && !bytes.startsWith(kBom) && !LooksLikeUtf8(bytes, false);
     }
 
     void Forget()
     {
         known = false;
         parsed = false;
-        doc = TDoc();
+        doc.Clear();
         bytes.clear();
     }
 
@@ -973,6 +1143,7 @@ struct TIniFile::Impl
 TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Impl>())
 {
     d->fileName = fileName;
+    d->doc.fileName = fileName;
 }
 
 TIniFile::~TIniFile() = default;
@@ -984,17 +1155,16 @@ QString TIniFile::FileName() const
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
-    const TDoc* doc = d->Load();
+    TDoc* doc = d->Load();
     if (!doc)
         return def;
-    const TSection* s = doc->Find(QStringView(section));
-    if (!s)
+    const qsizetype s = doc->FindIndex(QStringView(section));
+    if (s < 0)
         return def;
-    const auto ref = doc->FindKey(*s, QStringView(key));
-    if (!ref)
+    const TLineRef ref = doc->FindKey(s, Trim(TText(QStringView(key))));
+    if (ref == kNoLine)
         return def;
-    const TLine& line = doc->Line(*s, *ref);
-    TText value = Trim(line.text.Sliced(line.eq + 1, line.text.size - line.eq - 1));
+    TText value = doc->Line(ref).Value();
     if (value.size > kMaxValueLength) {
         value = value.First(kMaxValueLength);
         if (QChar::isHighSurrogate(At(value, value.size - 1)))
@@ -1016,14 +1186,14 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool def) co
 
 bool TIniFile::SectionExists(const QString& section) const
 {
-    const TDoc* doc = d->Load();
-    return doc && doc->Find(QStringView(section)) != nullptr;
+    TDoc* doc = d->Load();
+    return doc && doc->FindIndex(QStringView(section)) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const
 {
     QStringList result;
-    const TDoc* doc = d->Load();
+    TDoc* doc = d->Load();
     if (!doc)
         return result;
     result.reserve(doc->sectionIndex.Size());
@@ -1038,12 +1208,12 @@ QStringList TIniFile::ReadSections() const
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     QStringList result;
-    const TDoc* doc = d->Load();
-    const TSection* s = doc ? doc->Find(QStringView(section)) : nullptr;
-    if (!s)
+    TDoc* doc = d->Load();
+    const qsizetype s = doc ? doc->FindIndex(QStringView(section)) : -1;
+    if (s < 0)
         return result;
-    doc->ForEachLine(*s, [&](const TLine& line, TLineRef ref) {
-        if (line.eq >= 0 && doc->FindKey(*s, line.Name()) == ref)
+    doc->ForEachLine(doc->sections[s], [&](const TLine& line, TLineRef ref) {
+        if (line.eq >= 0 && doc->FindKey(s, line.Name()) == ref)
             result.append(line.Name().ToString());
     });
     return result;
