@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 class IIniStore
 {
@@ -15,6 +18,43 @@ public:
     virtual bool SectionExists(const QString& section) const = 0;
     virtual QStringList ReadSections() const = 0;
     virtual void EraseSection(const QString& section) = 0;
+
+    // Erases every section whose name, as ReadSections() lists it, which()
+    // accepts.
+    virtual void EraseSections(const std::function<bool(const QString& section)>& which)
+    {
+        for (const QString& s : ReadSections()) {
+            if (which(s))
+                EraseSection(s);
+        }
+    }
+
+    // Numbered keys: prefix + "0", prefix + "1", ... in a section. A store
+    // may do these faster than key by key; the results are the same.
+
+    // Writes next()'s values under the keys prefix + "0", prefix + "1", ...
+    // until next() returns false, as a WriteString for each in turn would.
+    virtual void WriteNumbered(const QString& section, const QString& prefix,
+                               const std::function<bool(QString& value)>& next)
+    {
+        QString value;
+        for (int k = 0; next(value); ++k)
+            WriteString(section, prefix + QString::number(k), value);
+    }
+
+    // Calls f(k, value) for the keys prefix + "0", prefix + "1", ... up to the
+    // first one that is missing or empty, or until f returns false; each
+    // value as ReadString gives it.
+    virtual void ReadNumbered(const QString& section, const QString& prefix,
+                              const std::function<bool(int k, QStringView value)>& f) const
+    {
+        for (int k = 0;; ++k) {
+            const QString value = ReadString(section, prefix + QString::number(k), QString());
+            if (value.isEmpty() || !f(k, value))
+                return;
+        }
+    }
+
     // Brackets a compound change so that it can reach the disk as one write.
     virtual void BeginUpdate() = 0;
     virtual void EndUpdate() = 0;

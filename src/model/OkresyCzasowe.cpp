@@ -6,6 +6,7 @@
 #include "StazPracy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <iterator>
 #include <stdexcept>
@@ -202,18 +203,7 @@ QStringView NastepnePole(QStringView& tekst)
 // Appends the decimal digits of v.
 void DopiszLiczbe(char*& p, std::int64_t v)
 {
-    char cyfry[24];
-    int n = 0;
-    const bool ujemna = v < 0;
-    std::uint64_t u = ujemna ? 0 - std::uint64_t(v) : std::uint64_t(v);
-    do {
-        cyfry[n++] = char('0' + u % 10);
-        u /= 10;
-    } while (u);
-    if (ujemna)
-        *p++ = '-';
-    while (n)
-        *p++ = cyfry[--n];
+    p = std::to_chars(p, p + 24, v).ptr;
 }
 
 // Replaces the text with the ASCII characters [from, to), keeping its buffer.
@@ -373,37 +363,31 @@ void TOkresyCzasowe::ImportToIndex(int Index, const TOkresyCzasowe& OC)
 void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
 {
     TIniUpdate zmiana(Ini);
-    const QStringList sekcje = Ini.ReadSections();
-    for (const QString& s : sekcje)
-        if (s.contains(MainSection, Qt::CaseSensitive))
-            Ini.EraseSection(s);
+    Ini.EraseSections(
+        [&](const QString& s) { return s.contains(MainSection, Qt::CaseSensitive); });
     Ini.EraseSection(MainSection);
 
     Ini.WriteString(MainSection, QStringLiteral("Count"), QString::number(Count()));
-    // The keys and lines are formed in buffers kept for the whole save.
-    QString klucz = BuforKlucza(MainSection);
-    QString linia;
-    linia.reserve(48);
-    for (int i = 0; i < Count(); ++i) {
-        UstawNumer(klucz, MainSection.size(), i);
-        FormujLinie(i, linia);
-        Ini.WriteString(MainSection, klucz, linia);
-    }
+    int i = 0;
+    Ini.WriteNumbered(MainSection, MainSection, [&](QString& linia) {
+        if (i == Count())
+            return false;
+        FormujLinie(i++, linia);
+        return true;
+    });
     QString sekcja = BuforKlucza(MainSection);
-    QString kluczPod;
-    kluczPod.reserve(MainSection.size() + 24);
-    for (int i = 0; i < Count(); ++i) {
-        const TOkresyCzasowe* pod = FWpisy->Wpis(i).Okresy.get();
+    for (int k = 0; k < Count(); ++k) {
+        const TOkresyCzasowe* pod = FWpisy->Wpis(k).Okresy.get();
         if (!pod)
             continue;
-        UstawNumer(sekcja, MainSection.size(), i);
-        kluczPod.truncate(0);
-        kluczPod.append(QStringView(sekcja));
-        for (int j = 0; j < pod->Count(); ++j) {
-            UstawNumer(kluczPod, sekcja.size(), j);
-            pod->FormujLinie(j, linia);
-            Ini.WriteString(sekcja, kluczPod, linia);
-        }
+        UstawNumer(sekcja, MainSection.size(), k);
+        int j = 0;
+        Ini.WriteNumbered(sekcja, sekcja, [&](QString& linia) {
+            if (j == pod->Count())
+                return false;
+            pod->FormujLinie(j++, linia);
+            return true;
+        });
     }
     zmiana.Commit();
 }
@@ -428,24 +412,21 @@ void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, boo
 
 void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami)
 {
-    // One key buffer for the whole loop: MainSection followed by k.
     QString klucz = BuforKlucza(MainSection);
-    for (int k = 0;; ++k) {
-        UstawNumer(klucz, MainSection.size(), k);
-        const QString linia = Ini.ReadString(MainSection, klucz, QString());
-        if (linia.isEmpty())
-            break;
+    Ini.ReadNumbered(MainSection, MainSection, [&](int k, QStringView linia) {
         const int idx = AddStringDates(linia);
         // Only employment periods carry sub-periods: sub-period k of
         // period i is keyed like period ik of the top section, so
         // looking deeper would pick up another period's sub-periods.
-        if (idx == -1 || !ZPodokresami || !Ini.SectionExists(klucz))
-            continue;
+        if (idx == -1 || !ZPodokresami)
+            return true;
+        UstawNumer(klucz, MainSection.size(), k);
         auto pod = std::make_unique<TOkresyCzasowe>();
         pod->WczytajWpisy(klucz, Ini, false);
         if (pod->Count() > 0)
             FWpisy->Wpis(idx).Okresy = std::move(pod);
-    }
+        return true;
+    });
 }
 
 void TOkresyCzasowe::UsunZakres(int Index)
@@ -651,6 +632,11 @@ int TOkresyCzasowe::AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime Data
 }
 
 int TOkresyCzasowe::AddStringDates(const QString& Tekst)
+{
+    return AddStringDates(QStringView(Tekst));
+}
+
+int TOkresyCzasowe::AddStringDates(QStringView Tekst)
 {
     QStringView reszta(Tekst);
     int od = 0, doo = 0, typ = 0;

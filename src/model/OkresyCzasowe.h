@@ -82,6 +82,7 @@ public:
     // Module-internal helpers, public so the period list panel and the tests reach them.
     int AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime DataOd, TDateTime DataDo);
     int AddStringDates(const QString& Tekst);
+    int AddStringDates(QStringView Tekst);
     QString GetStringDates(int Index) const;
     QString GetTreeDates(int Index) const;
     static bool CzasyZazebione(TDzien A, TDzien B, TDzien C, TDzien D);

@@ -8,12 +8,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -416,6 +419,7 @@ struct TSection
     std::int32_t nextSame = -1; // the next section of the same name further down
     bool erased = false;
     bool indexed = false; // its keys are in TDoc::keyIndex
+    bool firstOfName = false; // no live section of the same name comes before it
 };
 
 // Where a key line is: >= 0 in TDoc::lines, < 0 in TDoc::added[-1 - ref].
@@ -611,14 +615,18 @@ struct TDoc
             sections[last].nextSame = std::int32_t(at);
         } else {
             sectionIndex.Insert(hash, 0, at);
+            s.firstOfName = true;
         }
     }
 
     void AddLine(const TText& text)
     {
-        const TText t = Trim(text);
-        const char16_t first = t.IsEmpty() ? 0 : At(t, 0);
+        qsizetype lead = 0;
+        while (lead < text.size && IsBlank(At(text, lead)))
+            ++lead;
+        const char16_t first = lead < text.size ? At(text, lead) : 0;
         if (first == u'[') {
+            const TText t = Trim(text);
             const qsizetype close = IndexOf(t, u']');
             if (close > 0) {
                 const TText name = Trim(t.Sliced(1, close - 1));
@@ -631,12 +639,11 @@ struct TDoc
             return;
         }
         TSection& s = sections.back();
+        // A key line has a name before its first "=": its first character
+        // is neither blank nor "=", nor one that starts a comment.
         qsizetype eq = -1;
-        if (first != 0 && first != u';' && first != u'#') {
+        if (first != 0 && first != u';' && first != u'#' && first != u'=')
             eq = IndexOf(text, u'=');
-            if (eq >= 0 && Trim(text.First(eq)).IsEmpty())
-                eq = -1;
-        }
         lines.emplace_back(text, eq);
         s.end = std::int32_t(lines.size());
         if (eq >= 0) {
@@ -645,40 +652,34 @@ struct TDoc
         }
     }
 
-    // Sets the key's value: an existing key is rewritten where it stands, a new
-    // key goes after the last key of its section, a new section at the end.
-    // Both names come trimmed and checked.
-    void Write(const QString& section, const QString& key, const QString& value)
+    // The first live section of the name, added at the end of the file when
+    // there is none. The name comes trimmed and checked.
+    qsizetype SectionForWrite(const QString& section)
     {
         const TText name = QStringView(section);
-        qsizetype index = -1;
         if (lastFound >= 0 && !sections[lastFound].erased &&
-            SameName(sections[lastFound].name, name)) {
-            index = lastFound;
-        } else {
-            const std::uint64_t hash = NameHash(name);
-            const std::int32_t* slot = FindSlot(name, hash);
-            if (slot) {
-                index = *slot;
-            } else {
-                const qsizetype size = section.size() + 2;
-                char* p = owned.Allocate(size);
-                p[0] = '[';
-                PutText(name, p + 1);
-                p[size - 1] = ']';
-                const TText header(p, size);
-                index = qsizetype(sections.size());
-                AddSection(header, header.Sliced(1, section.size()), hash, slot);
-            }
-            lastFound = index;
+            SameName(sections[lastFound].name, name))
+            return lastFound;
+        const std::uint64_t hash = NameHash(name);
+        const std::int32_t* slot = FindSlot(name, hash);
+        if (slot) {
+            lastFound = *slot;
+            return lastFound;
         }
-        const TLineRef ref = FindKey(index, QStringView(key));
-        if (ref != kNoLine) {
-            TLine& line = Line(ref);
-            line = OwnLine(line.Name(), value);
-            return;
-        }
-        const TLine line = OwnLine(QStringView(key), value);
+        const qsizetype size = section.size() + 2;
+        char* p = owned.Allocate(size);
+        p[0] = '[';
+        PutText(name, p + 1);
+        p[size - 1] = ']';
+        const TText header(p, size);
+        lastFound = qsizetype(sections.size());
+        AddSection(header, header.Sliced(1, section.size()), hash, slot);
+        return lastFound;
+    }
+
+    // Puts a new key line after the last key of the section.
+    void AppendKey(qsizetype index, const TLine& line)
+    {
         const std::int32_t at = std::int32_t(added.size());
         added.push_back({line, -1});
         TSection& s = sections[index];
@@ -689,14 +690,80 @@ struct TDoc
         s.tail = at;
         ++s.keys;
         if (s.indexed)
-            keyIndex.Insert(NameHash(QStringView(key)), index, -1 - TLineRef(at));
-        else if (s.keys > kLinearKeys)
+            keyIndex.Insert(NameHash(line.Name()), index, -1 - TLineRef(at));
+    }
+
+    // Sets the key's value: an existing key is rewritten where it stands, a new
+    // key goes after the last key of its section, a new section at the end.
+    // Both names come trimmed and checked.
+    void Write(const QString& section, const QString& key, const QString& value)
+    {
+        const qsizetype index = SectionForWrite(section);
+        const TLineRef ref = FindKey(index, QStringView(key));
+        if (ref != kNoLine) {
+            TLine& line = Line(ref);
+            line = OwnLine(line.Name(), value);
+            return;
+        }
+        AppendKey(index, OwnLine(QStringView(key), value));
+        if (!sections[index].indexed && sections[index].keys > kLinearKeys)
             IndexKeys(index);
     }
 
-    bool Erase(QStringView text)
+    // The number k when the name is prefix + k, k written in decimal without
+    // leading zeros and below `limit`; -1 for any other name.
+    static qsizetype NumberOf(const TText& name, const TText& prefix, qsizetype limit)
     {
-        const TText name = Trim(TText(text));
+        const qsizetype digits = name.size - prefix.size;
+        if (digits <= 0 || digits > 9 || !SameName(name.First(prefix.size), prefix))
+            return -1;
+        qsizetype k = 0;
+        for (qsizetype i = prefix.size; i < name.size; ++i) {
+            const char16_t c = At(name, i);
+            if (c < u'0' || c > u'9' || (i == prefix.size && c == u'0' && digits > 1))
+                return -1;
+            k = k * 10 + (c - u'0');
+        }
+        return k < limit ? k : -1;
+    }
+
+    // Whether a key of the section reads as prefix followed by digits.
+    bool HasNumberedKey(qsizetype index, const TText& prefix) const
+    {
+        return AnyLine(sections[index], [&](const TLine& line, TLineRef) {
+            if (line.eq < 0)
+                return false;
+            const TText name = line.Name();
+            if (name.size <= prefix.size || !SameName(name.First(prefix.size), prefix))
+                return false;
+            for (qsizetype i = prefix.size; i < name.size; ++i) {
+                const char16_t c = At(name, i);
+                if (c < u'0' || c > u'9')
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    // Sets refs[k] to the first line of each key prefix + k of the section,
+    // kNoLine where there is none; as long as the keys 0.. could run
+    // without a gap.
+    void NumberedKeys(qsizetype index, const TText& prefix, std::vector<TLineRef>& refs) const
+    {
+        const TSection& s = sections[index];
+        refs.assign(size_t(s.keys), kNoLine);
+        ForEachLine(s, [&](const TLine& line, TLineRef ref) {
+            if (line.eq < 0)
+                return;
+            const qsizetype k = NumberOf(line.Name(), prefix, s.keys);
+            if (k >= 0 && refs[k] == kNoLine)
+                refs[k] = ref;
+        });
+    }
+
+    bool Erase(const TText& text)
+    {
+        const TText name = Trim(text);
         std::int32_t* slot = FindSlot(name, NameHash(name));
         if (!slot)
             return false;
@@ -758,13 +825,9 @@ void Parse(const QByteArray& file, TDoc& doc)
     const bool bom = bytes.startsWith(kBom);
     if (bom)
         bytes = bytes.sliced(3);
-    // The buffers of an earlier parse are reused; a first parse sizes them
-    // for the file, with room for every section to be erased and written
-    // again (a record save).
-    if (doc.lines.capacity() == 0) {
-        doc.lines.reserve(size_t(bytes.count('\n')) + 1);
-        doc.sections.reserve(size_t(bytes.count('[')) * 2 + 8);
-    }
+    // The buffers of an earlier parse are reused; a first parse starts them
+    // at about the size a record of this length needs.
+    doc.lines.reserve(size_t(bytes.size() / 24) + 16);
     if (LooksLikeUtf8(bytes, bom)) {
         doc.text = QString::fromUtf8(bytes);
         const QStringView text = doc.text;
@@ -798,7 +861,7 @@ void Parse(const QByteArray& file, TDoc& doc)
 // Writes the lines in Windows-1250, each ended by CR LF; a character the code
 // page cannot hold stops the write. One byte per character, so the size is
 // known before a byte is written.
-QByteArray Serialize(const TDoc& doc)
+void Serialize(const TDoc& doc, QByteArray& out)
 {
     qsizetype size = 0;
     auto count = [&](const TText& line) { size += line.size + 2; };
@@ -810,7 +873,7 @@ QByteArray Serialize(const TDoc& doc)
         count(s.header);
         doc.ForEachLine(s, [&](const TLine& line, TLineRef) { count(line.Text()); });
     }
-    QByteArray out(size, Qt::Uninitialized);
+    out.resize(size);
     char* p = out.data();
     auto put = [&](const TText& line) {
         // Lines read from a Windows-1250 file and lines written go out as
@@ -828,7 +891,6 @@ QByteArray Serialize(const TDoc& doc)
         put(s.header);
         doc.ForEachLine(s, [&](const TLine& line, TLineRef) { put(line.Text()); });
     }
-    return out;
 }
 
 QString DescribeControl(QChar c)
@@ -924,6 +986,19 @@ std::optional<int> ParseInteger(QStringView text)
     return int(value);
 }
 
+// A key line's value as a read gives it: trimmed, at most kMaxValueLength
+// characters (a surrogate pair is not cut in two).
+TText ReadValue(const TLine& line)
+{
+    TText value = line.Value();
+    if (value.size > kMaxValueLength) {
+        value = value.First(kMaxValueLength);
+        if (QChar::isHighSurrogate(At(value, value.size - 1)))
+            value = value.First(value.size - 1);
+    }
+    return value;
+}
+
 TIniFile::TDeviceWrapper& DeviceWrapper()
 {
     static TIniFile::TDeviceWrapper wrapper;
@@ -1011,8 +1086,13 @@ struct TIniFile::Impl
     bool exists = false; // the file was there
     bool unreadable = false;
     QByteArray bytes;
+    QByteArray spare; // a buffer for the next save
     bool parsed = false; // doc is the parse of bytes (or the group's working copy)
     TDoc doc;
+
+    // The key lists of ReadNumbered, one per read under way: a list of
+    // vectors so that a nested read does not move an outer one's list.
+    std::list<std::vector<TLineRef>> numbered;
 
     // Group state. Inside a group doc is the working copy, read once.
     int depth = 0;
@@ -1026,9 +1106,16 @@ struct TIniFile::Impl
         QByteArray now;
         bool present = false;
         bool failed = false;
-        if (file.open(QIODevice::ReadOnly)) {
+        bool same = false;
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             present = true;
-            now = file.readAll();
+            // Mostly the file is as this object last saw it: that is checked
+            // without reading it into a new buffer.
+            same = known && exists && file.size() == bytes.size() && SameBytes(file, bytes);
+            if (!same) {
+                file.seek(0);
+                now = file.readAll();
+            }
             failed = file.error() != QFileDevice::NoError;
         } else if (QFileInfo::exists(fileName)) {
             failed = true;
@@ -1041,7 +1128,7 @@ struct TIniFile::Impl
             return;
         }
         unreadable = false;
-        if (!known || exists != present || bytes != now) {
+        if (!same && (!known || exists != present || bytes != now)) {
             bytes = std::move(now);
             exists = present;
             known = true;
@@ -1052,6 +1139,22 @@ struct TIniFile::Impl
             if (exists)
                 Parse(bytes, doc);
             parsed = true;
+        }
+    }
+
+    // Whether the rest of the file holds exactly these bytes.
+    static bool SameBytes(QFile& file, const QByteArray& expected)
+    {
+        char chunk[32 * 1024];
+        qsizetype at = 0;
+        for (;;) {
+            const qint64 n = file.read(chunk, sizeof chunk);
+            if (n <= 0)
+                return n == 0 && at == expected.size();
+            if (at + n > expected.size() ||
+                std::memcmp(chunk, expected.constData() + at, size_t(n)) != 0)
+                return false;
+            at += n;
         }
     }
 
@@ -1091,14 +1194,16 @@ struct TIniFile::Impl
 
     void Save()
     {
-        QByteArray out;
+        // The bytes saved before last become the buffer of these.
+        QByteArray out = std::move(spare);
         try {
-            out = Serialize(doc);
+            Serialize(doc, out);
             ReplaceFile(fileName, out);
         } catch (...) {
             Forget();
             throw;
         }
+        spare = std::move(bytes);
         bytes = std::move(out);
         exists = true;
         known = true;
@@ -1164,13 +1269,7 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
     const TLineRef ref = doc->FindKey(s, Trim(TText(QStringView(key))));
     if (ref == kNoLine)
         return def;
-    TText value = doc->Line(ref).Value();
-    if (value.size > kMaxValueLength) {
-        value = value.First(kMaxValueLength);
-        if (QChar::isHighSurrogate(At(value, value.size - 1)))
-            value = value.First(value.size - 1);
-    }
-    return value.ToString();
+    return ReadValue(doc->Line(ref)).ToString();
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
@@ -1197,9 +1296,8 @@ QStringList TIniFile::ReadSections() const
     if (!doc)
         return result;
     result.reserve(doc->sectionIndex.Size());
-    for (qsizetype i = 0; i < qsizetype(doc->sections.size()); ++i) {
-        const TSection& s = doc->sections[i];
-        if (!s.erased && doc->FindIndex(s.name) == i)
+    for (const TSection& s : doc->sections) {
+        if (!s.erased && s.firstOfName)
             result.append(s.name.ToString());
     }
     return result;
@@ -1228,6 +1326,104 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     d->Changed();
 }
 
+void TIniFile::WriteNumbered(const QString& section, const QString& prefix,
+                             const std::function<bool(QString& value)>& next)
+{
+    // A key is trimmed as a whole: blanks before the prefix would go.
+    if (!prefix.isEmpty() && IsBlank(prefix.front().unicode())) {
+        TIniUpdate zmiana(*this);
+        IIniStore::WriteNumbered(section, prefix, next);
+        zmiana.Commit();
+        return;
+    }
+    QString value;
+    if (!next(value))
+        return;
+    const QString s = Trimmed(section);
+    d->CheckWrite(s, prefix + u'0', nullptr);
+    TIniUpdate zmiana(*this);
+    TDoc& doc = d->LoadForWrite();
+    const qsizetype index = doc.SectionForWrite(s);
+    int k = 0;
+    if (doc.HasNumberedKey(index, QStringView(prefix))) {
+        // Some of the keys are there already: each is replaced where it stands.
+        do {
+            WriteString(s, prefix + QString::number(k++), value);
+        } while (next(value));
+        zmiana.Commit();
+        return;
+    }
+    // All the keys are new: each line goes straight after the last.
+    QByteArray start(prefix.size(), Qt::Uninitialized);
+    doc.PutText(QStringView(prefix), start.data());
+    do {
+        CheckText(d->fileName, QStringLiteral("wartość"), value, 0);
+        char digits[16];
+        char* const end = std::to_chars(digits, digits + sizeof digits, k++).ptr;
+        const qsizetype keySize = start.size() + (end - digits);
+        const qsizetype size = keySize + 1 + value.size();
+        if (size > kMaxTextSize)
+            throw EIniError(FileError(d->fileName, QStringLiteral("wiersz jest za długi")));
+        char* p = doc.owned.Allocate(size);
+        std::memcpy(p, start.constData(), size_t(start.size()));
+        std::memcpy(p + start.size(), digits, size_t(end - digits));
+        p[keySize] = '=';
+        if (!value.isEmpty())
+            Win1250::EncodeInto(value, p + keySize + 1); // checked above
+        doc.AppendKey(index, TLine(TText(p, size), keySize));
+    } while (next(value));
+    d->Changed();
+    zmiana.Commit();
+}
+
+void TIniFile::ReadNumbered(const QString& section, const QString& prefix,
+                            const std::function<bool(int k, QStringView value)>& f) const
+{
+    if (!prefix.isEmpty() && IsBlank(prefix.front().unicode())) {
+        IIniStore::ReadNumbered(section, prefix, f);
+        return;
+    }
+    // One look at the file for all the keys, also when f reads further.
+    TIniUpdate odczyt(const_cast<TIniFile&>(*this));
+    auto read = [&] {
+        TDoc* doc = d->Load();
+        if (!doc)
+            return;
+        const qsizetype index = doc->FindIndex(QStringView(section));
+        if (index < 0)
+            return;
+        // The key lists of nested reads (f may read on) are kept one after
+        // another in one buffer of the store.
+        std::vector<TLineRef>& refs = d->numbered.emplace_back();
+        auto pop = qScopeGuard([this] { d->numbered.pop_back(); });
+        doc->NumberedKeys(index, QStringView(prefix), refs);
+        char16_t small[128];
+        QString large;
+        for (qsizetype k = 0; k < qsizetype(refs.size()) && refs[k] != kNoLine; ++k) {
+            const TText value = ReadValue(doc->Line(refs[k]));
+            if (value.IsEmpty())
+                return;
+            QStringView view;
+            if (value.narrow) {
+                char16_t* out = small;
+                if (value.size > qsizetype(std::size(small))) {
+                    large.resize(value.size);
+                    out = reinterpret_cast<char16_t*>(large.data());
+                }
+                for (qsizetype i = 0; i < value.size; ++i)
+                    out[i] = Unit(value.Bytes()[i]);
+                view = QStringView(out, value.size);
+            } else {
+                view = QStringView(value.Units(), value.size);
+            }
+            if (!f(int(k), view))
+                return;
+        }
+    };
+    read();
+    odczyt.Commit();
+}
+
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)
 {
     WriteString(section, key, QString::number(value));
@@ -1241,8 +1437,33 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 void TIniFile::EraseSection(const QString& section)
 {
     TDoc& doc = d->LoadForWrite();
-    if (doc.Erase(section))
+    if (doc.Erase(QStringView(section)))
         d->Changed();
+}
+
+void TIniFile::EraseSections(const std::function<bool(const QString& section)>& which)
+{
+    TIniUpdate zmiana(*this);
+    TDoc& doc = d->LoadForWrite();
+    bool any = false;
+    QString name;
+    for (qsizetype i = 0; i < qsizetype(doc.sections.size()); ++i) {
+        const TSection& s = doc.sections[i];
+        if (s.erased || !s.firstOfName)
+            continue;
+        const TText shown = s.name;
+        name.resize(shown.size);
+        char16_t* out = reinterpret_cast<char16_t*>(name.data());
+        for (qsizetype j = 0; j < shown.size; ++j)
+            out[j] = At(shown, j);
+        if (which(name)) {
+            doc.Erase(shown);
+            any = true;
+        }
+    }
+    if (any)
+        d->Changed();
+    zmiana.Commit();
 }
 
 void TIniFile::BeginUpdate()

@@ -57,8 +57,14 @@ public:
     // after the last key of its section, a new section at the end of the file.
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     void WriteInteger(const QString& section, const QString& key, int value);
+    // As key by key, in one pass: new keys are appended without a lookup each.
+    void WriteNumbered(const QString& section, const QString& prefix,
+                       const std::function<bool(QString& value)>& next) override;
+    void ReadNumbered(const QString& section, const QString& prefix,
+                      const std::function<bool(int k, QStringView value)>& f) const override;
     void WriteBool(const QString& section, const QString& key, bool value);
     void EraseSection(const QString& section) override;
+    void EraseSections(const std::function<bool(const QString& section)>& which) override;
 
     // Groups the reads and writes between BeginUpdate and EndUpdate into one
     // parse and one atomic replace, giving the bytes the single writes would
