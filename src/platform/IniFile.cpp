@@ -1331,9 +1331,7 @@ void TIniFile::WriteNumbered(const QString& section, const QString& prefix,
 {
     // A key is trimmed as a whole: blanks before the prefix would go.
     if (!prefix.isEmpty() && IsBlank(prefix.front().unicode())) {
-        TIniUpdate zmiana(*this);
         IIniStore::WriteNumbered(section, prefix, next);
-        zmiana.Commit();
         return;
     }
     QString value;

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -99,6 +101,88 @@ QStringList FilesIn(const QString& dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// The plain operations of a store, passed on; the numbered keys and the
+// erase by name test go key by key and section by section, as any store
+// does them. A file object made afresh for each operation, so that every
+// one of them starts from a parse of the file.
+class TKluczPoKluczu : public IIniStore
+{
+public:
+    explicit TKluczPoKluczu(const QString& path) : fPath(path) {}
+
+    QString ReadString(const QString& s, const QString& k, const QString& def) const override
+    {
+        return Ini().ReadString(s, k, def);
+    }
+    void WriteString(const QString& s, const QString& k, const QString& v) override
+    {
+        Ini().WriteString(s, k, v);
+    }
+    bool SectionExists(const QString& s) const override { return Ini().SectionExists(s); }
+    QStringList ReadSections() const override { return Ini().ReadSections(); }
+    void EraseSection(const QString& s) override { Ini().EraseSection(s); }
+    // A group here only puts the file back as it was when it is cancelled.
+    void BeginUpdate() override
+    {
+        if (fDepth++ == 0)
+            fBefore = ReadBytes(fPath);
+    }
+    void EndUpdate() override
+    {
+        if (fDepth > 0)
+            --fDepth;
+    }
+    void CancelUpdate() override
+    {
+        if (fDepth > 0 && --fDepth == 0) {
+            QFile::remove(fPath);
+            if (!fBefore.isNull())
+                WriteBytes(fPath, fBefore);
+        }
+    }
+
+private:
+    TIniFile& Ini() const
+    {
+        fIni = std::make_unique<TIniFile>(fPath);
+        return *fIni;
+    }
+    QString fPath;
+    mutable std::unique_ptr<TIniFile> fIni;
+    int fDepth = 0;
+    QByteArray fBefore;
+};
+
+using TNumerowane = QList<QPair<int, QString>>;
+
+TNumerowane CzytajNumerowane(const IIniStore& ini, const QString& s, const QString& prefix)
+{
+    TNumerowane w;
+    ini.ReadNumbered(s, prefix, [&](int k, QStringView v) {
+        w.append({k, v.toString()});
+        return true;
+    });
+    return w;
+}
+
+// Writes the values as numbered keys; false when the store refused them.
+bool PiszNumerowane(IIniStore& ini, const QString& s, const QString& prefix,
+                    const QStringList& values)
+{
+    qsizetype i = 0;
+    try {
+        ini.WriteNumbered(s, prefix, [&](QString& v) {
+            if (i == values.size())
+                return false;
+            v = values[i++];
+            return true;
+        });
+    } catch (const EIniError&) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestIniFile : public QObject
@@ -131,6 +215,10 @@ private slots:
     void groups();
     void groupEquivalenceRandom();
     void groupEquivalenceRandom_data();
+    void numberedKeys();
+    void keptThroughManySaves();
+    void passesEquivalenceRandom_data();
+    void passesEquivalenceRandom();
 };
 
 void TestIniFile::codec()
@@ -922,6 +1010,176 @@ void TestIniFile::groupEquivalenceRandom()
     }
     many.EndUpdate();
     QCOMPARE(ReadBytes(grouped), ReadBytes(single));
+}
+
+void TestIniFile::numberedKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("n.ini");
+    // The first of a key counts, names compare without case, "05" is not 5,
+    // a gap or an empty value ends the run.
+    WriteBytes(path, "[P]\r\nP1=b\r\np0 = a \r\nP05=x\r\nP1=dup\r\nP2=\r\nP3=d\r\n"
+                     "[Q]\r\nQ0=a\r\nQ2=c\r\n");
+    TIniFile ini(path);
+    QCOMPARE(CzytajNumerowane(ini, "p", "P"), (TNumerowane{{0, "a"}, {1, "b"}}));
+    QCOMPARE(CzytajNumerowane(ini, "Q", "Q"), (TNumerowane{{0, "a"}}));
+    QCOMPARE(CzytajNumerowane(ini, "R", "R"), TNumerowane());
+
+    // New keys go after the section's last key; keys already there are
+    // replaced where they stand; nothing at all creates no section.
+    QVERIFY(PiszNumerowane(ini, "Q", "X", {"1", "2"}));
+    QVERIFY(PiszNumerowane(ini, "Q", "q", {"A", "B", "C"}));
+    QVERIFY(PiszNumerowane(ini, "Nowa", "N", {}));
+    QCOMPARE(ReadBytes(path),
+             QByteArray("[P]\r\nP1=b\r\np0 = a \r\nP05=x\r\nP1=dup\r\nP2=\r\nP3=d\r\n"
+                        "[Q]\r\nQ0=A\r\nQ2=C\r\nX0=1\r\nX1=2\r\nq1=B\r\n"));
+
+    // A value that cannot be stored writes none of them.
+    const QByteArray before = ReadBytes(path);
+    QVERIFY(!PiszNumerowane(ini, "Nowa", "N", {"1", "✓"}));
+    QVERIFY(!PiszNumerowane(ini, "Nowa", "N=", {"1"}));
+    QCOMPARE(ReadBytes(path), before);
+    QVERIFY(!ini.SectionExists("Nowa"));
+
+    // Erasing by a test on the names, as listed (first spelling of a name).
+    ini.EraseSections([](const QString& s) { return s.startsWith(u'Q'); });
+    QCOMPARE(ini.ReadSections(), QStringList{"P"});
+}
+
+void TestIniFile::keptThroughManySaves()
+{
+    // A record saved again and again by one object: erased sections and
+    // replaced lines pile up in what it keeps until it starts afresh. Every
+    // save still gives the bytes a single fresh save gives.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("k.ini");
+    const QString fresh = dir.filePath("f.ini");
+    WriteBytes(path, "; komentarz\r\n[Dane]\r\nImie=Jan\r\n");
+    TIniFile ini(path);
+    for (int round = 0; round < 40; ++round) {
+        auto save = [&](IIniStore& store) {
+            TIniUpdate zmiana(store);
+            store.WriteString("Dane", "Imie", QString::number(round));
+            store.EraseSections([](const QString& s) { return s.contains(u"Main"); });
+            for (int i = 0; i < 30 + round % 7; ++i) {
+                PiszNumerowane(store, "Main" + QString::number(i), "Main" + QString::number(i),
+                               {QString::number(round), QString::number(i)});
+            }
+            zmiana.Commit();
+        };
+        QFile::remove(fresh);
+        QVERIFY(QFile::copy(path, fresh));
+        save(ini);
+        {
+            // The same save on a fresh parse of the file before it.
+            TIniFile other(fresh);
+            save(other);
+        }
+        QCOMPARE(ReadBytes(path), ReadBytes(fresh));
+        QCOMPARE(CzytajNumerowane(ini, "main3", "Main3"),
+                 (TNumerowane{{0, QString::number(round)}, {1, "3"}}));
+        QCOMPARE(ini.ReadString("Dane", "imie", ""), QString::number(round));
+    }
+}
+
+void TestIniFile::passesEquivalenceRandom_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("from nothing") << 11u << QString();
+    QTest::newRow("from a hand-edited UTF-8 file") << 12u << QStringLiteral("reczny-utf8.tvk");
+    QTest::newRow("from the worked example") << 13u << QStringLiteral("przyklad.tvk");
+    QTest::newRow("from the worked example, again") << 14u << QStringLiteral("przyklad.tvk");
+}
+
+void TestIniFile::passesEquivalenceRandom()
+{
+    // One file object kept through many saves, using its one-pass
+    // operations, against every operation done key by key on a fresh parse:
+    // the same bytes after every step, the same reads.
+    QFETCH(quint32, seed);
+    QFETCH(QString, start);
+    QRandomGenerator random(seed);
+    const QStringList sections{"Dane", "Main", "MAIN", "Main0", "main1", "Main10", "Żółw"};
+    const QStringList prefixes{"Main", "main", "Main1", "Main0", " Main", "Ż", ""};
+    const QStringList keys{"Imie", "Count", "Main0", "Main00", "main1", "Main05", "ą"};
+    const QStringList values{"", "1", " spacje ", "Łódź", "a=b", "36526;38717;0", "✓"};
+
+    QTemporaryDir dir;
+    const QString reference = dir.filePath("reference.ini");
+    const QString subject = dir.filePath("subject.ini");
+    if (!start.isEmpty()) {
+        QVERIFY(QFile::copy(kData + start, reference));
+        QVERIFY(QFile::copy(kData + start, subject));
+    }
+    TKluczPoKluczu one(reference);
+    TIniFile kept(subject);
+    for (int step = 0; step < 600; ++step) {
+        const QString s = sections[random.bounded(sections.size())];
+        const QString p = prefixes[random.bounded(prefixes.size())];
+        const QString k = keys[random.bounded(keys.size())];
+        const int op = random.bounded(10);
+        const bool grouped = random.bounded(4) == 0;
+        if (grouped)
+            kept.BeginUpdate();
+        bool refused = false;
+        switch (op) {
+        case 0: {
+            const QString part = sections[random.bounded(sections.size())].left(4);
+            auto which = [&](const QString& name) { return name.contains(part); };
+            one.EraseSections(which);
+            kept.EraseSections(which);
+            break;
+        }
+        case 1:
+            one.EraseSection(s);
+            kept.EraseSection(s);
+            break;
+        case 2:
+        case 3: {
+            QStringList vs;
+            const int n = random.bounded(14);
+            for (int i = 0; i < n; ++i) {
+                // Mostly plain values, so that runs grow long.
+                vs << (random.bounded(6) == 0 ? values[random.bounded(values.size())]
+                                              : QString::number(i + 1));
+            }
+            refused = !PiszNumerowane(one, s, p, vs);
+            QCOMPARE(!PiszNumerowane(kept, s, p, vs), refused);
+            break;
+        }
+        case 4:
+            QCOMPARE(CzytajNumerowane(kept, s, p), CzytajNumerowane(one, s, p));
+            break;
+        case 5:
+            QCOMPARE(kept.ReadSections(), one.ReadSections());
+            QCOMPARE(kept.ReadSection(s), TIniFile(reference).ReadSection(s));
+            QCOMPARE(kept.ReadString(s, k, "def"), one.ReadString(s, k, "def"));
+            break;
+        default: {
+            const QString v = values[random.bounded(values.size())];
+            try {
+                one.WriteString(s, k, v);
+            } catch (const EIniError&) {
+                refused = true;
+            }
+            try {
+                kept.WriteString(s, k, v);
+                QVERIFY(!refused);
+            } catch (const EIniError&) {
+                QVERIFY(refused);
+            }
+            break;
+        }
+        }
+        if (grouped) {
+            if (refused)
+                kept.CancelUpdate();
+            else
+                kept.EndUpdate();
+        }
+        QCOMPARE(ReadBytes(subject), ReadBytes(reference));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)
