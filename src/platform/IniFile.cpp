@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -22,7 +24,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -246,7 +248,7 @@ public:
     void Reserve(qsizetype n)
     {
         if (Full(n + fGone))
-            Rehash(n + n / 3 + 1);
+            Rehash(n * 3 + 1);
     }
 
     // Empties the index; its memory is kept for the next parse.
@@ -279,7 +281,7 @@ public:
     void Insert(std::uint64_t hash64, qsizetype owner, qsizetype value)
     {
         if (Full(fUsed + fGone + 1))
-            Rehash(std::max<qsizetype>({16, fUsed * 3, qsizetype(fSlots.size())}));
+            Rehash(std::max<qsizetype>({16, fUsed * 4, qsizetype(fSlots.size())}));
         Put(Mix(hash64, owner), std::int32_t(owner), std::int32_t(value));
     }
 
@@ -299,8 +301,9 @@ private:
         return std::uint32_t(h);
     }
 
-    // At most three slots in four are taken.
-    bool Full(qsizetype n) const { return n * 4 > qsizetype(fSlots.size()) * 3; }
+    // At most one slot in two is taken (erased ones count): probe runs stay
+    // short while a kept document erases and adds whole sections.
+    bool Full(qsizetype n) const { return n * 2 > qsizetype(fSlots.size()); }
 
     // 12 bytes: the index of a large file stays small.
     struct TSlot
@@ -410,6 +413,7 @@ struct TSection
 {
     TText name;   // trimmed
     TText header; // the header line as it stands
+    std::uint64_t hash = 0; // of the name
     std::int32_t first = 0;
     std::int32_t split = 0;
     std::int32_t end = 0;
@@ -457,7 +461,7 @@ struct TDoc
     bool Bloated() const
     {
         const qsizetype live = qsizetype(sections.size()) - erased;
-        return erased > 4 * live + 64 || owned.Taken() > 4 * raw.size() + (1 << 20);
+        return erased > 8 * live + 64 || owned.Taken() > 8 * raw.size() + (1 << 20);
     }
 
     void Clear()
@@ -607,6 +611,7 @@ struct TDoc
         TSection& s = sections.emplace_back();
         s.name = name;
         s.header = header;
+        s.hash = hash;
         s.first = s.split = s.end = std::int32_t(lines.size());
         if (const std::int32_t* slot = known ? *known : FindSlot(name, hash)) {
             qsizetype last = *slot;
@@ -767,12 +772,25 @@ struct TDoc
         std::int32_t* slot = FindSlot(name, NameHash(name));
         if (!slot)
             return false;
+        EraseFrom(slot);
+        return true;
+    }
+
+    // Erases the live section `index` (the first of its name) with the later
+    // ones of its name.
+    void EraseAt(qsizetype index)
+    {
+        EraseFrom(sectionIndex.Find(sections[index].hash, 0,
+                                    [&](qsizetype i) { return i == index; }));
+    }
+
+    void EraseFrom(std::int32_t* slot)
+    {
         for (qsizetype i = *slot; i >= 0; i = sections[i].nextSame) {
             sections[i].erased = true;
             ++erased;
         }
         sectionIndex.Remove(slot);
-        return true;
     }
 };
 
@@ -938,6 +956,19 @@ void CheckText(const QString& fileName, const QString& what, QStringView text, c
     }
 }
 
+// Copies a text of printable ASCII characters into out byte for byte, in the
+// same pass that checks it; false for any other text.
+bool CopyPlain(QStringView text, char* out)
+{
+    const char16_t* p = text.utf16();
+    bool unusual = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        unusual |= (p[i] < 0x20) | (p[i] >= 0x80);
+        out[i] = char(p[i]);
+    }
+    return !unusual;
+}
+
 // Parses an integer as the INI rules read it: optional sign, then decimal
 // digits or "0x" and hexadecimal digits (up to 32 bits, taken as signed).
 std::optional<int> ParseInteger(QStringView text)
@@ -1005,24 +1036,29 @@ TIniFile::TDeviceWrapper& DeviceWrapper()
     return wrapper;
 }
 
-void SyncFolder(const QString& folder)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(folder);
-#endif
-}
-
 // Writes the bytes to a temporary file beside the target, flushes it to the
 // disk and renames it over the target: a crash leaves the old file or the new.
 void ReplaceFile(const QString& fileName, const QByteArray& bytes)
 {
     QString target = fileName;
+#ifdef Q_OS_UNIX
+    // The checks below in as few calls as can be: a record is written often.
+    QByteArray native = QFile::encodeName(target);
+    struct stat st = {};
+    if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        target = QFileInfo(fileName).symLinkTarget(); // keep the link, replace what it points at
+        native = QFile::encodeName(target);
+    }
+    if (::stat(native.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw EIniError(FileError(fileName, QStringLiteral("to jest folder")));
+        // A file without any write permission is read-only, also for root.
+        if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0)
+            throw EIniError(FileError(fileName, QStringLiteral("plik jest tylko do odczytu")));
+    } else if (!QFileInfo(target).absoluteDir().exists()) {
+        throw EIniError(FileError(fileName, QStringLiteral("folder nie istnieje")));
+    }
+#else
     const QFileInfo link(fileName);
     if (link.isSymLink())
         target = link.symLinkTarget(); // keep the link, replace what it points at
@@ -1037,6 +1073,7 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         if (!info.isWritable() || !(info.permissions() & kWrite))
             throw EIniError(FileError(fileName, QStringLiteral("plik jest tylko do odczytu")));
     }
+#endif
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         throw EIniError(FileError(
@@ -1065,7 +1102,6 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         throw EIniError(FileError(
             fileName, QStringLiteral("nie można zastąpić pliku (%1)").arg(out.errorString())));
     }
-    SyncFolder(info.absolutePath());
 }
 
 } // namespace
@@ -1087,6 +1123,8 @@ struct TIniFile::Impl
     bool unreadable = false;
     QByteArray bytes;
     QByteArray spare; // a buffer for the next save
+    QString value;    // the value buffer of WriteNumbered
+    bool valueInUse = false;
     bool parsed = false; // doc is the parse of bytes (or the group's working copy)
     TDoc doc;
 
@@ -1229,7 +1267,7 @@ struct TIniFile::Impl
         cancelled = false;
     }
 
-    void CheckWrite(const QString& section, const QString& key, const QString* value) const
+    void CheckWrite(const QString& section, QStringView key, const QString* value) const
     {
         CheckText(fileName, QStringLiteral("nazwa sekcji"), section, u']');
         if (key.isEmpty())
@@ -1334,11 +1372,14 @@ void TIniFile::WriteNumbered(const QString& section, const QString& prefix,
         IIniStore::WriteNumbered(section, prefix, next);
         return;
     }
-    QString value;
+    // One value buffer for the record's many small sections.
+    QString spareValue;
+    QString& value = d->valueInUse ? spareValue : d->value;
+    const QScopedValueRollback inUse(d->valueInUse, true);
     if (!next(value))
         return;
     const QString s = Trimmed(section);
-    d->CheckWrite(s, prefix + u'0', nullptr);
+    d->CheckWrite(s, prefix.isEmpty() ? QStringView(u"0") : QStringView(prefix), nullptr);
     TIniUpdate zmiana(*this);
     TDoc& doc = d->LoadForWrite();
     const qsizetype index = doc.SectionForWrite(s);
@@ -1352,10 +1393,9 @@ void TIniFile::WriteNumbered(const QString& section, const QString& prefix,
         return;
     }
     // All the keys are new: each line goes straight after the last.
-    QByteArray start(prefix.size(), Qt::Uninitialized);
+    QVarLengthArray<char, 64> start(prefix.size());
     doc.PutText(QStringView(prefix), start.data());
     do {
-        CheckText(d->fileName, QStringLiteral("wartość"), value, 0);
         char digits[16];
         char* const end = std::to_chars(digits, digits + sizeof digits, k++).ptr;
         const qsizetype keySize = start.size() + (end - digits);
@@ -1366,8 +1406,10 @@ void TIniFile::WriteNumbered(const QString& section, const QString& prefix,
         std::memcpy(p, start.constData(), size_t(start.size()));
         std::memcpy(p + start.size(), digits, size_t(end - digits));
         p[keySize] = '=';
-        if (!value.isEmpty())
-            Win1250::EncodeInto(value, p + keySize + 1); // checked above
+        if (!CopyPlain(value, p + keySize + 1)) {
+            CheckText(d->fileName, QStringLiteral("wartość"), value, 0);
+            Win1250::EncodeInto(value, p + keySize + 1);
+        }
         doc.AppendKey(index, TLine(TText(p, size), keySize));
     } while (next(value));
     d->Changed();
@@ -1455,7 +1497,7 @@ void TIniFile::EraseSections(const std::function<bool(const QString& section)>& 
         for (qsizetype j = 0; j < shown.size; ++j)
             out[j] = At(shown, j);
         if (which(name)) {
-            doc.Erase(shown);
+            doc.EraseAt(i);
             any = true;
         }
     }
