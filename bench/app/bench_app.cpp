@@ -1,9 +1,11 @@
 // The whole record write and load for a record of 1,000 periods with 3
 // sub-periods each, against the plain file work they stand for: writing the
 // same bytes once through QSaveFile, and reading the file and splitting its
-// lines. Each iteration times both, so "ratio" compares them under the same
-// conditions (same disk, same cache state). Run with TMPDIR=/dev/shm to take
-// the disk's flushes out of both.
+// lines. Each iteration times both, taking turns at going first, so "ratio"
+// compares them under the same conditions (same disk, same cache state). The
+// files go to TMPDIR: a folder on the disk the records live on gives the
+// figures that count; TMPDIR=/dev/shm takes the disk's flushes out of both
+// and leaves the work of the processor alone.
 #include "IIniStore.h"
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
@@ -59,6 +61,26 @@ void ZapiszBajty(const QString& plik, const QByteArray& bajty)
         qFatal("cannot write %s", qPrintable(plik));
 }
 
+// Times ours and the baseline, taking turns at going first, so that neither
+// always runs on the caches and kernel state the other left behind.
+template <typename Nasz, typename Baza>
+void Naprzemian(bool& najpierwNasz, Nasz nasz, Baza baza, double& czasNasz, double& czasBaza)
+{
+    auto zmierz = [](auto f, double& czas) {
+        const auto t = Clock::now();
+        f();
+        czas += Sekundy(t);
+    };
+    if (najpierwNasz) {
+        zmierz(nasz, czasNasz);
+        zmierz(baza, czasBaza);
+    } else {
+        zmierz(baza, czasBaza);
+        zmierz(nasz, czasNasz);
+    }
+    najpierwNasz = !najpierwNasz;
+}
+
 void Raport(benchmark::State& state, double nasz, double baza, qsizetype bajtow)
 {
     const double n = double(state.iterations());
@@ -82,13 +104,10 @@ void BM_ZapisRekordu(benchmark::State& state)
     const QByteArray bajty = Bajty(plik);
     double nasz = 0;
     double baza = 0;
+    bool najpierwNasz = true;
     for (auto _ : state) {
-        auto t = Clock::now();
-        rekord.ZapiszZmiany(kDane, oc);
-        nasz += Sekundy(t);
-        t = Clock::now();
-        ZapiszBajty(zwykly, bajty);
-        baza += Sekundy(t);
+        Naprzemian(najpierwNasz, [&] { rekord.ZapiszZmiany(kDane, oc); },
+                   [&] { ZapiszBajty(zwykly, bajty); }, nasz, baza);
     }
     if (Bajty(plik) != bajty)
         state.SkipWithError("the record write changed the bytes");
@@ -107,14 +126,11 @@ void BM_ZapisRekorduNowy(benchmark::State& state)
     const QByteArray bajty = Bajty(plik);
     double nasz = 0;
     double baza = 0;
+    bool najpierwNasz = true;
     for (auto _ : state) {
         QFile::remove(plik);
-        auto t = Clock::now();
-        TPlikRekordu(plik).ZapiszZmiany(kDane, oc);
-        nasz += Sekundy(t);
-        t = Clock::now();
-        ZapiszBajty(zwykly, bajty);
-        baza += Sekundy(t);
+        Naprzemian(najpierwNasz, [&] { TPlikRekordu(plik).ZapiszZmiany(kDane, oc); },
+                   [&] { ZapiszBajty(zwykly, bajty); }, nasz, baza);
     }
     Raport(state, nasz, baza, bajty.size());
 }
@@ -133,19 +149,21 @@ void BM_WczytanieRekordu(benchmark::State& state)
     double nasz = 0;
     double baza = 0;
     int ile = 0;
+    bool najpierwNasz = true;
     for (auto _ : state) {
-        auto t = Clock::now();
-        {
-            TDaneOsoby dane;
-            TOkresyCzasowe oc;
-            TPlikRekordu(plik).Wczytaj(dane, oc);
-            ile = oc.Count();
-        }
-        nasz += Sekundy(t);
-        t = Clock::now();
-        const QList<QByteArray> linie = Bajty(plik).split('\n');
-        benchmark::DoNotOptimize(linie.size());
-        baza += Sekundy(t);
+        Naprzemian(
+            najpierwNasz,
+            [&] {
+                TDaneOsoby dane;
+                TOkresyCzasowe oc;
+                TPlikRekordu(plik).Wczytaj(dane, oc);
+                ile = oc.Count();
+            },
+            [&] {
+                const QList<QByteArray> linie = Bajty(plik).split('\n');
+                benchmark::DoNotOptimize(linie.size());
+            },
+            nasz, baza);
     }
     if (ile != state.range(0))
         state.SkipWithError("the record did not load whole");

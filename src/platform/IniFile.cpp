@@ -369,17 +369,12 @@ public:
         char* p = fNext;
         fNext += n;
         fLeft -= n;
-        fTaken += n;
         return p;
     }
-
-    // Bytes handed out since the last reset.
-    qsizetype Taken() const { return fTaken; }
 
     // Forgets every text; the blocks are reused.
     void Reset()
     {
-        fTaken = 0;
         fUsed = 0;
         fNext = nullptr;
         fLeft = 0;
@@ -395,7 +390,6 @@ private:
     size_t fUsed = 0; // blocks handed out since the last reset
     char* fNext = nullptr;
     qsizetype fLeft = 0;
-    qsizetype fTaken = 0;
 };
 
 // A key written since the parse, in its section's list.
@@ -454,19 +448,9 @@ struct TDoc
     // is not erased: an erase takes every section of a name, and sections
     // added later come after it.
     qsizetype lastFound = -1;
-    qsizetype erased = 0; // sections
-
-    // Holds far more than the file it shows: erased sections and replaced
-    // lines pile up while a document is kept from one save to the next.
-    bool Bloated() const
-    {
-        const qsizetype live = qsizetype(sections.size()) - erased;
-        return erased > 8 * live + 64 || owned.Taken() > 8 * raw.size() + (1 << 20);
-    }
 
     void Clear()
     {
-        erased = 0;
         raw.clear();
         text.clear();
         owned.Reset();
@@ -786,10 +770,8 @@ struct TDoc
 
     void EraseFrom(std::int32_t* slot)
     {
-        for (qsizetype i = *slot; i >= 0; i = sections[i].nextSame) {
+        for (qsizetype i = *slot; i >= 0; i = sections[i].nextSame)
             sections[i].erased = true;
-            ++erased;
-        }
         sectionIndex.Remove(slot);
     }
 };
@@ -879,7 +861,12 @@ void Parse(const QByteArray& file, TDoc& doc)
 // Writes the lines in Windows-1250, each ended by CR LF; a character the code
 // page cannot hold stops the write. One byte per character, so the size is
 // known before a byte is written.
-void Serialize(const TDoc& doc, QByteArray& out)
+// Writes the lines in Windows-1250, each ended by CR LF; a character the code
+// page cannot hold stops the write. One byte per character, so the size is
+// known before a byte is written. `next` is built over the bytes written as a
+// parse of them would build it (sections, lines and keys are already known,
+// so nothing is scanned again).
+void Serialize(const TDoc& doc, QByteArray& out, TDoc& next)
 {
     qsizetype size = 0;
     auto count = [&](const TText& line) { size += line.size + 2; };
@@ -892,22 +879,39 @@ void Serialize(const TDoc& doc, QByteArray& out)
         doc.ForEachLine(s, [&](const TLine& line, TLineRef) { count(line.Text()); });
     }
     out.resize(size);
+    next.Clear();
+    next.lines.reserve(doc.lines.size() + doc.added.size());
     char* p = out.data();
     auto put = [&](const TText& line) {
         // Lines read from a Windows-1250 file and lines written go out as
         // the bytes they are; only the lines of a UTF-8 file are encoded.
         doc.PutText(line, p);
+        const TText written(p, line.size);
         p += line.size;
         *p++ = '\r';
         *p++ = '\n';
+        return written;
     };
     for (const TLine& line : doc.preamble)
-        put(line.Text());
+        next.preamble.emplace_back(put(line.Text()), -1);
     for (const TSection& s : doc.sections) {
         if (s.erased)
             continue;
-        put(s.header);
-        doc.ForEachLine(s, [&](const TLine& line, TLineRef) { put(line.Text()); });
+        // The name lies inside the header line, at the same place once written.
+        const TText header = put(s.header);
+        const qsizetype nameAt = s.header.narrow
+                                     ? s.name.Bytes() - s.header.Bytes()
+                                     : s.name.Units() - s.header.Units();
+        next.AddSection(header, header.Sliced(nameAt, s.name.size), s.hash);
+        TSection& copy = next.sections.back();
+        doc.ForEachLine(s, [&](const TLine& line, TLineRef) {
+            next.lines.emplace_back(put(line.Text()), line.eq);
+            copy.end = std::int32_t(next.lines.size());
+            if (line.eq >= 0) {
+                copy.split = copy.end;
+                ++copy.keys;
+            }
+        });
     }
 }
 
@@ -1127,6 +1131,7 @@ struct TIniFile::Impl
     bool valueInUse = false;
     bool parsed = false; // doc is the parse of bytes (or the group's working copy)
     TDoc doc;
+    TDoc next; // built by a save over the bytes it writes
 
     // The key lists of ReadNumbered, one per read under way: a list of
     // vectors so that a nested read does not move an outer one's list.
@@ -1235,9 +1240,10 @@ struct TIniFile::Impl
         // The bytes saved before last become the buffer of these.
         QByteArray out = std::move(spare);
         try {
-            Serialize(doc, out);
+            Serialize(doc, out, next);
             ReplaceFile(fileName, out);
         } catch (...) {
+            next.Clear();
             Forget();
             throw;
         }
@@ -1245,10 +1251,14 @@ struct TIniFile::Impl
         bytes = std::move(out);
         exists = true;
         known = true;
-        // The document already says what a parse of the new bytes would say,
-        // so it is kept, until the texts it no longer shows outweigh the
-        // file. Bytes that a reader would take for UTF-8 are parsed afresh.
-        parsed = !doc.Bloated() && !bytes.startsWith(kBom) && !LooksLikeUtf8(bytes, false);
+        // The document built over the bytes written is what a parse of them
+        // gives, unless a reader would take them for UTF-8.
+        parsed = !bytes.startsWith(kBom) && !LooksLikeUtf8(bytes, false);
+        if (parsed) {
+            next.raw = bytes;
+            std::swap(doc, next);
+        }
+        next.Clear();
     }
 
     void Forget()
@@ -1287,6 +1297,7 @@ TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Impl>())
 {
     d->fileName = fileName;
     d->doc.fileName = fileName;
+    d->next.fileName = fileName;
 }
 
 TIniFile::~TIniFile() = default;
