@@ -48,7 +48,7 @@ public:
 
     // Writes reach the disk before they return: the whole file is written
     // again in Windows-1250 with CR LF to a temporary file beside it, flushed
-    // and renamed over it. Lines not understood (comments, blank lines, text
+    // and renamed over it (QSaveFile). Lines not understood (comments, blank lines, text
     // before the first section) are kept. EIniError, with nothing written, for
     // a failing or read-only file, a missing folder, a text Windows-1250
     // cannot hold (also one already in a UTF-8 file), CR, LF or NUL in a name
@@ -57,18 +57,22 @@ public:
     // after the last key of its section, a new section at the end of the file.
     void WriteString(const QString& section, const QString& key, const QString& value) override;
     void WriteInteger(const QString& section, const QString& key, int value);
-    // As key by key, in one pass: new keys are appended without a lookup each.
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void EraseSection(const QString& section) override;
+
+    // The compound operations give what their single steps give, in one
+    // replace of the file: all of it or, on an error, none. Numbered keys
+    // new to their section are appended without a lookup each; a read of
+    // numbered keys goes through the section once.
     void WriteNumbered(const QString& section, const QString& prefix,
                        const std::function<bool(QString& value)>& next) override;
     void ReadNumbered(const QString& section, const QString& prefix,
                       const std::function<bool(int k, QStringView value)>& f) const override;
-    void WriteBool(const QString& section, const QString& key, bool value);
-    void EraseSection(const QString& section) override;
     void EraseSections(const std::function<bool(const QString& section)>& which) override;
 
     // Groups the reads and writes between BeginUpdate and EndUpdate into one
     // parse and one atomic replace, giving the bytes the single writes would
-    // give; inside a group each operation costs a hash lookup. Nests; a cancel
+    // give; inside a group an operation costs a lookup in memory. Nests; a cancel
     // at any depth drops the whole group, and the outermost EndUpdate then
     // throws EIniError if changes were dropped. A group still open when the
     // object goes is dropped. Prefer TIniUpdate.
