@@ -421,6 +421,8 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
         if (idx == -1 || !ZPodokresami)
             return true;
         UstawNumer(klucz, MainSection.size(), k);
+        if (!Ini.SectionExists(klucz))
+            return true;
         auto pod = std::make_unique<TOkresyCzasowe>();
         pod->WczytajWpisy(klucz, Ini, false);
         if (pod->Count() > 0)

@@ -17,8 +17,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
-#include <list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -1133,9 +1133,10 @@ struct TIniFile::Impl
     TDoc doc;
     TDoc next; // built by a save over the bytes it writes
 
-    // The key lists of ReadNumbered, one per read under way: a list of
-    // vectors so that a nested read does not move an outer one's list.
-    std::list<std::vector<TLineRef>> numbered;
+    // The key lists of ReadNumbered, one per read under way; a deque, so
+    // that a nested read does not move an outer one's list.
+    std::deque<std::vector<TLineRef>> numbered;
+    qsizetype numberedDepth = 0;
 
     // Group state. Inside a group doc is the working copy, read once.
     int depth = 0;
@@ -1443,10 +1444,11 @@ void TIniFile::ReadNumbered(const QString& section, const QString& prefix,
         const qsizetype index = doc->FindIndex(QStringView(section));
         if (index < 0)
             return;
-        // The key lists of nested reads (f may read on) are kept one after
-        // another in one buffer of the store.
-        std::vector<TLineRef>& refs = d->numbered.emplace_back();
-        auto pop = qScopeGuard([this] { d->numbered.pop_back(); });
+        // A key list per read under way (f may read on), kept for the next.
+        if (d->numberedDepth == qsizetype(d->numbered.size()))
+            d->numbered.emplace_back();
+        std::vector<TLineRef>& refs = d->numbered[d->numberedDepth++];
+        auto pop = qScopeGuard([this] { --d->numberedDepth; });
         doc->NumberedKeys(index, QStringView(prefix), refs);
         char16_t small[128];
         QString large;
