@@ -101,6 +101,26 @@ QStringList FilesIn(const QString& dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+// Rows of the random script tests: a seed and the file they start from.
+void RandomScripts(quint32 firstSeed)
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QString>("start");
+    QTest::newRow("from nothing") << firstSeed << QString();
+    QTest::newRow("from a hand-edited UTF-8 file")
+        << firstSeed + 1 << QStringLiteral("reczny-utf8.tvk");
+    QTest::newRow("from the worked example") << firstSeed + 2 << QStringLiteral("przyklad.tvk");
+}
+
+// Copies the fixture `start` (none: no file) to each path.
+void CopyStart(const QString& start, const QStringList& paths)
+{
+    if (start.isEmpty())
+        return;
+    for (const QString& path : paths)
+        QVERIFY(QFile::copy(kData + start, path));
+}
+
 // The plain operations of a store, passed on; the numbered keys and the
 // erase by name test go key by key and section by section, as any store
 // does them. A file object made afresh for each operation, so that every
@@ -954,11 +974,7 @@ void TestIniFile::groups()
 
 void TestIniFile::groupEquivalenceRandom_data()
 {
-    QTest::addColumn<quint32>("seed");
-    QTest::addColumn<QString>("start");
-    QTest::newRow("from nothing") << 1u << QString();
-    QTest::newRow("from a hand-edited UTF-8 file") << 2u << QStringLiteral("reczny-utf8.tvk");
-    QTest::newRow("from the worked example") << 3u << QStringLiteral("przyklad.tvk");
+    RandomScripts(1);
 }
 
 void TestIniFile::groupEquivalenceRandom()
@@ -975,10 +991,7 @@ void TestIniFile::groupEquivalenceRandom()
     QTemporaryDir dir;
     const QString single = dir.filePath("single.ini");
     const QString grouped = dir.filePath("grouped.ini");
-    if (!start.isEmpty()) {
-        QVERIFY(QFile::copy(kData + start, single));
-        QVERIFY(QFile::copy(kData + start, grouped));
-    }
+    CopyStart(start, {single, grouped});
     TIniFile one(single);
     TIniFile many(grouped);
     many.BeginUpdate();
@@ -1084,11 +1097,7 @@ void TestIniFile::keptThroughManySaves()
 
 void TestIniFile::passesEquivalenceRandom_data()
 {
-    QTest::addColumn<quint32>("seed");
-    QTest::addColumn<QString>("start");
-    QTest::newRow("from nothing") << 11u << QString();
-    QTest::newRow("from a hand-edited UTF-8 file") << 12u << QStringLiteral("reczny-utf8.tvk");
-    QTest::newRow("from the worked example") << 13u << QStringLiteral("przyklad.tvk");
+    RandomScripts(11);
     QTest::newRow("from the worked example, again") << 14u << QStringLiteral("przyklad.tvk");
 }
 
@@ -1108,10 +1117,7 @@ void TestIniFile::passesEquivalenceRandom()
     QTemporaryDir dir;
     const QString reference = dir.filePath("reference.ini");
     const QString subject = dir.filePath("subject.ini");
-    if (!start.isEmpty()) {
-        QVERIFY(QFile::copy(kData + start, reference));
-        QVERIFY(QFile::copy(kData + start, subject));
-    }
+    CopyStart(start, {reference, subject});
     TKluczPoKluczu one(reference);
     TIniFile kept(subject);
     for (int step = 0; step < 600; ++step) {
