@@ -201,9 +201,9 @@ QStringView NastepnePole(QStringView& tekst)
 }
 
 // Appends the decimal digits of v.
-void DopiszLiczbe(char*& p, std::int64_t v)
+void DopiszLiczbe(char*& p, std::int32_t v)
 {
-    p = std::to_chars(p, p + 24, v).ptr;
+    p = std::to_chars(p, p + 12, v).ptr;
 }
 
 // Replaces the text with the ASCII characters [from, to), keeping its buffer.
@@ -368,28 +368,27 @@ void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
     Ini.EraseSection(MainSection);
 
     Ini.WriteString(MainSection, QStringLiteral("Count"), QString::number(Count()));
-    int i = 0;
-    Ini.WriteNumbered(MainSection, MainSection, [&](QString& linia) {
-        if (i == Count())
-            return false;
-        FormujLinie(i++, linia);
-        return true;
-    });
+    ZapiszLinie(MainSection, Ini);
     QString sekcja = BuforKlucza(MainSection);
     for (int k = 0; k < Count(); ++k) {
         const TOkresyCzasowe* pod = FWpisy->Wpis(k).Okresy.get();
         if (!pod)
             continue;
         UstawNumer(sekcja, MainSection.size(), k);
-        int j = 0;
-        Ini.WriteNumbered(sekcja, sekcja, [&](QString& linia) {
-            if (j == pod->Count())
-                return false;
-            pod->FormujLinie(j++, linia);
-            return true;
-        });
+        pod->ZapiszLinie(sekcja, Ini);
     }
     zmiana.Commit();
+}
+
+void TOkresyCzasowe::ZapiszLinie(const QString& Sekcja, IIniStore& Ini) const
+{
+    int i = 0;
+    Ini.WriteNumbered(Sekcja, Sekcja, [&](QString& linia) {
+        if (i == Count())
+            return false;
+        FormujLinie(i++, linia);
+        return true;
+    });
 }
 
 void TOkresyCzasowe::LoadFromINI(const QString& MainSection, IIniStore& Ini)

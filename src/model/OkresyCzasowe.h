@@ -99,6 +99,8 @@ private:
 
     // The period line of GetStringDates, formed into a buffer kept by the caller.
     void FormujLinie(int Index, QString& Linia) const;
+    // The period lines as the keys Sekcja + "0", Sekcja + "1", ... of Sekcja.
+    void ZapiszLinie(const QString& Sekcja, IIniStore& Ini) const;
     void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
     void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
     // Where the ordered insert would put the period (-1: refused), with its

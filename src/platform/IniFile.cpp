@@ -199,6 +199,64 @@ QString FileError(const QString& fileName, const QString& reason)
                                 .arg(Win1250::DescribeCharacter(text, at))));
 }
 
+QString DescribeControl(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\r':
+        return QStringLiteral("U+000D (CR)");
+    case u'\n':
+        return QStringLiteral("U+000A (LF)");
+    default:
+        return QStringLiteral("U+0000 (NUL)");
+    }
+}
+
+// Refuses a name or value that would not read back as written.
+void CheckText(const QString& fileName, const QString& what, QStringView text, char16_t forbidden)
+{
+    // A branch-free pass first: almost every text is plain printable ASCII.
+    const char16_t* p = text.utf16();
+    bool unusual = false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        unusual |= (p[i] < 0x20) | (p[i] >= 0x80) | (p[i] == forbidden);
+    if (!unusual)
+        return;
+    bool wide = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = p[i];
+        if (c == u'\r' || c == u'\n' || c == u'\0') {
+            throw EIniError(FileError(
+                fileName,
+                QStringLiteral("%1 nie może zawierać znaku %2").arg(what, DescribeControl(c))));
+        }
+        if (c == forbidden && forbidden != 0) {
+            throw EIniError(
+                FileError(fileName, QStringLiteral("%1 nie może zawierać znaku %2")
+                                        .arg(what, Win1250::DescribeCharacter(text, i))));
+        }
+        wide = wide || c >= 0x80;
+    }
+    const qsizetype bad = wide ? Win1250::FindUnencodable(text) : -1;
+    if (bad >= 0) {
+        throw EIniError(FileError(
+            fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
+                          .arg(Win1250::DescribeCharacter(text, bad))));
+    }
+}
+
+// Copies a text of printable ASCII characters into out byte for byte, in the
+// same pass that checks it; false for any other text.
+bool CopyPlain(QStringView text, char* out)
+{
+    const char16_t* p = text.utf16();
+    bool unusual = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        unusual |= (p[i] < 0x20) | (p[i] >= 0x80);
+        out[i] = char(p[i]);
+    }
+    return !unusual;
+}
+
 // Longest line or file the document holds (line sizes are kept in 31 bits).
 constexpr qsizetype kMaxTextSize = qsizetype(1) << 30;
 
@@ -347,9 +405,9 @@ private:
     qsizetype fGone = 0;
 };
 
-// Lines written during a group live here, already in Windows-1250, until the
-// document is parsed again: a few large blocks instead of one allocation per
-// line, kept from one parse to the next.
+// Lines written live here, already in Windows-1250, until the document is
+// cleared: a few large blocks instead of one allocation per line, kept from
+// one parse to the next.
 class TArena
 {
 public:
@@ -476,8 +534,9 @@ struct TDoc
             ThrowUnencodable(fileName, units, bad);
     }
 
-    // name + "=" + value, in Windows-1250, kept in the arena. The value was
-    // checked before.
+    // name + "=" + value, in Windows-1250, kept in the arena. Printable ASCII,
+    // the usual value, is checked as it is copied; any other value is refused
+    // as a write refuses it.
     TLine OwnLine(const TText& name, QStringView value)
     {
         const qsizetype size = name.size + 1 + value.size();
@@ -486,10 +545,9 @@ struct TDoc
         char* p = owned.Allocate(size);
         PutText(name, p);
         p[name.size] = '=';
-        if (!value.isEmpty()) { // an empty view may carry no pointer at all
-            const qsizetype bad = Win1250::EncodeInto(value, p + name.size + 1);
-            if (bad >= 0)
-                ThrowUnencodable(fileName, value, bad);
+        if (!CopyPlain(value, p + name.size + 1)) {
+            CheckText(fileName, QStringLiteral("wartość"), value, 0);
+            Win1250::EncodeInto(value, p + name.size + 1);
         }
         return TLine(TText(p, size), name.size);
     }
@@ -587,9 +645,9 @@ struct TDoc
         return found;
     }
 
-    // `known` is the first live section of that name, if the caller looked.
+    // `unnamed`: the caller knows that no live section has the name.
     void AddSection(const TText& header, const TText& name, std::uint64_t hash,
-                    std::optional<const std::int32_t*> known = std::nullopt)
+                    bool unnamed = false)
     {
         const qsizetype at = qsizetype(sections.size());
         TSection& s = sections.emplace_back();
@@ -597,7 +655,7 @@ struct TDoc
         s.header = header;
         s.hash = hash;
         s.first = s.split = s.end = std::int32_t(lines.size());
-        if (const std::int32_t* slot = known ? *known : FindSlot(name, hash)) {
+        if (const std::int32_t* slot = unnamed ? nullptr : FindSlot(name, hash)) {
             qsizetype last = *slot;
             while (sections[last].nextSame >= 0)
                 last = sections[last].nextSame;
@@ -650,8 +708,7 @@ struct TDoc
             SameName(sections[lastFound].name, name))
             return lastFound;
         const std::uint64_t hash = NameHash(name);
-        const std::int32_t* slot = FindSlot(name, hash);
-        if (slot) {
+        if (const std::int32_t* slot = FindSlot(name, hash)) {
             lastFound = *slot;
             return lastFound;
         }
@@ -662,7 +719,7 @@ struct TDoc
         p[size - 1] = ']';
         const TText header(p, size);
         lastFound = qsizetype(sections.size());
-        AddSection(header, header.Sliced(1, section.size()), hash, slot);
+        AddSection(header, header.Sliced(1, section.size()), hash, true);
         return lastFound;
     }
 
@@ -704,7 +761,7 @@ struct TDoc
     static qsizetype NumberOf(const TText& name, const TText& prefix, qsizetype limit)
     {
         const qsizetype digits = name.size - prefix.size;
-        if (digits <= 0 || digits > 9 || !SameName(name.First(prefix.size), prefix))
+        if (digits <= 0 || digits > 10 || !SameName(name.First(prefix.size), prefix))
             return -1;
         qsizetype k = 0;
         for (qsizetype i = prefix.size; i < name.size; ++i) {
@@ -716,21 +773,11 @@ struct TDoc
         return k < limit ? k : -1;
     }
 
-    // Whether a key of the section reads as prefix followed by digits.
+    // Whether a key of the section is prefix + k for some k.
     bool HasNumberedKey(qsizetype index, const TText& prefix) const
     {
         return AnyLine(sections[index], [&](const TLine& line, TLineRef) {
-            if (line.eq < 0)
-                return false;
-            const TText name = line.Name();
-            if (name.size <= prefix.size || !SameName(name.First(prefix.size), prefix))
-                return false;
-            for (qsizetype i = prefix.size; i < name.size; ++i) {
-                const char16_t c = At(name, i);
-                if (c < u'0' || c > u'9')
-                    return false;
-            }
-            return true;
+            return line.eq >= 0 && NumberOf(line.Name(), prefix, INT_MAX) >= 0;
         });
     }
 
@@ -913,64 +960,6 @@ void Serialize(const TDoc& doc, QByteArray& out, TDoc& next)
             }
         });
     }
-}
-
-QString DescribeControl(QChar c)
-{
-    switch (c.unicode()) {
-    case u'\r':
-        return QStringLiteral("U+000D (CR)");
-    case u'\n':
-        return QStringLiteral("U+000A (LF)");
-    default:
-        return QStringLiteral("U+0000 (NUL)");
-    }
-}
-
-// Refuses a name or value that would not read back as written.
-void CheckText(const QString& fileName, const QString& what, QStringView text, char16_t forbidden)
-{
-    // A branch-free pass first: almost every text is plain printable ASCII.
-    const char16_t* p = text.utf16();
-    bool unusual = false;
-    for (qsizetype i = 0; i < text.size(); ++i)
-        unusual |= (p[i] < 0x20) | (p[i] >= 0x80) | (p[i] == forbidden);
-    if (!unusual)
-        return;
-    bool wide = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = p[i];
-        if (c == u'\r' || c == u'\n' || c == u'\0') {
-            throw EIniError(FileError(
-                fileName,
-                QStringLiteral("%1 nie może zawierać znaku %2").arg(what, DescribeControl(c))));
-        }
-        if (c == forbidden && forbidden != 0) {
-            throw EIniError(
-                FileError(fileName, QStringLiteral("%1 nie może zawierać znaku %2")
-                                        .arg(what, Win1250::DescribeCharacter(text, i))));
-        }
-        wide = wide || c >= 0x80;
-    }
-    const qsizetype bad = wide ? Win1250::FindUnencodable(text) : -1;
-    if (bad >= 0) {
-        throw EIniError(FileError(
-            fileName, QStringLiteral("znaku %1 nie da się zapisać w kodowaniu Windows-1250")
-                          .arg(Win1250::DescribeCharacter(text, bad))));
-    }
-}
-
-// Copies a text of printable ASCII characters into out byte for byte, in the
-// same pass that checks it; false for any other text.
-bool CopyPlain(QStringView text, char* out)
-{
-    const char16_t* p = text.utf16();
-    bool unusual = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        unusual |= (p[i] < 0x20) | (p[i] >= 0x80);
-        out[i] = char(p[i]);
-    }
-    return !unusual;
 }
 
 // Parses an integer as the INI rules read it: optional sign, then decimal
@@ -1405,24 +1394,13 @@ void TIniFile::WriteNumbered(const QString& section, const QString& prefix,
         return;
     }
     // All the keys are new: each line goes straight after the last.
-    QVarLengthArray<char, 64> start(prefix.size());
-    doc.PutText(QStringView(prefix), start.data());
+    // The key is the prefix in Windows-1250, encoded once, and the digits.
+    QVarLengthArray<char, 64> key(prefix.size() + 12);
+    doc.PutText(QStringView(prefix), key.data());
+    char* const digits = key.data() + prefix.size();
     do {
-        char digits[16];
-        char* const end = std::to_chars(digits, digits + sizeof digits, k++).ptr;
-        const qsizetype keySize = start.size() + (end - digits);
-        const qsizetype size = keySize + 1 + value.size();
-        if (size > kMaxTextSize)
-            throw EIniError(FileError(d->fileName, QStringLiteral("wiersz jest za długi")));
-        char* p = doc.owned.Allocate(size);
-        std::memcpy(p, start.constData(), size_t(start.size()));
-        std::memcpy(p + start.size(), digits, size_t(end - digits));
-        p[keySize] = '=';
-        if (!CopyPlain(value, p + keySize + 1)) {
-            CheckText(d->fileName, QStringLiteral("wartość"), value, 0);
-            Win1250::EncodeInto(value, p + keySize + 1);
-        }
-        doc.AppendKey(index, TLine(TText(p, size), keySize));
+        char* const end = std::to_chars(digits, digits + 12, k++).ptr;
+        doc.AppendKey(index, doc.OwnLine(TText(key.data(), end - key.data()), value));
     } while (next(value));
     d->Changed();
     zmiana.Commit();
