@@ -1,0 +1,35 @@
+// The days on which a record's seniority reaches whole numbers of years: the
+// leave threshold and the jubilee awards, found by bisection over days.
+#pragma once
+
+#include "RekordStazu.h"
+
+#include <optional>
+#include <vector>
+
+struct TProgStazu
+{
+    int Lata = 0;
+    // The first day the total as of that day reaches Lata years; none when the
+    // record has no periods or the day would pass the last representable day.
+    std::optional<TDzien> Data;
+    // The day lies after the last period's end: reached only if that period goes on.
+    bool Prognoza = false;
+    bool operator==(const TProgStazu&) const = default;
+};
+
+namespace ProgiStazu {
+
+// 10 (leave of 26 days) and 20, 25, 30, 35, 40, 45 (jubilee awards).
+const std::vector<int>& Standardowe();
+
+// The threshold day of Lata years. When the record as it stands falls short,
+// its last-ending period is taken to go on (date-to moved forward, its
+// sub-periods unchanged) and the day found is a projection.
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda);
+
+// Prog for each of Lata, in that order.
+std::vector<TProgStazu> Progi(const TRekordStazu& Rekord, const std::vector<int>& Lata,
+                              TMetodaStazu Metoda);
+
+} // namespace ProgiStazu

@@ -1,0 +1,393 @@
+// Seniority as of a day, the anniversary method and threshold days.
+#include "Daty.h"
+#include "OkresyCzasowe.h"
+#include "ProgiStazu.h"
+#include "RekordStazu.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+TDzien D(const QString& tekst)
+{
+    const auto d = Daty::Parsuj(tekst);
+    if (!d)
+        qFatal("bad date in test: %s", qPrintable(tekst));
+    return *d;
+}
+
+// "01-01-2000 31-12-2000 (A 01-03-2000 31-03-2000, C 01-02-2000 29-02-2000) | ..."
+void Wypelnij(TOkresyCzasowe& oc, const QString& opis)
+{
+    static const QRegularExpression okres(
+        R"((\d\d-\d\d-\d{4}) (\d\d-\d\d-\d{4})(?: \(([^)]*)\))?)");
+    for (const QString& czesc : opis.split(u'|', Qt::SkipEmptyParts)) {
+        const auto m = okres.match(czesc.trimmed());
+        QVERIFY2(m.hasMatch(), qPrintable(czesc));
+        const int idx = oc.DodajDaty(D(m.captured(1)), D(m.captured(2)), 0);
+        QVERIFY2(idx >= 0, qPrintable(czesc));
+        if (m.captured(3).isEmpty())
+            continue;
+        auto* pod = new TOkresyCzasowe;
+        for (const QString& s : m.captured(3).split(u',')) {
+            const QStringList p = s.trimmed().split(u' ');
+            const std::uint8_t typ = std::uint8_t(p[0][0].unicode() - u'A' + 1);
+            QVERIFY(pod->DodajDaty(D(p[1]), D(p[2]), typ) >= 0);
+        }
+        oc.UstawOkresCzasowy(pod, idx);
+    }
+}
+
+QList<qint64> Sumy(const TSumyStazu& s)
+{
+    return {s.Miesiecy, s.Dni, s.AMiesiecy, s.ADni, s.BMiesiecy, s.BDni, s.CMiesiecy, s.CDni};
+}
+
+QList<qint64> Sumy(const TOkresyCzasowe& oc)
+{
+    return {oc.StazMiesiecy(),  oc.StazDni(),  oc.AStazMiesiecy(), oc.AStazDni(),
+            oc.BStazMiesiecy(), oc.BStazDni(), oc.CStazMiesiecy(), oc.CStazDni()};
+}
+
+QString Tekst(const TProgStazu& p)
+{
+    if (!p.Data)
+        return QStringLiteral("-");
+    return Daty::Formatuj(*p.Data) + (p.Prognoza ? QStringLiteral(" (prognoza)") : QString());
+}
+
+// A valid record of random periods, some adjacent, with random sub-periods.
+void Losowy(QRandomGenerator& los, TOkresyCzasowe& oc)
+{
+    TDzien dzien = D("01-01-1995") + TDzien(los.bounded(400));
+    const int ile = int(los.bounded(1, 6));
+    for (int i = 0; i < ile; ++i) {
+        const TDzien od = dzien + (los.bounded(3) == 0 ? 0 : TDzien(los.bounded(1, 90)));
+        const TDzien doo = od + TDzien(los.bounded(0, 1500));
+        const int idx = oc.DodajDaty(od, doo, 0);
+        QVERIFY(idx >= 0);
+        if (los.bounded(2)) {
+            auto* pod = new TOkresyCzasowe;
+            TDzien s = od;
+            while (s <= doo && los.bounded(4) != 0) {
+                s += TDzien(los.bounded(0, 200));
+                const TDzien sd = std::min(doo, s + TDzien(los.bounded(0, 120)));
+                if (s > doo)
+                    break;
+                pod->DodajDaty(s, sd, std::uint8_t(los.bounded(1, 4)));
+                s = sd + 1;
+            }
+            oc.UstawOkresCzasowy(pod, idx);
+        }
+        dzien = doo + 1;
+    }
+    oc.setANiezaliczany(los.bounded(2));
+    oc.setBNiezaliczany(los.bounded(2));
+    oc.setCNiezaliczany(los.bounded(2));
+}
+
+} // namespace
+
+class TestStazu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anniversaryRun_data();
+    void anniversaryRun();
+    void totalsByMethod_data();
+    void totalsByMethod();
+    void asOfDay_data();
+    void asOfDay();
+    void plainCopyAgreesWithTheCollection();
+    void thresholds_data();
+    void thresholds();
+    void thresholdIsTheFirstDayReached();
+};
+
+void TestStazu::anniversaryRun_data()
+{
+    QTest::addColumn<QString>("od");
+    QTest::addColumn<QString>("doo");
+    QTest::addColumn<int>("miesiecy");
+    QTest::addColumn<int>("dni");
+
+    QTest::newRow("mid-month to the day before") << "15-03-2001"
+                                                 << "14-06-2001" << 3 << 0;
+    QTest::newRow("years and loose days") << "14-01-2012"
+                                          << "20-05-2015" << 40 << 7;
+    QTest::newRow("31st to leap February end") << "31-01-2020"
+                                               << "29-02-2020" << 1 << 0;
+    QTest::newRow("whole year") << "01-01-2000"
+                                << "31-12-2000" << 12 << 0;
+    QTest::newRow("leap February") << "01-02-2000"
+                                   << "29-02-2000" << 1 << 0;
+    QTest::newRow("common February") << "01-02-2001"
+                                     << "28-02-2001" << 1 << 0;
+    QTest::newRow("one day") << "10-02-2000"
+                             << "10-02-2000" << 0 << 1;
+    QTest::newRow("after 29 February") << "01-03-2000"
+                                       << "31-03-2000" << 1 << 2;
+    QTest::newRow("from 30th across February") << "30-01-2000"
+                                               << "29-02-2000" << 1 << 0;
+    QTest::newRow("from 29 February") << "29-02-2000"
+                                      << "27-02-2010" << 119 << 30;
+    QTest::newRow("31st anniversary clipped then restored") << "01-02-2001"
+                                                            << "31-03-2001" << 2 << 0;
+    QTest::newRow("three years") << "16-03-1998"
+                                 << "15-03-2001" << 36 << 0;
+    QTest::newRow("30 loose days over a 31-day month") << "01-05-2000"
+                                                       << "29-06-2000" << 1 << 30;
+    QTest::newRow("30th to 30th") << "01-05-2000"
+                                  << "30-06-2000" << 2 << 0;
+    QTest::newRow("across the year end") << "15-12-1999"
+                                         << "14-01-2000" << 1 << 0;
+    QTest::newRow("reversed") << "02-01-2000"
+                              << "01-01-2000" << 0 << 0;
+}
+
+void TestStazu::anniversaryRun()
+{
+    QFETCH(QString, od);
+    QFETCH(QString, doo);
+    int m = -1, d = -1;
+    RekordStazu::ObliczRocznicowo(D(od), D(doo), m, d);
+    QFETCH(int, miesiecy);
+    QFETCH(int, dni);
+    QCOMPARE(m, miesiecy);
+    QCOMPARE(d, dni);
+}
+
+void TestStazu::totalsByMethod_data()
+{
+    QTest::addColumn<QString>("okresy");
+    QTest::addColumn<QList<qint64>>("kalendarzowa"); // total, A, B, C as months/days pairs
+    QTest::addColumn<QList<qint64>>("rocznicowa");
+
+    QTest::newRow("one run") << "15-03-2001 14-06-2001" << QList<qint64>{2, 31, 0, 0, 0, 0, 0, 0}
+                             << QList<qint64>{3, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("adjacent periods joined into one run")
+        << "15-03-2001 30-04-2001 | 01-05-2001 14-06-2001" << QList<qint64>{2, 31, 0, 0, 0, 0, 0, 0}
+        << QList<qint64>{3, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("a day apart, two runs")
+        << "15-03-2001 30-04-2001 | 02-05-2001 14-06-2001" << QList<qint64>{1, 61, 0, 0, 0, 0, 0, 0}
+        << QList<qint64>{2, 29, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("not-counted A splits the run")
+        << "14-01-2012 20-05-2015 (A 01-02-2013 28-02-2013)"
+        << QList<qint64>{38, 38, 1, 0, 0, 0, 0, 0} << QList<qint64>{38, 40, 1, 0, 0, 0, 0, 0};
+    QTest::newRow("counted C stays inside")
+        << "31-01-2020 29-02-2020 (C 10-02-2020 12-02-2020)"
+        << QList<qint64>{1, 1, 0, 0, 0, 0, 0, 3} << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 3};
+    QTest::newRow("empty") << "" << QList<qint64>(8, 0) << QList<qint64>(8, 0);
+}
+
+void TestStazu::totalsByMethod()
+{
+    QFETCH(QString, okresy);
+    QFETCH(QList<qint64>, kalendarzowa);
+    QFETCH(QList<qint64>, rocznicowa);
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(true);
+    Wypelnij(oc, okresy);
+    const TRekordStazu r = RekordStazu::Z(oc);
+    QCOMPARE(Sumy(RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa)), kalendarzowa);
+    QCOMPARE(Sumy(RekordStazu::Oblicz(r, TMetodaStazu::msRocznicowa)), rocznicowa);
+    oc.ObliczStazPracy();
+    QCOMPARE(Sumy(oc), kalendarzowa);
+}
+
+void TestStazu::asOfDay_data()
+{
+    QTest::addColumn<QString>("okresy");
+    QTest::addColumn<QString>("dzien");
+    QTest::addColumn<QList<qint64>>("sumy");
+
+    const QString przyklad = QStringLiteral("01-01-2000 31-12-2005 (A 01-03-2002 30-06-2002)");
+    QTest::newRow("inside a not-counted sub-period")
+        << przyklad << "31-05-2002" << QList<qint64>{26, 0, 3, 0, 0, 0, 0, 0};
+    QTest::newRow("early in the first month")
+        << przyklad << "15-01-2000" << QList<qint64>{0, 15, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("before everything") << przyklad << "31-12-1999" << QList<qint64>(8, 0);
+    QTest::newRow("after everything")
+        << przyklad << "31-12-2010" << QList<qint64>{68, 0, 4, 0, 0, 0, 0, 0};
+    QTest::newRow("inside the second of two joined periods")
+        << "01-01-2000 15-02-2000 | 16-02-2000 31-12-2000"
+        << "31-03-2000" << QList<qint64>{3, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("on the last day of the first of two joined periods")
+        << "01-01-2000 15-02-2000 | 16-02-2000 31-12-2000"
+        << "15-02-2000" << QList<qint64>{1, 15, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("sub-period starting after the day is dropped")
+        << "01-01-2000 31-12-2000 (A 01-06-2000 30-06-2000)"
+        << "31-05-2000" << QList<qint64>{5, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("on the first day of a not-counted sub-period")
+        << "01-01-2000 31-12-2000 (A 01-06-2000 30-06-2000)"
+        << "01-06-2000" << QList<qint64>{5, 0, 0, 1, 0, 0, 0, 0};
+    QTest::newRow("counted B then a cut not-counted A")
+        << "01-01-2000 31-12-2000 (B 01-06-2000 30-06-2000, A 01-09-2000 30-09-2000)"
+        << "15-09-2000" << QList<qint64>{8, 0, 0, 15, 1, 0, 0, 0};
+    QTest::newRow("from 29 February, a year on")
+        << "29-02-2000 31-12-2001"
+        << "28-02-2001" << QList<qint64>{12, 1, 0, 0, 0, 0, 0, 0};
+}
+
+void TestStazu::asOfDay()
+{
+    QFETCH(QString, okresy);
+    QFETCH(QString, dzien);
+    QFETCH(QList<qint64>, sumy);
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(true);
+    Wypelnij(oc, okresy);
+    const QList<qint64> calosc = [&] {
+        oc.ObliczStazPracy();
+        return Sumy(oc);
+    }();
+
+    const TRekordStazu r = RekordStazu::NaDzien(RekordStazu::Z(oc), D(dzien));
+    QCOMPARE(Sumy(RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa)), sumy);
+    const auto kopia = RekordStazu::KopiaNaDzien(oc, D(dzien));
+    kopia->ObliczStazPracy();
+    QCOMPARE(Sumy(*kopia), sumy);
+    // The record itself is left as it was.
+    oc.ObliczStazPracy();
+    QCOMPARE(Sumy(oc), calosc);
+    QCOMPARE(Sumy(RekordStazu::Oblicz(RekordStazu::NaDzien(RekordStazu::Z(oc), std::nullopt),
+                                      TMetodaStazu::msKalendarzowa)),
+             calosc);
+}
+
+// The plain copy is formed and summed exactly as the collection's own
+// calculation does, on whole records and cut at any day.
+void TestStazu::plainCopyAgreesWithTheCollection()
+{
+    QRandomGenerator los(20261215);
+    for (int proba = 0; proba < 300; ++proba) {
+        TOkresyCzasowe oc;
+        Losowy(los, oc);
+        const TRekordStazu r = RekordStazu::Z(oc);
+        oc.ObliczStazPracy();
+        QCOMPARE(Sumy(RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa)), Sumy(oc));
+
+        std::vector<TDzien> dni{r.Okresy.front().Od - 1, r.Okresy.back().Do + 1};
+        for (const TOkresStazu& o : r.Okresy) {
+            dni.insert(dni.end(), {o.Od, o.Do, o.Do + 1});
+            for (const TPodokresStazu& s : o.Podokresy)
+                dni.insert(dni.end(), {s.Od - 1, s.Od, s.Do});
+        }
+        for (int i = 0; i < 5; ++i) {
+            dni.push_back(r.Okresy.front().Od +
+                          TDzien(los.bounded(r.Okresy.back().Do - r.Okresy.front().Od + 1)));
+        }
+        for (TDzien d : dni) {
+            const auto kopia = RekordStazu::KopiaNaDzien(oc, d);
+            kopia->ObliczStazPracy();
+            const TRekordStazu ucieta = RekordStazu::NaDzien(r, d);
+            QCOMPARE(Sumy(RekordStazu::Oblicz(ucieta, TMetodaStazu::msKalendarzowa)), Sumy(*kopia));
+            const TRekordStazu zKopii = RekordStazu::Z(*kopia);
+            QCOMPARE(zKopii.Okresy.size(), ucieta.Okresy.size());
+            for (std::size_t i = 0; i < ucieta.Okresy.size(); ++i) {
+                QCOMPARE(zKopii.Okresy[i].Od, ucieta.Okresy[i].Od);
+                QCOMPARE(zKopii.Okresy[i].Do, ucieta.Okresy[i].Do);
+                QCOMPARE(zKopii.Okresy[i].Podokresy.size(), ucieta.Okresy[i].Podokresy.size());
+            }
+        }
+    }
+}
+
+void TestStazu::thresholds_data()
+{
+    QTest::addColumn<QString>("okresy");
+    QTest::addColumn<bool>("aNiezaliczany");
+    QTest::addColumn<bool>("rocznicowa");
+    QTest::addColumn<int>("lata");
+    QTest::addColumn<QString>("wynik");
+
+    QTest::newRow("reached within the period")
+        << "01-08-2009 31-12-2030" << true << false << 10 << "30-07-2019";
+    QTest::newRow("projected past the end")
+        << "01-08-2009 31-12-2015" << true << false << 10 << "30-07-2019 (prognoza)";
+    QTest::newRow("anniversary method, 30 loose days fold")
+        << "01-08-2009 31-12-2030" << true << true << 10 << "30-07-2019";
+    QTest::newRow("no periods") << "" << true << false << 10 << "-";
+    QTest::newRow("not-counted A straddling the threshold")
+        << "01-01-2000 31-12-2020 (A 01-06-2009 31-12-2010)" << true << false << 10 << "30-07-2011";
+    QTest::newRow("the same A counted") << "01-01-2000 31-12-2020 (A 01-06-2009 31-12-2010)"
+                                        << false << false << 10 << "30-12-2009";
+    QTest::newRow("from 29 February, calendar")
+        << "29-02-2000 31-12-2030" << true << false << 10 << "28-02-2010";
+    QTest::newRow("from 29 February, anniversary")
+        << "29-02-2000 31-12-2030" << true << true << 10 << "27-02-2010";
+    QTest::newRow("adjacent periods joined")
+        << "01-08-2009 31-12-2012 | 01-01-2013 31-12-2025" << true << false << 10 << "30-07-2019";
+    QTest::newRow("a day apart: the loose days make it up")
+        << "01-08-2009 31-12-2012 | 02-01-2013 31-12-2025" << true << false << 10 << "30-07-2019";
+    QTest::newRow("reached on the last day")
+        << "01-01-2000 30-12-2009" << true << false << 10 << "30-12-2009";
+    QTest::newRow("one day short: projection")
+        << "01-01-2000 29-12-2009" << true << false << 10 << "30-12-2009 (prognoza)";
+    QTest::newRow("projection keeps a not-counted sub-period at the end")
+        << "01-01-2000 31-12-2005 (A 01-07-2005 31-12-2005)" << true << false << 10
+        << "30-06-2010 (prognoza)";
+    QTest::newRow("jubilee of 20 years")
+        << "01-09-1990 31-12-2030" << true << false << 20 << "30-08-2010";
+    QTest::newRow("beyond the last day") << "01-01-4600 31-12-4600" << true << false << 45 << "-";
+    QTest::newRow("just within the last day")
+        << "01-01-4600 31-12-4600" << true << false << 10 << "30-12-4609 (prognoza)";
+}
+
+void TestStazu::thresholds()
+{
+    QFETCH(QString, okresy);
+    QFETCH(bool, aNiezaliczany);
+    QFETCH(bool, rocznicowa);
+    QFETCH(int, lata);
+    QFETCH(QString, wynik);
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(aNiezaliczany);
+    Wypelnij(oc, okresy);
+    const TMetodaStazu metoda =
+        rocznicowa ? TMetodaStazu::msRocznicowa : TMetodaStazu::msKalendarzowa;
+    const TProgStazu p = ProgiStazu::Prog(RekordStazu::Z(oc), lata, metoda);
+    QCOMPARE(p.Lata, lata);
+    QCOMPARE(Tekst(p), wynik);
+
+    const std::vector<TProgStazu> wszystkie =
+        ProgiStazu::Progi(RekordStazu::Z(oc), ProgiStazu::Standardowe(), metoda);
+    QCOMPARE(int(wszystkie.size()), 7);
+    for (std::size_t i = 1; i < wszystkie.size(); ++i) {
+        if (wszystkie[i].Data) // later thresholds never come earlier
+            QVERIFY(*wszystkie[i].Data > *wszystkie[i - 1].Data);
+    }
+}
+
+// Bisection finds what a day-by-day scan finds.
+void TestStazu::thresholdIsTheFirstDayReached()
+{
+    QRandomGenerator los(4637);
+    for (int proba = 0; proba < 40; ++proba) {
+        TOkresyCzasowe oc;
+        Losowy(los, oc);
+        const TRekordStazu r = RekordStazu::Z(oc);
+        for (TMetodaStazu metoda : {TMetodaStazu::msKalendarzowa, TMetodaStazu::msRocznicowa}) {
+            const int lata = int(los.bounded(1, 4));
+            TRekordStazu dalej = r;
+            dalej.Okresy.back().Do = r.Okresy.back().Do + 400 * lata;
+            std::optional<TDzien> pierwszy;
+            for (TDzien d = r.Okresy.front().Od; d <= dalej.Okresy.back().Do && !pierwszy; ++d) {
+                const TRekordStazu& zrodlo = d <= r.Okresy.back().Do ? r : dalej;
+                if (RekordStazu::Oblicz(RekordStazu::NaDzien(zrodlo, d), metoda).LataOgolem() >=
+                    lata)
+                    pierwszy = d;
+            }
+            QVERIFY(pierwszy);
+            const TProgStazu p = ProgiStazu::Prog(r, lata, metoda);
+            QCOMPARE(p.Data, pierwszy);
+            QCOMPARE(p.Prognoza, *pierwszy > r.Okresy.back().Do);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStazu)
+#include "tst_stazu.moc"
