@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -1068,7 +1069,10 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     }
 #endif
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write the disk refuses (full, quota) fails here, in the
+    // loop below, and not in the flush inside commit(), which would rename the
+    // short file over the old one all the same.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         throw EIniError(FileError(
             fileName,
             QStringLiteral("nie można utworzyć pliku tymczasowego (%1)").arg(out.errorString())));
@@ -1090,7 +1094,18 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         done += n;
     }
     wrapped.reset();
-    // commit() flushes the data to the disk before it renames.
+    const auto cancel = [&](const QString& why) {
+        out.cancelWriting(); // the temporary file goes with `out`
+        throw EIniError(FileError(fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(why)));
+    };
+    if (!out.flush() || out.error() != QFileDevice::NoError)
+        cancel(out.errorString());
+#ifdef Q_OS_UNIX
+    // commit() syncs too but ignores a failure; a disk that takes the data
+    // into its cache and then has no room reports it only here.
+    if (::fsync(out.handle()) != 0)
+        cancel(QString::fromLocal8Bit(std::strerror(errno)));
+#endif
     if (!out.commit()) {
         throw EIniError(FileError(
             fileName, QStringLiteral("nie można zastąpić pliku (%1)").arg(out.errorString())));
@@ -1354,6 +1369,24 @@ QStringList TIniFile::ReadSection(const QString& section) const
             result.append(line.Name().ToString());
     });
     return result;
+}
+
+void TIniFile::ForEachKeyLine(
+    const std::function<void(const QString& section, const QString& key, const QString& value)>& f)
+    const
+{
+    TDoc* doc = d->Load();
+    if (!doc)
+        return;
+    for (const TSection& s : doc->sections) {
+        if (s.erased)
+            continue;
+        const QString name = s.name.ToString();
+        doc->ForEachLine(s, [&](const TLine& line, TLineRef) {
+            if (line.eq >= 0)
+                f(name, line.Name().ToString(), ReadValue(line).ToString());
+        });
+    }
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)

@@ -45,6 +45,12 @@ public:
     bool SectionExists(const QString& section) const override;
     QStringList ReadSections() const override;             // in file order
     QStringList ReadSection(const QString& section) const; // key names, in file order
+    // Every key line in file order, also those of a section or key written
+    // twice that the reads above never see: the section's name, the key and
+    // the value as ReadString would give it.
+    void ForEachKeyLine(
+        const std::function<void(const QString& section, const QString& key, const QString& value)>&
+            f) const;
 
     // Writes reach the disk before they return: the whole file is written
     // again in Windows-1250 with CR LF to a temporary file beside it, flushed

@@ -13,8 +13,11 @@
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <csignal>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -227,6 +230,8 @@ private slots:
     void unencodableLineInUtf8File();
     void failingDisk_data();
     void failingDisk();
+    void realFullDisk_data();
+    void realFullDisk();
     void readOnlyAndMissingFolders();
     void immutableFolder();
     void unreadableFile();
@@ -761,6 +766,79 @@ void TestIniFile::failingDisk()
     ini.WriteString("A", "k", "nowe");
     ini.WriteString("A", "n", "1");
     QCOMPARE(ReadBytes(path), after);
+}
+
+void TestIniFile::realFullDisk_data()
+{
+    // The kernel itself refuses the bytes: a file size limit (EFBIG) and a
+    // small tmpfs filled up (ENOSPC). Buffered writes fail only when the
+    // file is flushed, which is where a short file used to be renamed over
+    // the old one.
+    QTest::addColumn<bool>("tmpfs");
+    QTest::newRow("file size limit") << false;
+    QTest::newRow("full tmpfs") << true;
+}
+
+void TestIniFile::realFullDisk()
+{
+    QFETCH(bool, tmpfs);
+    QTemporaryDir dir;
+    QString folder = dir.path();
+    if (tmpfs) {
+        folder = dir.filePath("mnt");
+        QVERIFY(QDir().mkpath(folder));
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("mounting a tmpfs needs root");
+    }
+    auto unmount = qScopeGuard([&] {
+        if (tmpfs)
+            ::umount(QFile::encodeName(folder).constData());
+    });
+    const QString path = folder + "/rekord.tvk";
+    const QByteArray before("[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=36526;36891;0\r\n");
+    WriteBytes(path, before);
+    const QString big(20000, u'x');
+
+    if (tmpfs) {
+        // Leave a few kilobytes free: less than the new file needs.
+        QFile filler(folder + "/wypelniacz");
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(1024, 'z');
+        qint64 written = 0;
+        while (filler.write(block) == block.size())
+            written += block.size();
+        filler.close();
+        QVERIFY(written > 0);
+        QVERIFY(QFile::resize(filler.fileName(), written - 8 * 1024));
+    }
+    rlimit old = {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (!tmpfs) {
+        rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+
+    TIniFile ini(path);
+    try {
+        ini.WriteString("Dane", "Uwagi", big);
+        QFAIL("a full disk went unnoticed");
+    } catch (const EIniError& e) {
+        QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+    }
+    restore.dismiss();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(ReadBytes(path), before);
+    QStringList left = FilesIn(folder);
+    left.removeAll("wypelniacz");
+    QCOMPARE(left, QStringList{"rekord.tvk"});
+    QCOMPARE(ini.ReadString("Dane", "Imie", ""), QStringLiteral("Jan"));
 }
 
 void TestIniFile::readOnlyAndMissingFolders()
