@@ -364,7 +364,7 @@ void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
 {
     TIniUpdate zmiana(Ini);
     Ini.EraseSections(
-        [&](const QString& s) { return s.contains(MainSection, Qt::CaseSensitive); });
+        [&](const QString& s) { return s.contains(MainSection, Qt::CaseInsensitive); });
     Ini.EraseSection(MainSection);
 
     Ini.WriteString(MainSection, QStringLiteral("Count"), QString::number(Count()));
@@ -570,7 +570,9 @@ int TOkresyCzasowe::ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const
             const TOkres& e = FWpisy->Wpis(i);
             if (CzasyZazebione(DataOd, DataDo, e.DataOd, e.DataDo))
                 return -1;
-            if (pozycja == -1 && e.DataOd >= DataOd)
+            // After any entry of the same start (only reversed ones can
+            // share it), so that a save and a load keep their order.
+            if (pozycja == -1 && e.DataOd > DataOd)
                 pozycja = i;
         }
         return pozycja == -1 ? Count() : pozycja;
@@ -709,7 +711,11 @@ void TOkresyCzasowe::KondensujOkresy()
     std::vector<TOkres> wpisy = FWpisy->Wyjmij();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < wpisy.size(); ++i) {
-        if (i > 0 && std::int64_t(wpisy[kept - 1].DataDo) + 1 == wpisy[i].DataOd) {
+        // A reversed entry (hand-edited file) joins nothing: its date-to
+        // would make the joined period reversed and worth nothing.
+        const auto odwrocony = [](const TOkres& e) { return e.DataOd > e.DataDo; };
+        if (i > 0 && std::int64_t(wpisy[kept - 1].DataDo) + 1 == wpisy[i].DataOd &&
+            !odwrocony(wpisy[kept - 1]) && !odwrocony(wpisy[i])) {
             TOkres& cel = wpisy[kept - 1];
             cel.DataDo = wpisy[i].DataDo;
             if (wpisy[i].Okresy) {

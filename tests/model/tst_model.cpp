@@ -380,8 +380,9 @@ void TestModel::searchAgreesWithFullScan()
                 kolizja = TOkresyCzasowe::CzasyZazebione(od, doo, ref[i].od, ref[i].doo);
             if (!kolizja) {
                 oczekiwane = int(ref.size());
+                // After entries of the same start (reversed ones only).
                 for (int i = 0; i < ref.size(); ++i)
-                    if (ref[i].od >= od) {
+                    if (ref[i].od > od) {
                         oczekiwane = i;
                         break;
                     }
@@ -693,6 +694,38 @@ void TestModel::reversedPeriodCountsForNothing()
     drugi.ObliczStazPracy();
     QCOMPARE((QList<int>{drugi.StazMiesiecy(), drugi.StazDni(), drugi.AStazMiesiecy()}),
              (QList<int>{12, 0, 0}));
+
+    // A reversed line starting the day after a period ends is not joined to
+    // it: the period keeps its year.
+    TOkresyCzasowe trzeci;
+    QCOMPARE(trzeci.AddStringDates(QStringLiteral("36526;36891;0")), 0);
+    QCOMPARE(trzeci.AddStringDates(QStringLiteral("36892;36000;0")), 1);
+    trzeci.ObliczStazPracy();
+    QCOMPARE((QList<int>{trzeci.StazMiesiecy(), trzeci.StazDni()}), (QList<int>{12, 0}));
+    TOkresyCzasowe czwarty; // and the other way round
+    QCOMPARE(czwarty.AddStringDates(QStringLiteral("36892;36000;0")), 0);
+    QCOMPARE(czwarty.AddStringDates(QStringLiteral("36893;37000;0")), 1);
+    czwarty.ObliczStazPracy();
+    int m = 0, d = 0;
+    TOkresyCzasowe::ObliczStazPomiedzyDatami(36893, 37000, m, d);
+    QCOMPARE((QList<int>{czwarty.StazMiesiecy(), czwarty.StazDni()}), (QList<int>{m, d}));
+    QVERIFY(m > 0);
+
+    // Reversed lines that share a start day keep their order through a
+    // save and a load, as often as it is done.
+    FakeIni ini;
+    ini.WriteString("Main", "Count", "3");
+    ini.WriteString("Main", "Main0", "36900;36800;0");
+    ini.WriteString("Main", "Main1", "36900;36700;0");
+    ini.WriteString("Main", "Main2", "36900;36600;0");
+    for (int obieg = 0; obieg < 3; ++obieg) {
+        TOkresyCzasowe oc2;
+        oc2.LoadFromINI("Main", ini);
+        QCOMPARE(oc2.Count(), 3);
+        QCOMPARE(oc2.GetStringDates(0), QStringLiteral("36900;36800;0"));
+        QCOMPARE(oc2.GetStringDates(2), QStringLiteral("36900;36600;0"));
+        oc2.SaveToINI("Main", ini);
+    }
 }
 
 void TestModel::iniWorkedExample()
@@ -732,6 +765,19 @@ void TestModel::iniSaveRemovesOldSections()
              QStringLiteral("[Dane]\nImie=Ewa\n[Main]\nCount=1\nMain0=36526;36556;0\n"));
 
     TOkresyCzasowe wczytane;
+    wczytane.LoadFromINI("Main", ini);
+    QVERIFY(!wczytane.PodajOkresCzasowy(0));
+
+    // Section names compare without case, as every read does: a hand-written
+    // "[main0]" goes like "[Main0]" and its sub-periods do not come back.
+    ini.WriteString("main0", "main00", "36530;36531;1");
+    ini.WriteString("MAIN1", "Main10", "36530;36531;1");
+    QCOMPARE(wczytane.PodajOkresCzasowy(0), nullptr);
+    wczytane.LoadFromINI("Main", ini);
+    QVERIFY(wczytane.PodajOkresCzasowy(0));
+    wczytane.NilujOkresCzasowy(0);
+    wczytane.SaveToINI("Main", ini);
+    QCOMPARE(ini.ReadSections(), (QStringList{"Dane", "Main"}));
     wczytane.LoadFromINI("Main", ini);
     QVERIFY(!wczytane.PodajOkresCzasowy(0));
 
