@@ -4,6 +4,7 @@
 
 #include "IniFile.h"
 #include "KelvaroUtils.h"
+#include "Win1250.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,7 +74,19 @@ void InitAppConsts()
         QStringLiteral("%1.%2.%3.%4").arg(VER_MAJOR).arg(VER_MINOR).arg(VER_REL).arg(VER_BUILD);
     delete MainIni;
     MainIni = new TIniFile(PROGRAMDATA_PATH + QStringLiteral("config.ini"));
-    MainIni->WriteString(QStringLiteral("System"), QStringLiteral("AppLocated"), EXE_PATH);
+    // Only a note of where the program was last started; nothing reads it
+    // back, so a folder that Windows-1250 cannot name (or a config.ini that
+    // cannot be written) must not stop the start.
+    QString folder = EXE_PATH;
+    for (qsizetype i = Win1250::FindUnencodable(folder); i >= 0;
+         i = Win1250::FindUnencodable(folder)) {
+        const qsizetype n = folder[i].isHighSurrogate() && i + 1 < folder.size() ? 2 : 1;
+        folder.replace(i, n, u'?');
+    }
+    try {
+        MainIni->WriteString(QStringLiteral("System"), QStringLiteral("AppLocated"), folder);
+    } catch (const EIniError&) {
+    }
 }
 
 void FinalizeAppConsts()

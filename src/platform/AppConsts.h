@@ -25,9 +25,10 @@ extern QString sSystemVersionInfo; // "VER_MAJOR.VER_MINOR.VER_REL.VER_BUILD"
 extern TIniFile* MainIni;          // PROGRAMDATA_PATH + "config.ini"
 
 // Sets the globals above in start-up order, creates the product folders and
-// writes "System"/"AppLocated" into "config.ini". Throws EStartupError (folder
-// lookup or creation) or EIniError (config.ini cannot be written); the program
-// stops with the exception's Polish message.
+// notes the program folder as "System"/"AppLocated" in "config.ini" (letters
+// Windows-1250 cannot hold as "?"; a note that cannot be written is skipped).
+// Throws EStartupError (folder lookup or creation); the program stops with
+// the exception's Polish message.
 void InitAppConsts();
 
 // Frees MainIni and clears the texts; writes nothing.

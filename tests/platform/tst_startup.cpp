@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,7 @@ private slots:
     void systemFolderNumber();
     void firstRun();
     void secondRunRewritesAppLocated();
+    void programFolderWindows1250CannotName();
     void startupFailures();
     void versionStamp_data();
     void versionStamp();
@@ -265,6 +267,32 @@ void TestStartup::secondRunRewritesAppLocated()
     QCOMPARE(MainIni->ReadString("System", "AppLocated", ""), EXE_PATH);
 }
 
+void TestStartup::programFolderWindows1250CannotName()
+{
+    // This test program, copied into a folder with Cyrillic and CJK letters,
+    // starts up there; config.ini notes the folder with "?" for them.
+    if (qEnvironmentVariableIsSet("TENVIK_KOPIA")) {
+        SetEnvironment({"PROGRAMDATA=" + qEnvironmentVariable("TENVIK_KOPIA")});
+        InitAppConsts();
+        return;
+    }
+    const QString folder = fDir.filePath(QStringLiteral("Программа 程序"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString kopia = folder + "/tst_startup";
+    QFile::remove(kopia);
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), kopia));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TENVIK_KOPIA", fDir.filePath("programdata"));
+    p.setProcessEnvironment(env);
+    p.start(kopia, {"programFolderWindows1250CannotName"});
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
+    QCOMPARE(ReadBytes(fDir.filePath("programdata") + "/Kelvaro/Tenvik/config.ini"),
+             "[System]\r\nAppLocated=" + QFile::encodeName(fDir.path()) +
+                 "/????????? ??/\r\n");
+}
+
 void TestStartup::startupFailures()
 {
     // The machine folder lies under a regular file: it cannot be created.
@@ -280,7 +308,8 @@ void TestStartup::startupFailures()
                  qPrintable(e.Message()));
     }
 
-    // A read-only "config.ini" stops the start with the INI error.
+    // A read-only "config.ini" does not stop the start: the folder note is
+    // all it would get, and nothing reads that back.
     const QString machine = fDir.filePath("ro");
     SetEnvironment({"PROGRAMDATA=" + machine});
     const QString config = machine + "/Kelvaro/Tenvik/config.ini";
@@ -290,7 +319,9 @@ void TestStartup::startupFailures()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QVERIFY(QFile::setPermissions(config, QFile::ReadOwner));
-    QVERIFY_THROWS_EXCEPTION(EIniError, InitAppConsts());
+    InitAppConsts();
+    QVERIFY(MainIni);
+    QCOMPARE(ReadBytes(config), QByteArray());
 }
 
 void TestStartup::versionStamp_data()
