@@ -1,0 +1,72 @@
+// Statements run through a transaction's connection with bound parameters.
+#include "pFIBQuery.h"
+
+#include "FIBDatabase.h"
+#include "FIBError.h"
+#include "FIBTransaction.h"
+#include "pFIBDataSet.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+TpFIBQuery::TpFIBQuery(QObject* owner) : QObject(owner) {}
+
+TpFIBQuery::~TpFIBQuery() = default;
+
+void TpFIBQuery::SetTransaction(TFIBTransaction* value)
+{
+    if (Open())
+        throw EFIBError(
+            QStringLiteral("Cannot change the transaction of open query %1").arg(objectName()));
+    fTransaction = value;
+}
+
+void TpFIBQuery::SetParamValue(const QString& name, const QVariant& value)
+{
+    fParams.insert(name.toUpper(), value);
+}
+
+void TpFIBQuery::ExecQuery()
+{
+    Close();
+    if (fTransaction == nullptr)
+        throw EFIBError(QStringLiteral("Query %1 has no transaction").arg(objectName()));
+    if (!fTransaction->InTransaction())
+        fTransaction->StartTransaction();
+    auto q = std::make_unique<QSqlQuery>(fTransaction->Connection());
+    q->setForwardOnly(true);
+    const QString what = QStringLiteral("Nie udało się wykonać polecenia (%1).").arg(objectName());
+    if (!q->prepare(SQL))
+        throw EFIBError(OpisBleduBazy(what, q->lastError().text()));
+    for (const QString& name : ParamNamesOf(SQL))
+        q->bindValue(QLatin1Char(':') + name, fParams.value(name.toUpper()));
+    if (!q->exec())
+        throw EFIBError(OpisBleduBazy(what, q->lastError().text()));
+    fRowsAffected = q->numRowsAffected();
+    if (q->isSelect())
+        fQuery = std::move(q);
+}
+
+bool TpFIBQuery::Next()
+{
+    return fQuery != nullptr && fQuery->next();
+}
+
+QVariant TpFIBQuery::FieldByName(const QString& name) const
+{
+    if (fQuery == nullptr)
+        return QVariant();
+    const QSqlRecord record = fQuery->record();
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return fQuery->value(i);
+    }
+    throw EFIBError(QStringLiteral("Field '%1' not found in query %2").arg(name, objectName()));
+}
+
+void TpFIBQuery::Close()
+{
+    if (fQuery != nullptr)
+        fQuery->finish();
+    fQuery.reset();
+}
