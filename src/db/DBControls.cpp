@@ -54,6 +54,14 @@ QString TFieldDataLink::ValueAsString() const
     return field->AsString();
 }
 
+QVariant TFieldDataLink::Value() const
+{
+    TField* field = Field();
+    if (field == nullptr || !DataSet()->HasCurrentRecord())
+        return QVariant();
+    return field->Value();
+}
+
 void TFieldDataLink::Write(const QVariant& value)
 {
     TField* field = Field();
@@ -165,6 +173,11 @@ QString TcxDBTextEdit::BoundValueAsString() const
     return fLink->ValueAsString();
 }
 
+QVariant TcxDBTextEdit::BoundFieldValue() const
+{
+    return fLink->Value();
+}
+
 // --- TcxDBMaskEdit ---
 
 TcxDBMaskEdit::TcxDBMaskEdit(QWidget* parent) : TcxDBTextEdit(parent) {}
@@ -216,6 +229,11 @@ void TcxDBLookupComboBox::SetListSource(TDataSource* value, const QString& keyFi
 QString TcxDBLookupComboBox::BoundValueAsString() const
 {
     return fLink->ValueAsString();
+}
+
+QVariant TcxDBLookupComboBox::BoundFieldValue() const
+{
+    return fLink->Value();
 }
 
 void TcxDBLookupComboBox::FillList()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "Controls.Helpers.h"
 #include "DataSource.h"
 class TField;
 class TpFIBDataSet;
@@ -35,6 +36,8 @@ public:
     bool CanModify() const;
     // The bound field's value as text; empty without a dataset or record.
     QString ValueAsString() const;
+    // The bound field's value; null without a dataset or record.
+    QVariant Value() const;
     // Writes a value into the field (the dataset goes into edit state).
     void Write(const QVariant& value);
 
@@ -53,7 +56,7 @@ private:
     bool fDisabledByLink = false;
 };
 
-class TcxDBTextEdit : public QLineEdit
+class TcxDBTextEdit : public QLineEdit, public IDataAwareControl
 {
     Q_OBJECT
 
@@ -64,6 +67,8 @@ public:
     void SetDataSource(TDataSource* value);
     void SetDataField(const QString& value);
     QString BoundValueAsString() const;
+    // For the close-query rules: the bound field's value (null when unbound).
+    QVariant BoundFieldValue() const override;
 
 protected:
     TFieldDataLink* fLink;
@@ -85,7 +90,7 @@ public:
 // A combo box whose items are the rows of a list dataset (shown by
 // ListFieldName) and whose choice writes the row's KeyFieldName value into
 // the bound field.
-class TcxDBLookupComboBox : public QComboBox
+class TcxDBLookupComboBox : public QComboBox, public IDataAwareControl
 {
     Q_OBJECT
 
@@ -98,6 +103,7 @@ public:
     void SetListSource(TDataSource* value, const QString& keyFieldName,
                        const QString& listFieldName);
     QString BoundValueAsString() const;
+    QVariant BoundFieldValue() const override;
 
 private:
     void FillList();

@@ -2,12 +2,24 @@
 // with generated keys and bound writes, queries, errors, and the data-aware
 // controls.
 #include "BazaTestowa.h"
+#include "CloseQueryEngine.h"
 #include "DBControls.h"
 #include "DataSource.h"
+#include "Form.ControlsBorderPainter.Intf.h"
+#include "MyApplication.h"
 #include "pFIBQuery.h"
 
 #include <QApplication>
 #include <QSignalSpy>
+
+class TFramePainter : public IControlsBorderPainter
+{
+public:
+    void AddControlToBorderedList(QWidget* Ctrl) override { Framed.append(Ctrl); }
+    void RemoveControlFromBorderedList(QWidget* Ctrl) override { Framed.removeAll(Ctrl); }
+    void ClearBorderedList() override { Framed.clear(); }
+    QList<QWidget*> Framed;
+};
 
 class TestDb : public QObject
 {
@@ -333,6 +345,58 @@ private slots:
         QVERIFY(edt.isEnabled());
         QCOMPARE(edt.text(), QStringLiteral("Nowak"));
         QCOMPARE(icbb.currentIndex(), -1);
+    }
+
+    // The close-query rules read the bound field's value, not the shown text;
+    // the lookup combo box is refused in a linked group.
+    void closeQueryReadsBoundField()
+    {
+        DodajOsobe(fTr.get(), 1, QStringLiteral("Nowak"));
+        TpFIBDataSet ds;
+        TBazaTestowa::SetUpOsoby(&ds, false);
+        ds.SetTransaction(fTr.get());
+        TDataSource src;
+        src.SetDataSet(&ds);
+        QWidget w;
+        TcxDBTextEdit edt(&w);
+        edt.SetDataSource(&src);
+        edt.SetDataField(QStringLiteral("NAZWISKO"));
+        TcxDBMaskEdit medt(&w);
+        medt.SetDataSource(&src);
+        medt.SetDataField(QStringLiteral("IMIE"));
+        TcxDBLookupComboBox icbb(&w);
+        icbb.SetDataSource(&src);
+        icbb.SetDataField(QStringLiteral("DZIAL_ID"));
+        ds.Open();
+
+        TFramePainter painter;
+        TCloseQueryControler cq;
+        cq.SetControlsBorderPainter(&painter);
+        cq.AddControlsForCloseQueryCheck(
+            {TCloseQueryControler::CQBad(&edt, QString(), QStringLiteral("Podaj nazwisko")),
+             TCloseQueryControler::CQBad(&medt, QString(), QStringLiteral("Podaj imię")),
+             TCloseQueryControler::CQBad(&icbb, QString(), QStringLiteral("Wybierz dział"))});
+        QVERIFY(!cq.CanCloseForm(false));
+        QCOMPARE(painter.Framed, (QList<QWidget*>{&medt, &icbb}));
+
+        ds.FieldByName(QStringLiteral("IMIE"))->SetAsString(QStringLiteral("Jan"));
+        ds.FieldByName(QStringLiteral("DZIAL_ID"))->SetAsInteger(2);
+        QVERIFY(cq.CanCloseForm(false));
+
+        TCloseQueryControler linked;
+        linked.SetControlsBorderPainter(&painter);
+        linked.AddLinkedControlsForCloseQueryCheck(
+            {TCloseQueryControler::CQBad(&edt, QString(), QString()),
+             TCloseQueryControler::CQBad(&icbb, QString(), QString())},
+            QStringLiteral("Podaj nazwisko albo dział"));
+        try {
+            linked.CanCloseForm(false);
+            QFAIL("a lookup combo box was read in a linked group");
+        } catch (const EControlClassNotFoundException& error) {
+            QCOMPARE(
+                error.Message(),
+                QStringLiteral("CheckLinkedControls failed on control type: TcxDBLookupComboBox"));
+        }
     }
 
 private:
