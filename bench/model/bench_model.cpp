@@ -4,10 +4,33 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <malloc.h>
+#include <new>
 #include <numeric>
 #include <random>
 #include <set>
+
+// Every allocation of the program counted, so that a benchmark can report
+// allocations per period.
+namespace {
+long gAlokacje = 0;
+}
+void* operator new(std::size_t n)
+{
+    ++gAlokacje;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -59,7 +82,7 @@ void BM_InsertRandom(benchmark::State& state)
 }
 
 // Every period of 8 days carries three sub-periods; a free day between periods.
-void BM_SeniorityWithSubPeriods(benchmark::State& state)
+void Seniority(benchmark::State& state, bool naKopii)
 {
     TOkresyCzasowe oc;
     oc.setANiezaliczany(true);
@@ -73,11 +96,28 @@ void BM_SeniorityWithSubPeriods(benchmark::State& state)
         pod->DodajDaty(s + 6, s + 6, 3);
         oc.UstawOkresCzasowy(pod, idx);
     }
+    const long przed = gAlokacje;
     for (auto _ : state) {
-        oc.ObliczStazPracy();
+        if (naKopii)
+            oc.ObliczStazPracyNaKopii();
+        else
+            oc.ObliczStazPracy();
         benchmark::DoNotOptimize(oc.StazDni());
     }
+    state.counters["allocs/period"] =
+        double(gAlokacje - przed) / double(state.iterations()) / double(n);
     state.SetComplexityN(state.range(0));
+}
+
+void BM_SeniorityWithSubPeriods(benchmark::State& state)
+{
+    Seniority(state, false);
+}
+
+// The same totals through a full copy of the collection joined in place.
+void BM_SeniorityFullCopy(benchmark::State& state)
+{
+    Seniority(state, true);
 }
 
 // One chain of adjacent periods, every second one with a sub-period; the
@@ -95,10 +135,13 @@ void BM_SeniorityAdjacentChain(benchmark::State& state)
             oc.UstawOkresCzasowy(pod, idx);
         }
     }
+    const long przed = gAlokacje;
     for (auto _ : state) {
         oc.ObliczStazPracy();
         benchmark::DoNotOptimize(oc.StazMiesiecy());
     }
+    state.counters["allocs/period"] =
+        double(gAlokacje - przed) / double(state.iterations()) / double(n);
     state.SetComplexityN(state.range(0));
 }
 
@@ -109,6 +152,7 @@ BENCHMARK(BM_BaselineStdSet) SIZES;
 BENCHMARK(BM_InsertAscending) SIZES;
 BENCHMARK(BM_InsertRandom) SIZES;
 BENCHMARK(BM_SeniorityWithSubPeriods) SIZES;
+BENCHMARK(BM_SeniorityFullCopy) SIZES;
 BENCHMARK(BM_SeniorityAdjacentChain) SIZES;
 
 // Memory freed by one iteration stays with the process for the next, so that

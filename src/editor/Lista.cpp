@@ -416,7 +416,7 @@ void TfrmLista::btnEdytujClick()
         // In the main list nothing is selected: position -1 keeps kind 0.
         const int pozycja = FSubOkresy ? -1 : dlg->icbbStatusEd->currentIndex();
         FOkresy->UstawTypCzasu(i, std::uint8_t(pozycja + 1));
-        FOkresy->RepaintTree();
+        FOkresy->RepaintWpis(i);
         ZaznaczOkres(i);
         OznaczZmiane();
     }
@@ -473,8 +473,8 @@ void TfrmLista::btnOkresyClick()
     }
 }
 
-// The repaint rebuilds the tree; the period just worked on stays selected so
-// that the buttons keep acting on it.
+// A repaint leaves nothing selected; the period just worked on stays selected
+// so that the buttons keep acting on it.
 void TfrmLista::ZaznaczOkres(int Index)
 {
     if (QTreeWidgetItem* wezel = tv->topLevelItem(Index))

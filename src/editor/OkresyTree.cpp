@@ -2,6 +2,7 @@
 #include "OkresyTree.h"
 
 #include <QHeaderView>
+#include <utility>
 
 TOkresyTree::TOkresyTree(QWidget* parent) : QTreeWidget(parent)
 {
@@ -14,27 +15,65 @@ TOkresyTree::TOkresyTree(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
 }
 
+TOkresyTree::~TOkresyTree()
+{
+    qDeleteAll(fOczekujace);
+}
+
 void TOkresyTree::BeginUpdate()
 {
-    if (fAktualizacje++ == 0)
+    if (fAktualizacje++ == 0) {
         setUpdatesEnabled(false);
+        // Every change leaves nothing selected, as a rebuild from scratch does.
+        selectionModel()->clear();
+    }
 }
 
 void TOkresyTree::EndUpdate()
 {
-    if (fAktualizacje > 0 && --fAktualizacje == 0)
+    if (fAktualizacje > 0 && --fAktualizacje == 0) {
+        Wstaw();
         setUpdatesEnabled(true);
+    }
 }
 
 void TOkresyTree::Clear()
 {
+    qDeleteAll(fOczekujace);
+    fOczekujace.clear();
+    fDoRozwiniecia.clear();
     clear();
+}
+
+void TOkresyTree::Wstaw()
+{
+    if (fOczekujace.isEmpty())
+        return;
+    // One insertion for all the rows of a repaint: the view lays itself out
+    // once instead of once per row.
+    const int pierwszy = topLevelItemCount();
+    const QList<QTreeWidgetItem*> wezly = std::exchange(fOczekujace, {});
+    addTopLevelItems(wezly);
+    for (int i : std::exchange(fDoRozwiniecia, {}))
+        topLevelItem(pierwszy + i)->setExpanded(true);
+}
+
+QTreeWidgetItem* TOkresyTree::Wezel(int topLevelIndex) const
+{
+    const int wstawione = topLevelItemCount();
+    if (topLevelIndex >= wstawione && topLevelIndex - wstawione < fOczekujace.size())
+        return fOczekujace.at(topLevelIndex - wstawione);
+    return topLevelItem(topLevelIndex);
 }
 
 int TOkresyTree::AddTopLevel(const QString& text, int imageIndex, int selectedIndex)
 {
     auto* wezel = new QTreeWidgetItem(QStringList{text});
     UstawObrazek(wezel, imageIndex, selectedIndex);
+    if (fAktualizacje > 0) {
+        fOczekujace.append(wezel);
+        return topLevelItemCount() + int(fOczekujace.size()) - 1;
+    }
     addTopLevelItem(wezel);
     return topLevelItemCount() - 1;
 }
@@ -42,7 +81,7 @@ int TOkresyTree::AddTopLevel(const QString& text, int imageIndex, int selectedIn
 void TOkresyTree::AddChild(int topLevelIndex, const QString& text, int imageIndex,
                            int selectedIndex)
 {
-    QTreeWidgetItem* rodzic = topLevelItem(topLevelIndex);
+    QTreeWidgetItem* rodzic = Wezel(topLevelIndex);
     if (!rodzic)
         return;
     auto* wezel = new QTreeWidgetItem(rodzic, QStringList{text});
@@ -51,8 +90,38 @@ void TOkresyTree::AddChild(int topLevelIndex, const QString& text, int imageInde
 
 void TOkresyTree::Expand(int topLevelIndex)
 {
-    if (QTreeWidgetItem* wezel = topLevelItem(topLevelIndex))
+    const int wstawione = topLevelItemCount();
+    if (topLevelIndex >= wstawione && topLevelIndex - wstawione < fOczekujace.size())
+        fDoRozwiniecia.push_back(topLevelIndex - wstawione);
+    else if (QTreeWidgetItem* wezel = topLevelItem(topLevelIndex))
         wezel->setExpanded(true);
+}
+
+void TOkresyTree::InsertTopLevel(int topLevelIndex, const QString& text, int imageIndex,
+                                 int selectedIndex)
+{
+    Wstaw();
+    auto* wezel = new QTreeWidgetItem(QStringList{text});
+    UstawObrazek(wezel, imageIndex, selectedIndex);
+    insertTopLevelItem(topLevelIndex, wezel);
+}
+
+void TOkresyTree::RemoveTopLevel(int topLevelIndex)
+{
+    Wstaw();
+    delete takeTopLevelItem(topLevelIndex);
+}
+
+void TOkresyTree::ResetTopLevel(int topLevelIndex, const QString& text, int imageIndex,
+                                int selectedIndex)
+{
+    Wstaw();
+    QTreeWidgetItem* wezel = topLevelItem(topLevelIndex);
+    if (!wezel)
+        return;
+    wezel->setText(0, text);
+    UstawObrazek(wezel, imageIndex, selectedIndex);
+    qDeleteAll(wezel->takeChildren());
 }
 
 QTreeWidgetItem* TOkresyTree::Zaznaczony() const

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QTreeWidget>
+#include <vector>
 
 class TOkresyTree : public QTreeWidget, public IOkresyTree
 {
@@ -16,6 +17,7 @@ public:
     static constexpr int RolaObrazkaZaznaczenia = Qt::UserRole + 2;
 
     explicit TOkresyTree(QWidget* parent = nullptr);
+    ~TOkresyTree() override;
 
     // The image list the indexes refer to (not owned; must outlive the tree's nodes).
     void UstawObrazki(const QList<QIcon>* obrazki) { fObrazki = obrazki; }
@@ -27,6 +29,11 @@ public:
     void AddChild(int topLevelIndex, const QString& text, int imageIndex,
                   int selectedIndex) override;
     void Expand(int topLevelIndex) override;
+    void InsertTopLevel(int topLevelIndex, const QString& text, int imageIndex,
+                        int selectedIndex) override;
+    void RemoveTopLevel(int topLevelIndex) override;
+    void ResetTopLevel(int topLevelIndex, const QString& text, int imageIndex,
+                       int selectedIndex) override;
 
     // The selected node, or null.
     QTreeWidgetItem* Zaznaczony() const;
@@ -34,7 +41,15 @@ public:
 private:
     void UstawObrazek(QTreeWidgetItem* wezel, int obrazek, int obrazekZaznaczenia) const;
     QIcon Obrazek(int indeks) const;
+    // A top-level node, inserted or still waiting for the end of the update.
+    QTreeWidgetItem* Wezel(int topLevelIndex) const;
+    // Inserts the nodes added during an update.
+    void Wstaw();
 
     const QList<QIcon>* fObrazki = nullptr;
     int fAktualizacje = 0;
+    // Top-level nodes added during an update, inserted together at its end,
+    // and which of them to expand then.
+    QList<QTreeWidgetItem*> fOczekujace;
+    std::vector<int> fDoRozwiniecia;
 };

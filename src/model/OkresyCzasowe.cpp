@@ -357,7 +357,7 @@ void TOkresyCzasowe::ImportToIndex(int Index, const TOkresyCzasowe& OC)
     if (!wpis.Okresy)
         wpis.Okresy = std::make_unique<TOkresyCzasowe>();
     wpis.Okresy->Import(OC);
-    RepaintTree();
+    RepaintWpis(Index);
 }
 
 void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
@@ -433,7 +433,11 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
 void TOkresyCzasowe::UsunZakres(int Index)
 {
     Delete(Index);
-    RepaintTree();
+    if (FTree) {
+        FTree->BeginUpdate();
+        FTree->RemoveTopLevel(Index);
+        FTree->EndUpdate();
+    }
 }
 
 void TOkresyCzasowe::UstawOkresCzasowy(TOkresyCzasowe* Okres, int Index)
@@ -448,13 +452,20 @@ void TOkresyCzasowe::UstawOkresCzasowy(TOkresyCzasowe* Okres, int Index)
 void TOkresyCzasowe::NilujOkresCzasowy(int Index)
 {
     Wpis(Index).Okresy.reset();
-    RepaintTree();
+    RepaintWpis(Index);
 }
 
 int TOkresyCzasowe::DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t Typ)
 {
+    // A refused period leaves the tree as it is; an inserted one gets its row.
     const int wynik = AddDates(Typ, false, DataOd, DataDo);
-    RepaintTree();
+    if (wynik != -1 && FTree) {
+        const TOkres& e = FWpisy->Wpis(wynik);
+        FTree->BeginUpdate();
+        FTree->InsertTopLevel(wynik, TekstWezla(e), e.Typ, e.Typ);
+        FTree->Expand(wynik);
+        FTree->EndUpdate();
+    }
     return wynik;
 }
 
@@ -675,26 +686,44 @@ QString TOkresyCzasowe::GetTreeDates(int Index) const
     return Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
 }
 
+QString TOkresyCzasowe::TekstWezla(const TOkres& e)
+{
+    return Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
+}
+
+void TOkresyCzasowe::DodajPodwezly(IOkresyTree& Tree, int Wezel, const TOkres& e)
+{
+    if (e.Okresy) {
+        e.Okresy->FWpisy->KazdyWpis(
+            [&](const TOkres& s) { Tree.AddChild(Wezel, TekstWezla(s), s.Typ, s.Typ); });
+    }
+    Tree.Expand(Wezel);
+}
+
 void TOkresyCzasowe::RepaintTree() const
 {
+    if (FTree)
+        RepaintTree(*FTree);
+}
+
+void TOkresyCzasowe::RepaintTree(IOkresyTree& Tree) const
+{
+    Tree.BeginUpdate();
+    Tree.Clear();
+    FWpisy->KazdyWpis([&Tree](const TOkres& e) {
+        DodajPodwezly(Tree, Tree.AddTopLevel(TekstWezla(e), e.Typ, e.Typ), e);
+    });
+    Tree.EndUpdate();
+}
+
+void TOkresyCzasowe::RepaintWpis(int Index) const
+{
+    const TOkres& e = Wpis(Index);
     if (!FTree)
         return;
     FTree->BeginUpdate();
-    FTree->Clear();
-    FWpisy->KazdyWpis([this](const TOkres& e) {
-        const QString tekst =
-            Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
-        const int wezel = FTree->AddTopLevel(tekst, e.Typ, e.Typ);
-        if (e.Okresy) {
-            e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
-                FTree->AddChild(wezel,
-                                Daty::Formatuj(s.DataOd) + QStringLiteral("<->") +
-                                    Daty::Formatuj(s.DataDo),
-                                s.Typ, s.Typ);
-            });
-        }
-        FTree->Expand(wezel);
-    });
+    FTree->ResetTopLevel(Index, TekstWezla(e), e.Typ, e.Typ);
+    DodajPodwezly(*FTree, Index, e);
     FTree->EndUpdate();
 }
 
@@ -757,14 +786,86 @@ void TOkresyCzasowe::DodajCzas(int Miesiecy, int Dni, int Typ)
     }
 }
 
+bool TOkresyCzasowe::UporzadkowaneWGranicach() const
+{
+    // What a copy into a collection of the default bounds keeps unchanged:
+    // sorted, disjoint, not reversed and inside 0 to 999999.
+    const int n = Count();
+    return !FNieuporzadkowane && (n == 0 || (FWpisy->Wpis(0).DataOd >= Daty::DzienMin &&
+                                             FWpisy->Wpis(n - 1).DataDo <= Daty::DzienMax));
+}
+
+bool TOkresyCzasowe::Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodokres>& Pod) const
+{
+    if (!UporzadkowaneWGranicach())
+        return false;
+    std::size_t ilePod = 0;
+    bool dobrze = true;
+    FWpisy->KazdyWpis([&](const TOkres& e) {
+        if (e.Okresy) {
+            dobrze = dobrze && e.Okresy->UporzadkowaneWGranicach();
+            ilePod += std::size_t(e.Okresy->Count());
+        }
+    });
+    if (!dobrze)
+        return false;
+    Okresy.reserve(std::size_t(Count()));
+    Pod.reserve(ilePod);
+
+    // The joining of KondensujOkresy over plain arrays: the sub-periods of a
+    // joined run stand together at the end of Pod, so a joined period takes
+    // its sub-periods as its own collection's Merge would.
+    FWpisy->KazdyWpis([&](const TOkres& e) {
+        const bool dolacz = !Okresy.empty() && std::int64_t(Okresy.back().DataDo) + 1 == e.DataOd;
+        if (!dolacz)
+            Okresy.push_back({e.DataOd, e.DataDo, Pod.size()});
+        else
+            Okresy.back().DataDo = e.DataDo;
+        if (!e.Okresy || e.Okresy->Count() == 0)
+            return;
+        const std::size_t poczatek = Okresy.back().PierwszyPod;
+        const std::size_t byloPod = Pod.size();
+        if (dolacz && byloPod > poczatek) {
+            // Merge: nothing at all when one of them shares a day with a
+            // sub-period already there.
+            bool zazebione = false;
+            e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
+                if (zazebione)
+                    return;
+                const auto za =
+                    std::partition_point(Pod.begin() + std::ptrdiff_t(poczatek), Pod.end(),
+                                         [&](const TPodokres& p) { return p.DataDo < s.DataOd; });
+                zazebione = za != Pod.end() && za->DataOd <= s.DataDo;
+            });
+            if (zazebione)
+                return;
+        }
+        e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
+            Pod.push_back({s.DataOd, s.DataDo, s.Typ});
+        });
+        if (byloPod > poczatek && Pod[byloPod - 1].DataOd > Pod[byloPod].DataOd)
+            std::inplace_merge(
+                Pod.begin() + std::ptrdiff_t(poczatek), Pod.begin() + std::ptrdiff_t(byloPod),
+                Pod.end(),
+                [](const TPodokres& a, const TPodokres& b) { return a.DataOd < b.DataOd; });
+    });
+    return true;
+}
+
 void TOkresyCzasowe::ObliczStazPracy()
+{
+    Oblicz(false);
+}
+
+void TOkresyCzasowe::ObliczStazPracyNaKopii()
+{
+    Oblicz(true);
+}
+
+void TOkresyCzasowe::Oblicz(bool NaKopii)
 {
     FStazMiesiecy = FStazDni = 0;
     FAStazMcy = FAStazDni = FBStazMcy = FBStazDni = FCStazMcy = FCStazDni = 0;
-
-    TOkresyCzasowe kopia;
-    kopia.Assign(this);
-    kopia.KondensujOkresy();
 
     std::int64_t miesiecy = 0, dni = 0;
     const auto doSumy = [&](std::int64_t od, std::int64_t doo) {
@@ -777,43 +878,64 @@ void TOkresyCzasowe::ObliczStazPracy()
         return (typ == 1 && FANiezaliczany) || (typ == 2 && FBNiezaliczany) ||
                (typ == 3 && FCNiezaliczany);
     };
-
-    kopia.FWpisy->KazdyWpis([&](const TOkres& e) {
+    // One joined period: KazdyPod walks its sub-periods in order.
+    const auto liczOkres = [&](TDzien od, TDzien doo, auto&& KazdyPod) {
         // A period or sub-period stored with its ends reversed (hand-edited
         // file) counts for nothing, in the total and in the kind totals.
-        if (e.DataOd > e.DataDo)
+        if (od > doo)
             return;
-        if (!e.Okresy) {
-            doSumy(e.DataOd, e.DataDo);
-            return;
-        }
         // The running day moves only past not-counted sub-periods; counted
         // ones stay inside the stretches that are added to the total.
-        std::int64_t r = e.DataOd;
+        std::int64_t r = od;
         bool pominiety = false;
-        e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
-            if (s.DataOd > s.DataDo)
+        KazdyPod([&](TDzien sOd, TDzien sDo, int sTyp) {
+            if (sOd > sDo)
                 return;
-            if (niezaliczany(s.Typ)) {
+            if (niezaliczany(sTyp)) {
                 pominiety = true;
                 // Clamped to the period and never moving back, so that a
                 // sub-period lying outside its period (hand-edited file)
                 // cannot add days the person did not work.
-                const std::int64_t koniec =
-                    std::min<std::int64_t>(std::int64_t(s.DataOd) - 1, e.DataDo);
+                const std::int64_t koniec = std::min<std::int64_t>(std::int64_t(sOd) - 1, doo);
                 if (r <= koniec)
                     doSumy(r, koniec);
-                r = std::max<std::int64_t>(r, std::int64_t(s.DataDo) + 1);
+                r = std::max<std::int64_t>(r, std::int64_t(sDo) + 1);
             }
             int m = 0, d = 0;
-            ObliczStazPomiedzyDatami(s.DataOd, s.DataDo, m, d);
-            DodajCzas(m, d, s.Typ);
+            ObliczStazPomiedzyDatami(sOd, sDo, m, d);
+            DodajCzas(m, d, sTyp);
         });
         if (!pominiety)
-            doSumy(e.DataOd, e.DataDo);
-        else if (r <= e.DataDo)
-            doSumy(r, e.DataDo);
-    });
+            doSumy(od, doo);
+        else if (r <= doo)
+            doSumy(r, doo);
+    };
+
+    std::vector<TRoboczy> okresy;
+    std::vector<TPodokres> pod;
+    if (!NaKopii && Kondensuj(okresy, pod)) {
+        for (std::size_t i = 0; i < okresy.size(); ++i) {
+            const std::size_t koniec =
+                i + 1 < okresy.size() ? okresy[i + 1].PierwszyPod : pod.size();
+            liczOkres(okresy[i].DataOd, okresy[i].DataDo, [&](auto&& f) {
+                for (std::size_t k = okresy[i].PierwszyPod; k < koniec; ++k)
+                    f(pod[k].DataOd, pod[k].DataDo, pod[k].Typ);
+            });
+        }
+    } else {
+        // Entries out of order or reversed: the joining runs on a full copy,
+        // whose ordered inserts decide what such entries become.
+        TOkresyCzasowe kopia;
+        kopia.Assign(this);
+        kopia.KondensujOkresy();
+        kopia.FWpisy->KazdyWpis([&](const TOkres& e) {
+            liczOkres(e.DataOd, e.DataDo, [&](auto&& f) {
+                if (e.Okresy)
+                    e.Okresy->FWpisy->KazdyWpis(
+                        [&](const TOkres& s) { f(s.DataOd, s.DataDo, s.Typ); });
+            });
+        });
+    }
 
     FStazMiesiecy = Nasyc(miesiecy);
     FStazDni = Nasyc(dni);

@@ -48,11 +48,18 @@ public:
     void UstawDatyMinMaxIndex(int Index, const TDateTime& dtMin, const TDateTime& dtMax);
     void PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const;
     void ObliczStazPracy();
+    // The same totals from a full copy joined in place, step by step as the
+    // calculation is defined; ObliczStazPracy must always agree with it.
+    void ObliczStazPracyNaKopii();
     void Delete(int Index);
 
     // The kind of an entry, written directly by the period list panel.
     void UstawTypCzasu(int Index, std::uint8_t Typ);
     void RepaintTree() const;
+    // The whole tree painted into another view (the rows RepaintTree makes).
+    void RepaintTree(IOkresyTree& Tree) const;
+    // Repaints the row of one entry and its sub-period rows only.
+    void RepaintWpis(int Index) const;
     IOkresyTree* Tree() const { return FTree; }
 
     int StazMiesiecy() const { return FStazMiesiecy; }
@@ -111,8 +118,32 @@ private:
     const TOkres& Wpis(int Index) const;
     TOkres& Wpis(int Index);
     void WstawKopie(const TOkres& e);
+    static QString TekstWezla(const TOkres& e);
+    // The sub-period rows of entry e under top-level row Wezel, then expands it.
+    static void DodajPodwezly(IOkresyTree& Tree, int Wezel, const TOkres& e);
     void KondensujOkresy();
     void DodajCzas(int Miesiecy, int Dni, int Typ);
+    void Oblicz(bool NaKopii);
+
+    // The calculation's working form: joined periods, each with the index of
+    // its first sub-period in one shared array.
+    struct TRoboczy
+    {
+        TDzien DataOd;
+        TDzien DataDo;
+        std::size_t PierwszyPod;
+    };
+    struct TPodokres
+    {
+        TDzien DataOd;
+        TDzien DataDo;
+        std::uint8_t Typ;
+    };
+    bool UporzadkowaneWGranicach() const;
+    // The joined periods as KondensujOkresy on a copy would leave them; false
+    // (and nothing built) when some entry is out of order, reversed or out of
+    // the default bounds, for which only the copy gives the same answer.
+    bool Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodokres>& Pod) const;
 
     std::unique_ptr<TMagazyn> FWpisy;
     IOkresyTree* FTree = nullptr;

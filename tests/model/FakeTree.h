@@ -34,6 +34,21 @@ public:
         nodes[top].children.append({text, image, selected, false, {}});
     }
     void Expand(int top) override { nodes[top].expanded = true; }
+    void InsertTopLevel(int top, const QString& text, int image, int selected) override
+    {
+        nodes.insert(top, {text, image, selected, false, {}});
+        ++changes;
+    }
+    void RemoveTopLevel(int top) override
+    {
+        nodes.removeAt(top);
+        ++changes;
+    }
+    void ResetTopLevel(int top, const QString& text, int image, int selected) override
+    {
+        nodes[top] = {text, image, selected, false, {}};
+        ++changes;
+    }
 
     QStringList texts() const
     {
@@ -48,5 +63,6 @@ public:
 
     QList<Node> nodes;
     int depth = 0;
-    int repaints = 0;
+    int repaints = 0; // update brackets closed
+    int changes = 0;  // single-row changes
 };

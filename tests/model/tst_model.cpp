@@ -91,6 +91,7 @@ private slots:
     void seniority();
     void notCountedFlagChangesOnlyTheTotal();
     void reversedPeriodCountsForNothing();
+    void calculationAgreesWithFullCopy();
 
     void iniWorkedExample();
     void iniSaveRemovesOldSections();
@@ -648,6 +649,55 @@ void TestModel::seniority()
              sumy);
     QCOMPARE(tree.texts(), przed); // the calculation works on a copy
     QCOMPARE(tree.repaints, repaints);
+}
+
+// The calculation over plain arrays must give the totals of the full copy
+// joined in place, also for sub-periods lying outside their period or
+// overlapping those of a period they are joined with (hand-edited files),
+// and for entries stored out of order.
+void TestModel::calculationAgreesWithFullCopy()
+{
+    QRandomGenerator rng(1512);
+    for (int runda = 0; runda < 300; ++runda) {
+        TOkresyCzasowe oc;
+        oc.setANiezaliczany(rng.bounded(2));
+        oc.setBNiezaliczany(rng.bounded(2));
+        oc.setCNiezaliczany(rng.bounded(2));
+        int dzien = 36000 + rng.bounded(40);
+        const int ile = rng.bounded(1, 25);
+        for (int k = 0; k < ile; ++k) {
+            const int od = dzien + (rng.bounded(3) == 0 ? 0 : rng.bounded(1, 5));
+            const int doo = od + rng.bounded(0, 70);
+            dzien = doo + 1;
+            const int idx = oc.DodajDaty(od, doo, 0);
+            if (rng.bounded(3) == 0)
+                continue;
+            auto* pod = new TOkresyCzasowe;
+            const int ilePod = rng.bounded(0, 4);
+            for (int j = 0; j < ilePod; ++j) {
+                // Mostly inside the period, sometimes reaching out of it.
+                const int sOd = od + rng.bounded(-8, doo - od + 4);
+                pod->DodajDaty(sOd, sOd + rng.bounded(0, 12), std::uint8_t(rng.bounded(0, 5)));
+            }
+            oc.UstawOkresCzasowy(pod, idx);
+        }
+        if (runda % 10 == 9 && oc.Count() > 2) {
+            // Moved without checks: the calculation then works on a copy.
+            const int i = rng.bounded(oc.Count());
+            oc.UstawDatyMinMaxIndex(i, 36000 + rng.bounded(600), 36000 + rng.bounded(600));
+        }
+        oc.ObliczStazPracyNaKopii();
+        const QList<int> naKopii{oc.StazMiesiecy(),  oc.StazDni(),       oc.AStazMiesiecy(),
+                                 oc.AStazDni(),      oc.BStazMiesiecy(), oc.BStazDni(),
+                                 oc.CStazMiesiecy(), oc.CStazDni()};
+        const QStringList przed = Linie(oc);
+        oc.ObliczStazPracy();
+        const QList<int> wynik{oc.StazMiesiecy(),  oc.StazDni(),       oc.AStazMiesiecy(),
+                               oc.AStazDni(),      oc.BStazMiesiecy(), oc.BStazDni(),
+                               oc.CStazMiesiecy(), oc.CStazDni()};
+        QCOMPARE(wynik, naKopii);
+        QCOMPARE(Linie(oc), przed);
+    }
 }
 
 void TestModel::notCountedFlagChangesOnlyTheTotal()
