@@ -5,6 +5,7 @@
 #include "Adresy.h"
 #include "AppConsts.h"
 #include "IniFile.h"
+#include "JakDlaczego.h"
 #include "Poczta.h"
 #include "Pulpit.h"
 
@@ -13,12 +14,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -78,6 +82,22 @@ private:
     const QEvent* fSeen = nullptr;
 };
 
+// Sees the paint events of the framed controls' parents, to draw the frames
+// after the parent's own painting, and the moves of the framed controls.
+class TfrmAncestor::TBorderFilter : public QObject
+{
+public:
+    explicit TBorderFilter(TfrmAncestor* form) : QObject(form), fForm(form) {}
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        return fForm->BorderEvent(target, event);
+    }
+
+private:
+    TfrmAncestor* fForm;
+};
+
 TfrmAncestor::TfrmAncestor(QWidget* AOwner, const QString& AClassName, const QString& AName)
     : QDialog(AOwner), fClassName(AClassName)
 {
@@ -108,7 +128,9 @@ TfrmAncestor::TfrmAncestor(QWidget* AOwner, const QString& AClassName, const QSt
     if (focusWidget() == nullptr && !btnOK->isHidden() && btnOK->isEnabled())
         btnOK->setFocus();
     SetVisibleButtons(TancVisibleButtons(vbOK) | vbCancel);
+    fBorderFilter = new TBorderFilter(this);
     PlaceJakDlaczego();
+    RobMenu(fNazwaOkna);
     _lblSysVerInfo->setText(sSystemVersionInfo);
 
     fKeyPreview = new TKeyPreview(this);
@@ -118,6 +140,12 @@ TfrmAncestor::TfrmAncestor(QWidget* AOwner, const QString& AClassName, const QSt
 TfrmAncestor::~TfrmAncestor()
 {
     FireDestroy();
+
+    // The controls are destroyed after this body: forget them first, so that
+    // nothing reaches this window's frame list once it is gone.
+    ClearBorderedList();
+    delete fBorderFilter;
+    fBorderFilter = nullptr;
 
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->removeEventFilter(fKeyPreview);
@@ -237,6 +265,10 @@ void TfrmAncestor::BuildDesign()
     connect(btnJakDlaczego, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
         ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
     });
+    // A left click opens the menu too: the button has no action of its own.
+    connect(btnJakDlaczego, &QToolButton::clicked, this, [this] {
+        ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
+    });
     // Hidden while the window has no help topics.
     btnJakDlaczego->hide();
 }
@@ -264,9 +296,18 @@ void TfrmAncestor::SetVisibleButtons(TancVisibleButtons value)
 
 bool TfrmAncestor::CanCloseForm(bool aShowMsgs)
 {
-    Q_UNUSED(aShowMsgs);
-    // The close-query rules engine plugs in here; without rules every check passes.
-    return true;
+    if (!fCloseQueryControler)
+        return true;
+    return fCloseQueryControler->CanCloseForm(aShowMsgs);
+}
+
+TCloseQueryControler* TfrmAncestor::CloseQueryControler()
+{
+    if (!fCloseQueryControler) {
+        fCloseQueryControler = std::make_unique<TCloseQueryControler>();
+        fCloseQueryControler->SetControlsBorderPainter(this);
+    }
+    return fCloseQueryControler.get();
 }
 
 void TfrmAncestor::SetModalResult(int value)
@@ -632,4 +673,259 @@ void WyslijMaila(const QString& adres, const QString& nazwa, const QString& tema
         if (finished)
             finished(sent);
     });
+}
+
+// ---------------------------------------------------------------------------
+// Control framing. A frame is drawn on the parent's surface in the parent's own
+// paint event, after the parent has painted itself; so every repaint of the
+// parent, of the window, a resize or a parent that covered the frame draws it
+// again, and a parent repainted without the control in the list erases it.
+
+void TfrmAncestor::AddControlToBorderedList(QWidget* Ctrl)
+{
+    if (Ctrl == nullptr || fBorderFilter == nullptr)
+        return;
+    for (const TBordered& entry : std::as_const(fBorderedControls)) {
+        if (entry.control == Ctrl)
+            return;
+    }
+    TBordered entry;
+    entry.control = Ctrl;
+    entry.parent = Ctrl->parentWidget();
+    entry.destroyed = connect(Ctrl, &QObject::destroyed, this, [this] {
+        // The control's pointer is already cleared: drop every cleared entry.
+        for (qsizetype i = fBorderedControls.size() - 1; i >= 0; --i) {
+            if (fBorderedControls.at(i).control.isNull())
+                ForgetBordered(i);
+        }
+    });
+    fBorderedControls.append(entry);
+    UpdateBorderFilter(Ctrl);
+    UpdateBorderFilter(entry.parent);
+    PaintBorderAround(Ctrl);
+}
+
+void TfrmAncestor::RemoveControlFromBorderedList(QWidget* Ctrl)
+{
+    if (Ctrl == nullptr)
+        return;
+    for (qsizetype i = 0; i < fBorderedControls.size(); ++i) {
+        if (fBorderedControls.at(i).control == Ctrl) {
+            // ForgetBordered repaints the whole parent: the removed frame is
+            // painted over and the remaining ones on that parent drawn again.
+            ForgetBordered(i);
+            return;
+        }
+    }
+}
+
+void TfrmAncestor::ClearBorderedList()
+{
+    // Nothing is repainted: frames on the screen stay until their parent repaints.
+    const QList<TBordered> entries = fBorderedControls;
+    fBorderedControls.clear();
+    for (const TBordered& entry : entries) {
+        disconnect(entry.destroyed);
+        UpdateBorderFilter(entry.control);
+        UpdateBorderFilter(entry.parent);
+    }
+}
+
+QList<QWidget*> TfrmAncestor::BorderedControls() const
+{
+    QList<QWidget*> controls;
+    for (const TBordered& entry : fBorderedControls) {
+        if (entry.control)
+            controls.append(entry.control);
+    }
+    return controls;
+}
+
+void TfrmAncestor::ForgetBordered(qsizetype index)
+{
+    const TBordered entry = fBorderedControls.takeAt(index);
+    disconnect(entry.destroyed);
+    UpdateBorderFilter(entry.control);
+    UpdateBorderFilter(entry.parent);
+    // A parent being destroyed itself takes the queued repaint with it.
+    if (QWidget* parent = entry.parent)
+        QMetaObject::invokeMethod(parent, qOverload<>(&QWidget::update), Qt::QueuedConnection);
+}
+
+void TfrmAncestor::UpdateBorderFilter(QWidget* widget)
+{
+    if (widget == nullptr || fBorderFilter == nullptr)
+        return;
+    bool needed = false;
+    for (const TBordered& entry : std::as_const(fBorderedControls)) {
+        if (entry.control == widget || entry.parent == widget) {
+            needed = true;
+            break;
+        }
+    }
+    if (needed)
+        widget->installEventFilter(fBorderFilter);
+    else
+        widget->removeEventFilter(fBorderFilter);
+}
+
+namespace {
+
+// The frame of a control: two one-pixel rings just outside its bounds.
+QRect FrameRect(const QWidget* control)
+{
+    return control->geometry().adjusted(-2, -2, 2, 2);
+}
+
+} // namespace
+
+void TfrmAncestor::PaintBorderAround(QWidget* Ctrl)
+{
+    if (QWidget* parent = Ctrl->parentWidget())
+        parent->update(FrameRect(Ctrl));
+}
+
+void TfrmAncestor::PaintControlFrames(QWidget* parent)
+{
+    QPainter painter(parent);
+    const QColor red(0xFF, 0x00, 0x00);
+    for (const TBordered& entry : std::as_const(fBorderedControls)) {
+        QWidget* control = entry.control;
+        if (control == nullptr || entry.parent != parent || control->isHidden())
+            continue;
+        const QRect r = FrameRect(control);
+        painter.fillRect(QRect(r.left(), r.top(), r.width(), 2), red);
+        painter.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), red);
+        painter.fillRect(QRect(r.left(), r.top(), 2, r.height()), red);
+        painter.fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), red);
+    }
+}
+
+bool TfrmAncestor::BorderEvent(QObject* target, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (widget == nullptr)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint: {
+        bool isParent = false;
+        for (const TBordered& entry : std::as_const(fBorderedControls)) {
+            if (entry.parent == widget) {
+                isParent = true;
+                break;
+            }
+        }
+        if (!isParent)
+            return false;
+        // The parent paints itself first, then the frames go on top.
+        static_cast<QObject*>(widget)->event(event);
+        PaintControlFrames(widget);
+        return true;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        for (qsizetype i = 0; i < fBorderedControls.size(); ++i) {
+            TBordered& entry = fBorderedControls[i];
+            if (entry.control != widget)
+                continue;
+            // The old place of the frame is painted over, the new one drawn.
+            QWidget* oldParent = entry.parent;
+            if (oldParent != nullptr)
+                oldParent->update();
+            if (event->type() == QEvent::ParentChange && oldParent != widget->parentWidget()) {
+                entry.parent = widget->parentWidget();
+                UpdateBorderFilter(oldParent);
+                UpdateBorderFilter(entry.parent);
+                if (entry.parent)
+                    entry.parent->update();
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Listener registry.
+
+void TfrmAncestor::RegisterListener(const std::shared_ptr<IObserver<QWidget>>& Listener)
+{
+    if (!fObservable)
+        fObservable = std::make_unique<TObservable<QWidget>>(this);
+    fObservable->RegisterListener(Listener);
+}
+
+void TfrmAncestor::UnregisterListener(const std::shared_ptr<IObserver<QWidget>>& Listener)
+{
+    if (fObservable)
+        fObservable->UnregisterListener(Listener);
+}
+
+void TfrmAncestor::NotifyListeners()
+{
+    if (fObservable)
+        fObservable->NotifyListeners();
+}
+
+bool TfrmAncestor::event(QEvent* event)
+{
+    const bool result = QDialog::event(event);
+    // The native window has just been created (first show, or re-created
+    // after a change of flags or parent); a destroyed one has no id.
+    if (event->type() == QEvent::WinIdChange && internalWinId() != 0)
+        NotifyListeners();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Help topics.
+
+void TfrmAncestor::RobMenu(const QString& aNazwaOkna)
+{
+    const QString folder = JakDlaczego::FolderTematow();
+    if (!folder.isEmpty())
+        QDir().mkpath(folder); // a failure shows as a missing topic file
+    fPlikTematow = JakDlaczego::PlikTematow(aNazwaOkna);
+    if (fPlikTematow.isEmpty()) {
+        btnJakDlaczego->hide();
+        return;
+    }
+    if (miBrak != nullptr) {
+        ppmJakDlaczego->removeAction(miBrak);
+        delete miBrak;
+        miBrak = nullptr;
+    }
+    const TIniFile ini(fPlikTematow);
+    const QStringList sections = ini.ReadSections();
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        auto* item = new QAction(sections.at(i), ppmJakDlaczego);
+        item->setData(int(i)); // the section's position in the file
+        connect(item, &QAction::triggered, this, [this, item] { miBrakClick(item); });
+        ppmJakDlaczego->addAction(item);
+    }
+    btnJakDlaczego->show();
+}
+
+void TfrmAncestor::miBrakClick(QAction* Sender)
+{
+    auto* topic = new TfrmJakDlaczego(this);
+    // Read again: a file changed or gone since the menu was built gives what
+    // it holds now, or an empty window.
+    if (Sender != nullptr && !fPlikTematow.isEmpty() && QFileInfo(fPlikTematow).isFile()) {
+        const TIniFile ini(fPlikTematow);
+        const QStringList sections = ini.ReadSections();
+        const int tag = Sender->data().toInt();
+        if (tag >= 0 && tag < sections.size()) {
+            const QString title = sections.at(tag);
+            QStringList paragraphs;
+            for (const QString& key : ini.ReadSection(title))
+                paragraphs.append(ini.ReadString(title, key, QString()));
+            topic->PokazTemat(title, paragraphs);
+        }
+    }
+    topic->show();
 }

@@ -3,12 +3,18 @@
 // position and size, the Ctrl+F12 screenshot mail and the cancel question.
 #pragma once
 
+#include "CloseQueryEngine.h"
+#include "DesignPatterns.Observator.h"
+#include "Form.ControlsBorderPainter.Intf.h"
 #include "MyApplication.h"
 
 #include <QDialog>
 #include <QFlags>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -71,7 +77,10 @@ inline constexpr int mrCancel = 2;
 //   mrOk; btnClose and the caption's close box with mrCancel. accept() and
 //   reject() go the same way (through the close query).
 // - The main window is shown non-modally with show(); VisibleButtons(vbCancel).
-class TfrmAncestor : public QDialog, public IMessageHook
+class TfrmAncestor : public QDialog,
+                     public IMessageHook,
+                     public IControlsBorderPainter,
+                     public IObservable<QWidget>
 {
     Q_OBJECT
 
@@ -94,8 +103,34 @@ public:
 
     TCloseKind CloseKind() const { return fCloseKind; }
 
-    // The close-query rules of this window (all pass while no rules engine exists).
+    // The close-query rules of this window: the engine's answer, or true while
+    // the window has no engine. The base window never asks it itself.
     bool CanCloseForm(bool aShowMsgs);
+    // The window's close-query engine, created on first use with the window as
+    // its frame painter.
+    TCloseQueryControler* CloseQueryControler();
+
+    // Red frames, two pixels wide, drawn on the parent around a control and
+    // kept through every repaint of the parent until removed. A framed control
+    // that is destroyed leaves the list.
+    void AddControlToBorderedList(QWidget* Ctrl) override;
+    void RemoveControlFromBorderedList(QWidget* Ctrl) override;
+    void ClearBorderedList() override;
+    QList<QWidget*> BorderedControls() const;
+
+    // Listeners told each time the window's native window is created (first
+    // shown, and again whenever Qt re-creates it), in registration order.
+    void RegisterListener(const std::shared_ptr<IObserver<QWidget>>& Listener) override;
+    void UnregisterListener(const std::shared_ptr<IObserver<QWidget>>& Listener) override;
+    void NotifyListeners() override;
+
+    // Help topics: the menu of btnJakDlaczego built from the window's topic
+    // file (one item per section, in file order), and the opening of one topic
+    // in its own TfrmJakDlaczego. RobMenu runs once, during construction.
+    void RobMenu(const QString& aNazwaOkna);
+    void miBrakClick(QAction* Sender);
+    // The topic file the menu was built from (empty when there is none).
+    QString PlikTematow() const { return fPlikTematow; }
 
     // Derived windows put their controls here.
     QWidget* ClientArea() const { return fClientArea; }
@@ -165,6 +200,7 @@ protected:
     // transaction facility fills this in; until then no window has one.
     virtual bool AncTransactionActive() const;
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +229,28 @@ private:
 
     QWidget* fClientArea = nullptr;
     TKeyPreview* fKeyPreview = nullptr;
+
+    // Framing: each framed control with its parent, on whose surface the frame
+    // is drawn after the parent's own painting.
+    class TBorderFilter;
+    friend class TBorderFilter;
+    struct TBordered
+    {
+        QPointer<QWidget> control;
+        QPointer<QWidget> parent;
+        QMetaObject::Connection destroyed;
+    };
+    void PaintBorderAround(QWidget* Ctrl);
+    void PaintControlFrames(QWidget* parent);
+    bool BorderEvent(QObject* target, QEvent* event);
+    void ForgetBordered(qsizetype index);
+    void UpdateBorderFilter(QWidget* widget);
+    QList<TBordered> fBorderedControls;
+    TBorderFilter* fBorderFilter = nullptr;
+
+    std::unique_ptr<TCloseQueryControler> fCloseQueryControler;
+    std::unique_ptr<TObservable<QWidget>> fObservable;
+    QString fPlikTematow;
     int fModalResult = mrNone;
     bool fCreated = false;
     bool fDestroyed = false;

@@ -1,0 +1,180 @@
+// The help-topic window and the lookup of topic files.
+#include "JakDlaczego.h"
+
+#include "AppConsts.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmJakDlaczego"));
+    setWindowTitle(QStringLiteral("Jak? Dlaczego?"));
+    // System menu and maximize box, on top of every other window.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    RichEdit = new QTextEdit(this);
+    RichEdit->setObjectName(QStringLiteral("RichEdit"));
+    RichEdit->setReadOnly(true);
+    RichEdit->setAcceptRichText(false);
+    RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette palette = RichEdit->palette();
+    // clActiveBorder, the system's active-border grey.
+    palette.setColor(QPalette::Base, QColor(0xB4, 0xB4, 0xB4));
+    RichEdit->setPalette(palette);
+    layout->addWidget(RichEdit, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(19);
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(60000);
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, this, &TfrmJakDlaczego::TimerTimer);
+
+    // Losing the whole program to another one counts as losing the focus.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive)
+                    FormDeactivate();
+            });
+
+    resize(524, 407);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->availableGeometry();
+        move(desk.center() - QPoint(width() / 2, height() / 2));
+    }
+    FormCreate();
+}
+
+void TfrmJakDlaczego::PokazTemat(const QString& title, const QStringList& paragraphs)
+{
+    RichEdit->clear();
+    QTextCursor cursor(RichEdit->document());
+    QTextCharFormat plain = cursor.charFormat();
+    QTextCharFormat heading = plain;
+    heading.setFontPointSize(16);
+    heading.setFontWeight(QFont::Bold);
+    heading.setForeground(QColor(0x00, 0x00, 0x80)); // navy
+    cursor.insertText(title, heading);
+    cursor.insertBlock(cursor.blockFormat(), plain);
+    for (const QString& paragraph : paragraphs) {
+        cursor.insertBlock(cursor.blockFormat(), plain);
+        cursor.insertText(paragraph, plain);
+    }
+    RichEdit->moveCursor(QTextCursor::Start);
+}
+
+void TfrmJakDlaczego::FormCreate()
+{
+    // No text cursor: the text is only read.
+    RichEdit->setCursorWidth(0);
+    RichEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void TfrmJakDlaczego::FormActivate()
+{
+    Timer->stop();
+}
+
+void TfrmJakDlaczego::FormDeactivate()
+{
+    // A running count is not restarted.
+    if (!Timer->isActive())
+        Timer->start();
+}
+
+void TfrmJakDlaczego::TimerTimer()
+{
+    close();
+}
+
+void TfrmJakDlaczego::FormClose()
+{
+    Timer->stop();
+}
+
+void TfrmJakDlaczego::FormResize()
+{
+    RichEdit->viewport()->update();
+}
+
+bool TfrmJakDlaczego::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (event->type() == QEvent::WindowDeactivate)
+        FormDeactivate();
+    return QWidget::event(event);
+}
+
+void TfrmJakDlaczego::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmJakDlaczego::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+namespace JakDlaczego {
+
+QString FolderTematow()
+{
+    if (PROGRAMDATA_PATH.isEmpty())
+        return QString();
+    return PROGRAMDATA_PATH + QStringLiteral("Why/");
+}
+
+QStringList FolderyWbudowane()
+{
+    QString exe = EXE_PATH;
+    if (exe.isEmpty() && QCoreApplication::instance() != nullptr)
+        exe = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    if (exe.isEmpty())
+        return {};
+    return {exe + QStringLiteral("Why/"),
+            QDir::cleanPath(exe + QStringLiteral("../share/tenvik/Why")) + QLatin1Char('/')};
+}
+
+QString PlikTematow(const QString& nazwaOkna)
+{
+    const QString name = nazwaOkna + QStringLiteral(".why");
+    const QString folder = FolderTematow();
+    if (!folder.isEmpty() && QFileInfo(folder + name).isFile())
+        return folder + name;
+    for (const QString& shipped : FolderyWbudowane()) {
+        if (QFileInfo(shipped + name).isFile())
+            return shipped + name;
+    }
+    return QString();
+}
+
+} // namespace JakDlaczego

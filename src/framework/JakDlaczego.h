@@ -1,0 +1,60 @@
+// TfrmJakDlaczego: the window of one help topic ("Jak? Dlaczego?"), and where
+// the topic files of a window are found.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+
+// Shows one topic: its title in bold navy 16 pt, an empty line, then its
+// paragraphs. Stays on top; closes itself 60 s after it lost the focus unless
+// it gets the focus back in that time. Frees itself when closed.
+class TfrmJakDlaczego : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The window's owner frees it at the latest (a top-level window of its own).
+    explicit TfrmJakDlaczego(QWidget* AOwner = nullptr);
+
+    // Clears the text and writes the topic into it.
+    void PokazTemat(const QString& title, const QStringList& paragraphs);
+
+    QTextEdit* RichEdit = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    // 60000 ms, stopped at creation; tests may shorten it.
+    QTimer* Timer = nullptr;
+
+protected:
+    void FormCreate();
+    void FormActivate();
+    void FormDeactivate();
+    void TimerTimer();
+    void FormClose();
+    void FormResize();
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+// Help topic files: "<PROGRAMDATA_PATH>/Why/<window key>.why", and Tenvik's own
+// topics shipped with the program for windows that have no file there.
+namespace JakDlaczego {
+
+// PROGRAMDATA_PATH + "Why/" (empty while PROGRAMDATA_PATH is unknown).
+QString FolderTematow();
+
+// The folders where shipped topics are looked for: "Why/" next to the program
+// file, then "../share/tenvik/Why/" relative to it (the installed layout).
+QStringList FolderyWbudowane();
+
+// The topic file of a window: the site's own in the topic folder when it
+// exists, else the shipped one, else an empty text.
+QString PlikTematow(const QString& nazwaOkna);
+
+} // namespace JakDlaczego
