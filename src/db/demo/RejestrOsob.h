@@ -1,0 +1,63 @@
+// A small register of people over a database, with "Dodaj" and "Zmień"
+// dialogs built on the base window's record dialogs. Not part of Tenvik: it
+// shows and exercises the form transactions on a real database.
+#pragma once
+
+#include "Ancestor.h"
+#include "DBControls.h"
+#include "DataSource.h"
+#include "pFIBDataSet.h"
+
+class QPushButton;
+class QTableWidget;
+
+// The schema the register needs, created in an empty database.
+void UtworzSchematRejestru(TFIBDatabase* db);
+
+// The dialog of one person: names, PESEL and department.
+class TfrmOsoba : public TfrmAncestor
+{
+    Q_OBJECT
+
+public:
+    TfrmOsoba(QWidget* AOwner, TFIBTransaction* tr, bool nowa);
+
+    TpFIBDataSet* dsOsoba;
+    TpFIBDataSet* dsDzialy;
+    TDataSource* dsrcOsoba;
+    TDataSource* dsrcDzialy;
+    TcxDBTextEdit* edtImie;
+    TcxDBTextEdit* edtNazwisko;
+    TcxDBMaskEdit* medtPesel;
+    TcxDBLookupComboBox* icbbDzial;
+
+protected:
+    void FormShow() override;
+    void btnOKClick() override;
+};
+
+// The register: the list of people, "Dodaj" and "Zmień". Works in its own
+// transaction; each dialog commits what it saved.
+class TfrmRejestrOsob : public TfrmAncestor
+{
+    Q_OBJECT
+
+public:
+    TfrmRejestrOsob(QWidget* AOwner, TFIBTransaction* tr);
+
+    TpFIBDataSet* dsOsoby;
+    TDataSource* dsrcOsoby;
+    QTableWidget* tvOsoby;
+    QPushButton* btnDodaj;
+    QPushButton* btnZmien;
+
+    // What the buttons do; true when a person was saved.
+    bool btnDodajClick();
+    bool btnZmienClick();
+    // Called with each dialog before it is shown (tests and the scripted run).
+    std::function<void(TfrmOsoba*)> OnDialog;
+
+private:
+    void PokazListe();
+    bool Okno(bool nowa);
+};
