@@ -452,6 +452,11 @@ void TfrmAncestor::FireCreate()
     if (fCreated)
         return;
     fCreated = true;
+    if (fPendingTransaction != nullptr) {
+        TFIBTransaction* tr = fPendingTransaction;
+        fPendingTransaction = nullptr;
+        SetFormTransactions(tr, fPendingUstawPrawaDostepu);
+    }
     FormCreate();
     fOKButton = btnOK;
     fCancelButton = btnClose;
@@ -512,6 +517,7 @@ void TfrmAncestor::FormDestroy()
             TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
         }
     }
+    SavePointAtDestroy();
     if (QWidget* owner = parentWidget())
         owner->window()->activateWindow();
 }
@@ -552,7 +558,7 @@ void TfrmAncestor::btnCloseClick()
 
 bool TfrmAncestor::AncTransactionActive() const
 {
-    return false;
+    return fAncFormTransaction != nullptr && fAncFormTransaction->InTransaction();
 }
 
 void TfrmAncestor::ButtonClicked(QPushButton* button)

@@ -6,6 +6,7 @@
 #include "CloseQueryEngine.h"
 #include "DesignPatterns.Observator.h"
 #include "Form.ControlsBorderPainter.Intf.h"
+#include "FIBTransaction.h"
 #include "MyApplication.h"
 
 #include <QDialog>
@@ -22,6 +23,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class TpFIBDataSet;
 
 enum TancVisibleButton
 {
@@ -87,6 +89,13 @@ class TfrmAncestor : public QDialog,
 public:
     explicit TfrmAncestor(QWidget* AOwner = nullptr, const QString& AClassName = "TfrmAncestor",
                           const QString& AName = "frmAncestor");
+    // A window that works inside the database transaction `tr` (nullptr: none).
+    // It attaches when its create event runs (FireCreate), so that the derived
+    // window's datasets exist by then: a save point is set and the window's
+    // datasets and queries are bound to `tr`. UstawPrawaDostepu has no effect.
+    TfrmAncestor(QWidget* AOwner, TFIBTransaction* tr, bool UstawPrawaDostepu,
+                 const QString& AClassName = "TfrmAncestor",
+                 const QString& AName = "frmAncestor");
     ~TfrmAncestor() override;
 
     // The window key: first 12 uppercase hex digits of SHA-1(class name + component name).
@@ -152,6 +161,33 @@ public:
     // the mail program. Public for the demo and tests.
     void SendScreenshot();
 
+    // Database transaction of the window. SetFormTransactions sets the save
+    // point "tr_okno_" + key + "_" + tick count and binds the owned datasets
+    // and queries; assigning AncFormTransaction only stores the reference. At
+    // destruction the save point is released, or rolled back for a window that
+    // was closed modally without OK, unless the transaction has ended or
+    // changed meanwhile.
+    void SetFormTransactions(TFIBTransaction* tr, bool UstawPrawaDostepu);
+    TFIBTransaction* AncFormTransaction() const { return fAncFormTransaction; }
+    void SetAncFormTransaction(TFIBTransaction* value) { fAncFormTransaction = value; }
+    QString StrSavePoint() const { return fStrSavePoint; }
+    qint64 SavePointTransactionID() const { return FormSavePointTransactionID; }
+    static QString SavePointName(const QString& nazwaOkna, quint32 tickCount);
+
+    // Shows the window modally as the dialog of a new record of ChildDataset
+    // (inserted before the window shows, its key read from KeyFieldName) or of
+    // the record of ChildDataset whose KeyFieldName equals that of
+    // ParentDataset's current record. OK posts; then CommitOrRoolback commits
+    // the child's transaction, or else ParentDataset is reopened on the same
+    // key. Otherwise the record is cancelled and, with CommitOrRoolback, the
+    // transaction rolled back. Database errors raise EFIBError.
+    bool ModalAddRecord(TpFIBDataSet* ParentDataset, TpFIBDataSet* ChildDataset,
+                        const QString& KeyFieldName, TFIBTransaction* Transaction,
+                        bool CommitOrRoolback);
+    bool ModalEditRecord(TpFIBDataSet* ParentDataset, TpFIBDataSet* ChildDataset,
+                         const QString& KeyFieldName, TFIBTransaction* Transaction,
+                         bool CommitOrRoolback);
+
     int exec() override;
     void done(int r) override;
     void setVisible(bool visible) override;
@@ -196,8 +232,7 @@ protected:
     virtual void btnOKClick();
     virtual void btnCloseClick();
 
-    // True while a database transaction is attached and active. The
-    // transaction facility fills this in; until then no window has one.
+    // True while a database transaction is attached and active.
     virtual bool AncTransactionActive() const;
 
     bool event(QEvent* event) override;
@@ -256,6 +291,16 @@ private:
     bool fDestroyed = false;
     bool fPositionRestored = false;
     bool fInCloseEvent = false;
+
+    // Database transaction (the bodies are in AncestorTransakcje.cpp).
+    bool ModalRecordResult(TpFIBDataSet* ParentDataset, TpFIBDataSet* ChildDataset,
+                           const QString& KeyFieldName, bool CommitOrRoolback, qint32 key);
+    void SavePointAtDestroy();
+    QString fStrSavePoint;
+    QPointer<TFIBTransaction> fAncFormTransaction;
+    qint64 FormSavePointTransactionID = 0;
+    QPointer<TFIBTransaction> fPendingTransaction;
+    bool fPendingUstawPrawaDostepu = false;
 };
 
 // Offers one e-mail with one attachment to the desktop's mail program
