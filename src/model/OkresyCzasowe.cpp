@@ -105,6 +105,17 @@ public:
                 f(e);
     }
 
+    // The date-from of the first entry and the date-to of the last; false
+    // when empty.
+    bool Skrajne(TDzien& pierwszyOd, TDzien& ostatniDo) const
+    {
+        if (n == 0)
+            return false;
+        pierwszyOd = bloki.front().front().DataOd;
+        ostatniDo = bloki.back().back().DataDo;
+        return true;
+    }
+
     // Takes every entry out, in order, leaving the store empty.
     std::vector<TOkres> Wyjmij()
     {
@@ -790,46 +801,48 @@ bool TOkresyCzasowe::UporzadkowaneWGranicach() const
 {
     // What a copy into a collection of the default bounds keeps unchanged:
     // sorted, disjoint, not reversed and inside 0 to 999999.
-    const int n = Count();
-    return !FNieuporzadkowane && (n == 0 || (FWpisy->Wpis(0).DataOd >= Daty::DzienMin &&
-                                             FWpisy->Wpis(n - 1).DataDo <= Daty::DzienMax));
+    TDzien pierwszyOd = 0, ostatniDo = 0;
+    return !FNieuporzadkowane && (!FWpisy->Skrajne(pierwszyOd, ostatniDo) ||
+                                  (pierwszyOd >= Daty::DzienMin && ostatniDo <= Daty::DzienMax));
 }
 
 bool TOkresyCzasowe::Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodokres>& Pod) const
 {
     if (!UporzadkowaneWGranicach())
         return false;
-    std::size_t ilePod = 0;
-    bool dobrze = true;
-    FWpisy->KazdyWpis([&](const TOkres& e) {
-        if (e.Okresy) {
-            dobrze = dobrze && e.Okresy->UporzadkowaneWGranicach();
-            ilePod += std::size_t(e.Okresy->Count());
-        }
-    });
-    if (!dobrze)
-        return false;
     Okresy.reserve(std::size_t(Count()));
-    Pod.reserve(ilePod);
+    Pod.reserve(std::size_t(Count()));
 
     // The joining of KondensujOkresy over plain arrays: the sub-periods of a
     // joined run stand together at the end of Pod, so a joined period takes
-    // its sub-periods as its own collection's Merge would.
+    // its sub-periods as its own collection's Merge would. One pass, also
+    // checking every nested collection.
+    bool dobrze = true;
     FWpisy->KazdyWpis([&](const TOkres& e) {
+        if (!dobrze)
+            return;
+        const TOkresyCzasowe* zawarte = e.Okresy.get();
+        if (zawarte && !zawarte->UporzadkowaneWGranicach()) {
+            dobrze = false;
+            return;
+        }
         const bool dolacz = !Okresy.empty() && std::int64_t(Okresy.back().DataDo) + 1 == e.DataOd;
         if (!dolacz)
             Okresy.push_back({e.DataOd, e.DataDo, Pod.size()});
         else
             Okresy.back().DataDo = e.DataDo;
-        if (!e.Okresy || e.Okresy->Count() == 0)
+        TDzien pierwszyOd = 0, ostatniDo = 0;
+        if (!zawarte || !zawarte->FWpisy->Skrajne(pierwszyOd, ostatniDo))
             return;
         const std::size_t poczatek = Okresy.back().PierwszyPod;
         const std::size_t byloPod = Pod.size();
-        if (dolacz && byloPod > poczatek) {
+        // All after the sub-periods already there (the usual case: each lies
+        // inside its own period) cannot share a day with them.
+        if (dolacz && byloPod > poczatek && pierwszyOd <= Pod.back().DataDo) {
             // Merge: nothing at all when one of them shares a day with a
             // sub-period already there.
             bool zazebione = false;
-            e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
+            zawarte->FWpisy->KazdyWpis([&](const TOkres& s) {
                 if (zazebione)
                     return;
                 const auto za =
@@ -840,7 +853,7 @@ bool TOkresyCzasowe::Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodok
             if (zazebione)
                 return;
         }
-        e.Okresy->FWpisy->KazdyWpis([&](const TOkres& s) {
+        zawarte->FWpisy->KazdyWpis([&](const TOkres& s) {
             Pod.push_back({s.DataOd, s.DataDo, s.Typ});
         });
         if (byloPod > poczatek && Pod[byloPod - 1].DataOd > Pod[byloPod].DataOd)
@@ -849,7 +862,7 @@ bool TOkresyCzasowe::Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodok
                 Pod.end(),
                 [](const TPodokres& a, const TPodokres& b) { return a.DataOd < b.DataOd; });
     });
-    return true;
+    return dobrze;
 }
 
 void TOkresyCzasowe::ObliczStazPracy()
