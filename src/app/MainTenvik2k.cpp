@@ -9,12 +9,14 @@
 #include "MainTenvik2kModule.h"
 #include "MaskEdit.h"
 #include "OkresyCzasowe.h"
+#include "PanelStazu.h"
 #include "Podsumowanie.h"
 #include "Pulpit.h"
 #include "RodzajeOkresow.h"
 #include "Ustawienia.h"
 #include "UstawieniaRodzajow.h"
 #include "Win1250.h"
+#include "ZakladkaOsiCzasu.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -184,9 +186,14 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     btnDrukuj->setEnabled(false);
     btnDrukuj->setToolTip(QStringLiteral("Wydruk stażu nie jest jeszcze dostępny w tej wersji."));
     ukladPodsumowania->addWidget(mmoPodsumowanie);
+    pnlStazu = new TPanelStazu(mmoPodsumowanie);
+    pnlStazu->setObjectName(QStringLiteral("pnlStazu"));
+    ukladPodsumowania->addWidget(pnlStazu, 1);
     ukladPodsumowania->addWidget(btnDrukuj, 0, Qt::AlignRight);
     pgcMain->addTab(tsStazOgolny, QStringLiteral("Edycja danych"));
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
+    tsOsCzasu = new TZakladkaOsiCzasu;
+    pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
     uklad->addWidget(pgcMain, 1);
 
     lblNazwaPliku = new QLabel(QStringLiteral("?"));
@@ -375,13 +382,16 @@ void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
 
 void TfrmMainTenvik2k::pgcMainChange()
 {
+    if (pgcMain->currentWidget() == tsOsCzasu) {
+        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
+        return;
+    }
     if (pgcMain->currentWidget() != tsPodsumowanie) {
         frmSwiadectwa->medtOd->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const TUstawieniaRodzajow rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
-    mmoPodsumowanie->setPlainText(
-        TekstPodsumowania(Okresy(), rodzaje.NazwaA, rodzaje.NazwaB, rodzaje.NazwaC).join(u'\n'));
+    // The nine lines (as of the day chosen on the tab), thresholds and table.
+    pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
 }
 
 void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()

@@ -20,6 +20,8 @@ class QTimer;
 class TIniFile;
 class TOkresyCzasowe;
 class TfrmLista;
+class TPanelStazu;
+class TZakladkaOsiCzasu;
 
 class TfrmMainTenvik2k : public TfrmAncestor
 {
@@ -73,6 +75,8 @@ public:
     QWidget* tsStazOgolny = nullptr;
     QWidget* tsPodsumowanie = nullptr;
     QPlainTextEdit* mmoPodsumowanie = nullptr;
+    TPanelStazu* pnlStazu = nullptr;        // as-of day, thresholds, periods table
+    TZakladkaOsiCzasu* tsOsCzasu = nullptr; // the tab "Oś czasu"
     QPushButton* btnDrukuj = nullptr;
     QLabel* lblNazwaPliku = nullptr;
     QTimer* tmrPlikEdytowany = nullptr;

@@ -40,7 +40,12 @@ QString WierszLiczb(const TLataMiesiaceDni& Liczby)
 QStringList TekstPodsumowania(TOkresyCzasowe& Okresy, const QString& NazwaA, const QString& NazwaB,
                               const QString& NazwaC)
 {
-    const TStazRekordu s = ObliczStaz(Okresy);
+    return TekstPodsumowania(ObliczStaz(Okresy), NazwaA, NazwaB, NazwaC);
+}
+
+QStringList TekstPodsumowania(const TStazRekordu& s, const QString& NazwaA, const QString& NazwaB,
+                              const QString& NazwaC)
+{
     return {QStringLiteral("Ogółem"), WierszLiczb(s.Ogolem),
             QStringLiteral("w tym"),  NazwaA,
             WierszLiczb(s.A),         NazwaB,

@@ -44,6 +44,9 @@ QString WierszLiczb(const TLataMiesiaceDni& Liczby);
 // its figures, "w tym", then the name and figures of kinds A, B and C.
 QStringList TekstPodsumowania(TOkresyCzasowe& Okresy, const QString& NazwaA, const QString& NazwaB,
                               const QString& NazwaC);
+// The same nine lines from totals already folded.
+QStringList TekstPodsumowania(const TStazRekordu& Staz, const QString& NazwaA,
+                              const QString& NazwaB, const QString& NazwaC);
 
 // Figures of one period from its own two dates: whole months split into
 // years and months, and the loose days of its first and last month.

@@ -7,6 +7,7 @@
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
 #include "Podsumowanie.h"
+#include "StanStazu.h"
 #include "SystemFolder.h"
 #include "UstawieniaRodzajow.h"
 
@@ -21,8 +22,11 @@ const QString kProgram = QStringLiteral("tenvik-cli");
 QString Uzycie()
 {
     return QStringLiteral("Użycie:\n"
-                          "  tenvik-cli [--config PLIK] summary PLIK\n"
-                          "  tenvik-cli [--config PLIK] summary --csv PLIK...\n"
+                          "  tenvik-cli [--config PLIK] summary [--as-of DD-MM-RRRR] "
+                          "[--method calendar|anniversary] PLIK\n"
+                          "  tenvik-cli [--config PLIK] summary --csv [--as-of DD-MM-RRRR] "
+                          "[--method ...] PLIK...\n"
+                          "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
                           "  tenvik-cli [--config PLIK] periods PLIK\n"
                           "  tenvik-cli --help\n");
 }
@@ -49,8 +53,25 @@ QString Pomoc()
                "                         (dni niepełnego pierwszego miesiąca), DniPo (dni\n"
                "                         niepełnego ostatniego miesiąca) i Dni (ich suma); pod\n"
                "                         każdym, z wcięciem, jego okresy zawarte: daty i rodzaj.\n"
+               "  milestones PLIK        Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35,\n"
+               "                         40 i 45 lat (nagrody jubileuszowe), po jednym w wierszu:\n"
+               "                         „N lat: DD-MM-RRRR”, z dopiskiem „ (prognoza)”, gdy\n"
+               "                         próg wypada po końcu ostatniego okresu (przy założeniu,\n"
+               "                         że ten okres trwa dalej). Próg, którego nie da się\n"
+               "                         osiągnąć, jest pomijany.\n"
+               "  milestones --csv PLIK...\n"
+               "                         Tabela CSV: plik, próg w latach, data (pusta, gdy brak)\n"
+               "                         i 1 dla prognozy, 0 w przeciwnym razie; po wierszu na\n"
+               "                         każdy próg każdego pliku.\n"
                "\n"
                "Opcje:\n"
+               "  --as-of DD-MM-RRRR     Staż na podany dzień: okresy zaczęte później pomija się,\n"
+               "                         a trwające dłużej kończą się tego dnia (summary).\n"
+               "  --method calendar|anniversary\n"
+               "                         Sposób liczenia: calendar (domyślny) – pełne miesiące\n"
+               "                         kalendarzowe i dni miesięcy niepełnych, jak w programie;\n"
+               "                         anniversary – miesiące od rocznic dnia poprzedzającego\n"
+               "                         początek okresu i pozostałe dni.\n"
                "  --config PLIK          Nazwy rodzajów okresów i ich flagi „Niezaliczany”\n"
                "                         z podanego pliku zamiast z pliku „data.ini” w folderze\n"
                "                         konfiguracji programu.\n"
@@ -126,16 +147,22 @@ private:
     int Podsumowanie(const QString& plik);
     int Csv(const QStringList& pliki);
     int Okresy(const QString& plik);
+    int Progi(const QString& plik);
+    int ProgiCsv(const QStringList& pliki);
 
     QIODevice& fWyjscie;
     QIODevice& fBledy;
     TUstawieniaRodzajow fUstawienia;
     bool fBladWyjscia = false;
+    std::optional<TDzien> fNaDzien;
+    TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
 };
 
 int TCli::Uruchom(const QStringList& argumenty)
 {
     std::optional<QString> config;
+    std::optional<QString> naDzien;
+    std::optional<QString> metoda;
     bool csv = false;
     QStringList pozycyjne;
     bool tylkoPliki = false;
@@ -156,6 +183,14 @@ int TCli::Uruchom(const QStringList& argumenty)
             config = argumenty[++i];
         } else if (a.startsWith(u"--config=")) {
             config = a.mid(9);
+        } else if (a == u"--as-of" || a == u"--method") {
+            if (i + 1 >= argumenty.size())
+                return BladUzycia(QStringLiteral("po %1 brakuje wartości.").arg(a));
+            (a == u"--as-of" ? naDzien : metoda) = argumenty[++i];
+        } else if (a.startsWith(u"--as-of=")) {
+            naDzien = a.mid(8);
+        } else if (a.startsWith(u"--method=")) {
+            metoda = a.mid(9);
         } else {
             return BladUzycia(QStringLiteral("nieznana opcja „%1”.").arg(NazwaWKomunikacie(a)));
         }
@@ -163,12 +198,32 @@ int TCli::Uruchom(const QStringList& argumenty)
     if (pozycyjne.isEmpty())
         return BladUzycia(QStringLiteral("nie podano polecenia."));
     const QString polecenie = pozycyjne.takeFirst();
-    if (polecenie != u"summary" && polecenie != u"periods") {
+    if (polecenie != u"summary" && polecenie != u"periods" && polecenie != u"milestones") {
         return BladUzycia(
             QStringLiteral("nieznane polecenie „%1”.").arg(NazwaWKomunikacie(polecenie)));
     }
-    if (csv && polecenie != u"summary")
-        return BladUzycia(QStringLiteral("opcja --csv należy do polecenia summary."));
+    if (csv && polecenie == u"periods")
+        return BladUzycia(QStringLiteral("opcja --csv należy do poleceń summary i milestones."));
+    if (naDzien && polecenie != u"summary")
+        return BladUzycia(QStringLiteral("opcja --as-of należy do polecenia summary."));
+    if (metoda && polecenie == u"periods")
+        return BladUzycia(QStringLiteral("opcja --method należy do poleceń summary i milestones."));
+    if (naDzien) {
+        fNaDzien = Daty::Parsuj(*naDzien);
+        if (!fNaDzien) {
+            return BladUzycia(QStringLiteral("błędna data „%1” po --as-of (oczekiwano DD-MM-RRRR).")
+                                  .arg(NazwaWKomunikacie(*naDzien)));
+        }
+    }
+    if (metoda) {
+        const std::optional<TMetodaStazu> m = StanStazu::MetodaZNazwy(*metoda);
+        if (!m) {
+            return BladUzycia(
+                QStringLiteral("nieznana metoda „%1” (dozwolone: calendar, anniversary).")
+                    .arg(NazwaWKomunikacie(*metoda)));
+        }
+        fMetoda = *m;
+    }
     if (pozycyjne.isEmpty())
         return BladUzycia(QStringLiteral("nie podano pliku."));
     if (!csv && pozycyjne.size() > 1) {
@@ -181,7 +236,9 @@ int TCli::Uruchom(const QStringList& argumenty)
         return kCliBladPliku;
 
     int wynik;
-    if (csv)
+    if (polecenie == u"milestones")
+        wynik = csv ? ProgiCsv(pozycyjne) : Progi(pozycyjne.first());
+    else if (csv)
         wynik = Csv(pozycyjne);
     else if (polecenie == u"summary")
         wynik = Podsumowanie(pozycyjne.first());
@@ -233,7 +290,8 @@ int TCli::Podsumowanie(const QString& plik)
     if (!Wczytaj(plik, dane, okresy))
         return kCliBladPliku;
     const QStringList wiersze =
-        TekstPodsumowania(okresy, fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC);
+        TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, fMetoda), fUstawienia.NazwaA,
+                          fUstawienia.NazwaB, fUstawienia.NazwaC);
     Pisz(wiersze.join(u'\n') + u'\n');
     return kCliOk;
 }
@@ -270,7 +328,7 @@ int TCli::Csv(const QStringList& pliki)
             wynik = kCliBladPliku;
             continue;
         }
-        const TStazRekordu s = ObliczStaz(okresy);
+        const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
         QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
         for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
             pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
@@ -314,6 +372,51 @@ int TCli::Okresy(const QString& plik)
     }
     Pisz(tekst);
     return kCliOk;
+}
+
+int TCli::Progi(const QString& plik)
+{
+    TDaneOsoby dane;
+    TOkresyCzasowe okresy;
+    if (!Wczytaj(plik, dane, okresy))
+        return kCliBladPliku;
+    QString tekst;
+    for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
+        if (p.Data)
+            tekst += StanStazu::TekstProgu(p) + u'\n';
+    }
+    Pisz(tekst);
+    return kCliOk;
+}
+
+int TCli::ProgiCsv(const QStringList& pliki)
+{
+    const auto wiersz = [](const QStringList& pola) {
+        QStringList pole;
+        for (const QString& p : pola)
+            pole.append(PoleCsv(p));
+        return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
+    };
+    Pisz(QByteArrayLiteral("\xEF\xBB\xBF") +
+         wiersz({QStringLiteral("Plik"), QStringLiteral("Lata"), QStringLiteral("Data"),
+                 QStringLiteral("Prognoza")}));
+    int wynik = kCliOk;
+    for (const QString& plik : pliki) {
+        TDaneOsoby dane;
+        TOkresyCzasowe okresy;
+        if (!Wczytaj(plik, dane, okresy)) {
+            wynik = kCliBladPliku;
+            continue;
+        }
+        QByteArray wiersze;
+        for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
+            wiersze +=
+                wiersz({plik, QString::number(p.Lata), p.Data ? Daty::Formatuj(*p.Data) : QString(),
+                        p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
+        }
+        Pisz(wiersze);
+    }
+    return wynik;
 }
 
 } // namespace

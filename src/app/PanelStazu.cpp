@@ -1,0 +1,170 @@
+// Summary-tab additions: as-of day, thresholds, anniversary total, periods table.
+#include "PanelStazu.h"
+
+#include "MaskEdit.h"
+#include "OkresyCzasowe.h"
+#include "StanStazu.h"
+
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+QTableWidgetItem* Komorka(const QString& tekst, bool liczba)
+{
+    auto* k = new QTableWidgetItem(tekst);
+    k->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (liczba)
+        k->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return k;
+}
+
+} // namespace
+
+TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent), FMemo(Memo)
+{
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+
+    auto* dzien = new QHBoxLayout;
+    lblStanNaDzien = new QLabel(QStringLiteral("Stan na dzień:"));
+    edtStanNaDzien = new TMaskEdit;
+    edtStanNaDzien->setObjectName(QStringLiteral("edtStanNaDzien"));
+    edtStanNaDzien->setToolTip(
+        QStringLiteral("Staż na podany dzień (dd-mm-rrrr); puste pole: cały zapis."));
+    edtStanNaDzien->setMaximumWidth(
+        edtStanNaDzien->fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
+    lblStanNaDzien->setBuddy(edtStanNaDzien);
+    dzien->addWidget(lblStanNaDzien);
+    dzien->addWidget(edtStanNaDzien);
+    dzien->addStretch(1);
+    uklad->addLayout(dzien);
+
+    lblRocznicowo = new QLabel;
+    lblRocznicowo->setObjectName(QStringLiteral("lblRocznicowo"));
+    lblRocznicowo->setToolTip(QStringLiteral(
+        "Inny sposób liczenia: pełne miesiące od rocznic dnia poprzedzającego początek okresu."));
+    lblRocznicowo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblRocznicowo->hide();
+    uklad->addWidget(lblRocznicowo);
+
+    lblProgiStazu = new QLabel(QStringLiteral("Progi stażu:"));
+    lstProgiStazu = new QListWidget;
+    lstProgiStazu->setObjectName(QStringLiteral("lstProgiStazu"));
+    lstProgiStazu->setToolTip(QStringLiteral(
+        "10 lat: urlop 26 dni; 20 do 45 lat: nagrody jubileuszowe. „(prognoza)”: jeśli ostatni "
+        "okres trwa dalej."));
+    // Side by side, wrapping, so seven thresholds take a few lines only.
+    lstProgiStazu->setFlow(QListView::LeftToRight);
+    lstProgiStazu->setWrapping(true);
+    lstProgiStazu->setResizeMode(QListView::Adjust);
+    lstProgiStazu->setSpacing(2);
+    lstProgiStazu->setSelectionMode(QAbstractItemView::NoSelection);
+    lstProgiStazu->setFocusPolicy(Qt::NoFocus);
+    lstProgiStazu->setMaximumHeight(4 * lstProgiStazu->fontMetrics().height() + 16);
+    lblProgiStazu->setBuddy(lstProgiStazu);
+    uklad->addWidget(lblProgiStazu);
+    uklad->addWidget(lstProgiStazu);
+
+    tblOkresy = new QTableWidget(0, 6);
+    tblOkresy->setObjectName(QStringLiteral("tblOkresy"));
+    tblOkresy->setHorizontalHeaderLabels({QStringLiteral("Od"), QStringLiteral("Do"),
+                                          QStringLiteral("Lat"), QStringLiteral("Mies."),
+                                          QStringLiteral("Dni"), QStringLiteral("Niezal.")});
+    const QStringList podpowiedzi{
+        QStringLiteral("Data od"),
+        QStringLiteral("Data do"),
+        QStringLiteral("Pełne lata okresu (pełne miesiące kalendarzowe / 12)"),
+        QStringLiteral("Pełne miesiące ponad lata"),
+        QStringLiteral("Dni niepełnego pierwszego i ostatniego miesiąca"),
+        QStringLiteral("Dni okresów zawartych niezaliczanych do stażu")};
+    for (int i = 0; i < podpowiedzi.size(); ++i)
+        tblOkresy->horizontalHeaderItem(i)->setToolTip(podpowiedzi[i]);
+    tblOkresy->verticalHeader()->hide();
+    tblOkresy->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblOkresy->horizontalHeader()->setStretchLastSection(true);
+    tblOkresy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblOkresy->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblOkresy->setAlternatingRowColors(true);
+    tblOkresy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    tblOkresy->verticalHeader()->setDefaultSectionSize(tblOkresy->fontMetrics().height() + 6);
+    uklad->addWidget(tblOkresy, 1);
+
+    DopasujMemo();
+    connect(edtStanNaDzien, &QLineEdit::textChanged, this, &TPanelStazu::edtStanNaDzienChange);
+}
+
+void TPanelStazu::DopasujMemo()
+{
+    // The nine lines whole, without a scroll bar; the table takes the rest.
+    const QFontMetrics fm(FMemo->font());
+    const int margines = int(FMemo->document()->documentMargin());
+    FMemo->setFixedHeight(9 * fm.lineSpacing() + 2 * margines + 2 * FMemo->frameWidth() + 4);
+}
+
+void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje)
+{
+    DopasujMemo();
+    FOkresy = &Okresy;
+    FRodzaje = Rodzaje;
+
+    // Threshold days belong to the whole record, whatever day is shown.
+    lstProgiStazu->clear();
+    for (const TProgStazu& p : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa)) {
+        auto* pozycja = new QListWidgetItem(p.Data ? StanStazu::TekstProgu(p)
+                                                   : QStringLiteral("%1 lat: —").arg(p.Lata));
+        if (p.Prognoza)
+            pozycja->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+        lstProgiStazu->addItem(pozycja);
+    }
+    Przelicz();
+}
+
+void TPanelStazu::edtStanNaDzienChange()
+{
+    const QString tekst = edtStanNaDzien->Text();
+    const bool pusty = QString(tekst).remove(u' ').remove(u'-').isEmpty();
+    const std::optional<TDzien> dzien = Daty::Parsuj(tekst);
+    // A date still being typed, or a wrong one, leaves the figures as they are.
+    edtStanNaDzien->UstawBlad(!pusty && !dzien && !tekst.contains(u' '));
+    if (!pusty && !dzien)
+        return;
+    if (dzien == FStanNaDzien)
+        return;
+    FStanNaDzien = dzien;
+    Przelicz();
+}
+
+void TPanelStazu::Przelicz()
+{
+    if (!FOkresy)
+        return;
+    const TStazRekordu staz =
+        StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
+    FMemo->setPlainText(
+        TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC).join(u'\n'));
+
+    const TLataMiesiaceDni rocznicowo = StanStazu::Rocznicowo(*FOkresy, FStanNaDzien);
+    lblRocznicowo->setText(StanStazu::WierszRocznicowy(rocznicowo));
+    lblRocznicowo->setVisible(!(rocznicowo == staz.Ogolem));
+
+    const TRekordStazu rekord = RekordStazu::NaDzien(RekordStazu::Z(*FOkresy), FStanNaDzien);
+    tblOkresy->setRowCount(int(rekord.Okresy.size()));
+    for (int i = 0; i < int(rekord.Okresy.size()); ++i) {
+        const TOkresStazu& o = rekord.Okresy[std::size_t(i)];
+        const TLiczbyOkresu l = LiczbyOkresu(o.Od, o.Do);
+        tblOkresy->setItem(i, 0, Komorka(Daty::Formatuj(o.Od), false));
+        tblOkresy->setItem(i, 1, Komorka(Daty::Formatuj(o.Do), false));
+        tblOkresy->setItem(i, 2, Komorka(QString::number(l.Lat), true));
+        tblOkresy->setItem(i, 3, Komorka(QString::number(l.Miesiecy), true));
+        tblOkresy->setItem(i, 4, Komorka(QString::number(l.Dni), true));
+        tblOkresy->setItem(i, 5,
+                           Komorka(QString::number(StanStazu::DniNiezaliczone(o, rekord)), true));
+    }
+}

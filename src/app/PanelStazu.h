@@ -1,0 +1,50 @@
+// The summary tab below the nine lines: the day the seniority is shown for,
+// the threshold days, the anniversary-method total and the per-period table.
+#pragma once
+
+#include "Daty.h"
+#include "UstawieniaRodzajow.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QTableWidget;
+class TMaskEdit;
+class TOkresyCzasowe;
+
+class TPanelStazu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The panel writes the summary's nine lines into Memo (not owned).
+    explicit TPanelStazu(QPlainTextEdit* Memo, QWidget* parent = nullptr);
+
+    // Recomputes everything for the collection (kept for later changes of the
+    // day; it must outlive the panel) and the kind names.
+    void Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje);
+
+    // The day typed in "Stan na dzień"; nothing when the field is empty or
+    // holds no valid date.
+    std::optional<TDzien> StanNaDzien() const { return FStanNaDzien; }
+
+    QLabel* lblStanNaDzien = nullptr;
+    TMaskEdit* edtStanNaDzien = nullptr;
+    QLabel* lblProgiStazu = nullptr;
+    QListWidget* lstProgiStazu = nullptr;
+    QLabel* lblRocznicowo = nullptr;
+    QTableWidget* tblOkresy = nullptr;
+
+private:
+    void edtStanNaDzienChange();
+    void Przelicz();
+    void DopasujMemo();
+
+    QPlainTextEdit* FMemo;
+    TOkresyCzasowe* FOkresy = nullptr;
+    TUstawieniaRodzajow FRodzaje;
+    std::optional<TDzien> FStanNaDzien;
+};

@@ -1,0 +1,43 @@
+// Seniority as of a day and by a method, thresholds and the texts that show
+// them, shared by the summary tab, the timeline and the command-line tool.
+#pragma once
+
+#include "Podsumowanie.h"
+#include "ProgiStazu.h"
+#include "RekordStazu.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class TOkresyCzasowe;
+
+namespace StanStazu {
+
+// Runs the collection's own calculation (its totals stay those of the whole
+// record, as the printed report reads them) and returns the folded totals as
+// of the day by the method: the calendar method as of a day is the program's
+// calculation on the record cut at that day.
+TStazRekordu Oblicz(TOkresyCzasowe& Okresy, std::optional<TDzien> Dzien, TMetodaStazu Metoda);
+
+// The overall total by the anniversary method, folded, without touching the
+// collection's totals.
+TLataMiesiaceDni Rocznicowo(const TOkresyCzasowe& Okresy, std::optional<TDzien> Dzien);
+
+// "Metodą rocznicową: 3 lat, 4 mies., 7 dni".
+QString WierszRocznicowy(const TLataMiesiaceDni& Liczby);
+
+// "10 lat: 30-07-2019", with " (prognoza)" for a projection; empty without a day.
+QString TekstProgu(const TProgStazu& Prog);
+
+// The standard thresholds of the record by the method.
+std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda);
+
+// "calendar" and "anniversary" (the command line's names).
+std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa);
+
+// Days of a period's not-counted sub-periods (by the collection's flags)
+// that lie within the period, each day once.
+std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekord);
+
+} // namespace StanStazu

@@ -1,0 +1,121 @@
+// The timeline tab and saving the timeline as PNG or SVG.
+#include "ZakladkaOsiCzasu.h"
+
+#include "MainTenvik2kModule.h"
+#include "MyApplication.h"
+#include "OkresyCzasowe.h"
+#include "OsCzasu.h"
+#include "StanStazu.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSvgGenerator>
+#include <QVBoxLayout>
+
+TZakladkaOsiCzasu::TDialogZapisu TZakladkaOsiCzasu::DialogZapisu;
+
+namespace {
+
+const QString kFiltrPng = QStringLiteral("Obraz PNG (*.png)");
+const QString kFiltrSvg = QStringLiteral("Rysunek SVG (*.svg)");
+
+} // namespace
+
+TZakladkaOsiCzasu::TZakladkaOsiCzasu(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tsOsCzasu"));
+    auto* uklad = new QVBoxLayout(this);
+    OsCzasu = new TOsCzasu;
+    uklad->addWidget(OsCzasu, 1);
+    btnZapiszObraz = new QPushButton(QStringLiteral("Zapisz obraz..."));
+    btnZapiszObraz->setObjectName(QStringLiteral("btnZapiszObraz"));
+    btnZapiszObraz->setAutoDefault(false);
+    uklad->addWidget(btnZapiszObraz, 0, Qt::AlignRight);
+    connect(btnZapiszObraz, &QPushButton::clicked, this, &TZakladkaOsiCzasu::btnZapiszObrazClick);
+}
+
+void TZakladkaOsiCzasu::Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje)
+{
+    OsCzasu->Ustaw(RekordStazu::Z(Okresy), {Rodzaje.NazwaA, Rodzaje.NazwaB, Rodzaje.NazwaC},
+                   StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa));
+}
+
+bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const
+{
+    const QSize rozmiar =
+        OsCzasu->isVisible() && OsCzasu->width() > 0 ? OsCzasu->size() : QSize(900, 240);
+    const QRect obszar(QPoint(0, 0), rozmiar);
+    // Written to a side file and put in place whole, so a failed save leaves
+    // an older picture of the same name as it was.
+    QSaveFile plik(Plik);
+    if (!plik.open(QIODevice::WriteOnly)) {
+        if (Blad)
+            *Blad = plik.errorString();
+        return false;
+    }
+    bool dobrze;
+    if (QFileInfo(Plik).suffix().compare(u"svg", Qt::CaseInsensitive) == 0) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&plik);
+        svg.setSize(rozmiar);
+        svg.setViewBox(obszar);
+        svg.setTitle(QStringLiteral("Oś czasu"));
+        QPainter p;
+        dobrze = p.begin(&svg);
+        if (dobrze) {
+            OsCzasu->Rysuj(p, obszar);
+            dobrze = p.end();
+        }
+    } else {
+        QImage obraz(rozmiar, QImage::Format_RGB32);
+        {
+            QPainter p(&obraz);
+            OsCzasu->Rysuj(p, obszar);
+        }
+        dobrze = obraz.save(&plik, "PNG");
+    }
+    if (!dobrze || !plik.commit()) {
+        if (Blad)
+            *Blad = plik.error() != QFileDevice::NoError ? plik.errorString()
+                                                         : QStringLiteral("błąd zapisu obrazu");
+        plik.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void TZakladkaOsiCzasu::btnZapiszObrazClick()
+{
+    const QString proponowany =
+        FOstatniPlik.isEmpty() ? APPDATA_PATH + QStringLiteral("os-czasu.png") : FOstatniPlik;
+    std::optional<QString> wybrany;
+    if (DialogZapisu) {
+        wybrany = DialogZapisu(proponowany);
+    } else {
+        QString filtr = proponowany.endsWith(u".svg", Qt::CaseInsensitive) ? kFiltrSvg : kFiltrPng;
+        const QString plik = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Zapisz oś czasu jako obraz"), proponowany,
+            kFiltrPng + QStringLiteral(";;") + kFiltrSvg, &filtr);
+        if (!plik.isEmpty()) {
+            wybrany = plik;
+            // A name without an extension takes the chosen kind's.
+            if (QFileInfo(plik).suffix().isEmpty())
+                *wybrany += filtr == kFiltrSvg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        }
+    }
+    if (!wybrany)
+        return;
+    QString blad;
+    if (!ZapiszObraz(*wybrany, &blad)) {
+        TMyApplication::MessageBox(
+            QStringLiteral("Nie udało się zapisać obrazu do pliku „%1”: %2.").arg(*wybrany, blad),
+            QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    FOstatniPlik = *wybrany;
+}

@@ -1,0 +1,41 @@
+// The tab "Oś czasu": the timeline of the record and "Zapisz obraz...".
+#pragma once
+
+#include "UstawieniaRodzajow.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QPushButton;
+class TOkresyCzasowe;
+class TOsCzasu;
+
+class TZakladkaOsiCzasu : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TZakladkaOsiCzasu(QWidget* parent = nullptr);
+
+    // Redraws the timeline from the collection, its flags and the kind names.
+    void Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje);
+
+    // Saves the timeline as SVG when the name ends in ".svg", otherwise as
+    // PNG, at the size shown (or a default size while hidden). On failure
+    // returns false with the reason in Blad.
+    bool ZapiszObraz(const QString& Plik, QString* Blad = nullptr) const;
+
+    // Test seam for the save dialog: given the proposed name, returns the
+    // chosen file or nothing (cancelled). Unset, the real dialog is shown.
+    using TDialogZapisu = std::function<std::optional<QString>(const QString& Nazwa)>;
+    static TDialogZapisu DialogZapisu;
+
+    TOsCzasu* OsCzasu = nullptr;
+    QPushButton* btnZapiszObraz = nullptr;
+
+    void btnZapiszObrazClick();
+
+private:
+    QString FOstatniPlik;
+};
