@@ -14,13 +14,15 @@
 
 namespace {
 
-// Periods of 5 days with a gap of 5 between them, so that a period fits
-// into any gap.
+// Periods of 4 days with a gap of 4 between them (100,000 of them still
+// end before the latest allowed day), so that a period fits into any gap.
+constexpr int kStart = 1;
+constexpr int kKrok = 8;
+
 void Wypelnij(TOkresyCzasowe& oc, int n)
 {
-    const int start = 36526;
     for (int i = 0; i < n; ++i)
-        oc.DodajDaty(start + 10 * i, start + 10 * i + 4, 0);
+        oc.DodajDaty(kStart + kKrok * i, kStart + kKrok * i + 3, 0);
 }
 
 struct TPanel
@@ -45,6 +47,8 @@ struct TPanel
 void BM_FullRepaint(benchmark::State& state)
 {
     TPanel p(int(state.range(0)));
+    if (p.panel->Okresy().Count() != state.range(0))
+        state.SkipWithError("not every period was added");
     for (auto _ : state) {
         p.panel->Okresy().RepaintTree();
         QCoreApplication::processEvents();
@@ -55,8 +59,8 @@ void BM_DodajAccepted(benchmark::State& state)
 {
     const int n = int(state.range(0));
     TPanel p(n);
-    const int srodek = 36526 + 10 * (n / 2) + 6; // a gap in the middle
-    p.Wpisz(srodek, srodek + 2);
+    const int srodek = kStart + kKrok * (n / 2) + 5; // a gap in the middle
+    p.Wpisz(srodek, srodek + 1);
     for (auto _ : state) {
         p.panel->btnDodajClick();
         QCoreApplication::processEvents();
@@ -73,8 +77,8 @@ void BM_DodajRefused(benchmark::State& state)
 {
     const int n = int(state.range(0));
     TPanel p(n);
-    const int srodek = 36526 + 10 * (n / 2);
-    p.Wpisz(srodek + 2, srodek + 7); // shares days with a period
+    const int srodek = kStart + kKrok * (n / 2);
+    p.Wpisz(srodek + 2, srodek + 6); // shares days with a period
     for (auto _ : state) {
         p.panel->btnDodajClick();
         QCoreApplication::processEvents();

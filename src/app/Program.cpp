@@ -12,10 +12,37 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
+#include <QSvgRenderer>
 #include <QTranslator>
+
+namespace {
+
+// The window icon drawn by QtSvg directly, in the sizes the window system
+// asks for: a QIcon of the .svg file would first load the icon-engine plugin
+// and every image-format plugin, before the first window shows.
+QIcon IkonaOkna()
+{
+    QSvgRenderer svg(QStringLiteral(":/app/ikona.svg"));
+    QIcon ikona;
+    for (const int bok : {16, 32, 48, 64}) {
+        QImage obraz(bok, bok, QImage::Format_ARGB32_Premultiplied);
+        obraz.fill(Qt::transparent);
+        QPainter p(&obraz);
+        p.setRenderHint(QPainter::Antialiasing);
+        svg.render(&p);
+        p.end();
+        ikona.addPixmap(QPixmap::fromImage(obraz));
+    }
+    return ikona;
+}
+
+} // namespace
 
 void UstawWygladAplikacji(TMyApplication& app)
 {
@@ -33,7 +60,7 @@ void UstawWygladAplikacji(TMyApplication& app)
     QFile styl(QStringLiteral(":/app/styl.qss"));
     if (styl.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromUtf8(styl.readAll()));
-    app.setWindowIcon(QIcon(QStringLiteral(":/app/ikona.svg")));
+    app.setWindowIcon(IkonaOkna());
 }
 
 int UruchomProgram(TMyApplication& app)

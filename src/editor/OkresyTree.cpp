@@ -2,6 +2,7 @@
 #include "OkresyTree.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <utility>
 
 TOkresyTree::TOkresyTree(QWidget* parent) : QTreeWidget(parent)
@@ -55,7 +56,7 @@ void TOkresyTree::Wstaw()
     const QList<QTreeWidgetItem*> wezly = std::exchange(fOczekujace, {});
     addTopLevelItems(wezly);
     for (int i : std::exchange(fDoRozwiniecia, {}))
-        topLevelItem(pierwszy + i)->setExpanded(true);
+        Rozwin(topLevelItem(pierwszy + i));
 }
 
 QTreeWidgetItem* TOkresyTree::Wezel(int topLevelIndex) const
@@ -93,7 +94,16 @@ void TOkresyTree::Expand(int topLevelIndex)
     const int wstawione = topLevelItemCount();
     if (topLevelIndex >= wstawione && topLevelIndex - wstawione < fOczekujace.size())
         fDoRozwiniecia.push_back(topLevelIndex - wstawione);
-    else if (QTreeWidgetItem* wezel = topLevelItem(topLevelIndex))
+    else
+        Rozwin(topLevelItem(topLevelIndex));
+}
+
+void TOkresyTree::Rozwin(QTreeWidgetItem* wezel)
+{
+    // A node without children shows the same expanded or not, and the view
+    // would keep a persistent index for it, which every later insertion of a
+    // row has to update: only nodes with sub-periods are expanded.
+    if (wezel && wezel->childCount() > 0)
         wezel->setExpanded(true);
 }
 
@@ -121,6 +131,12 @@ void TOkresyTree::ResetTopLevel(int topLevelIndex, const QString& text, int imag
         return;
     wezel->setText(0, text);
     UstawObrazek(wezel, imageIndex, selectedIndex);
+    if (wezel->isExpanded()) {
+        // As a new node: not expanded until Expand finds children again. Not
+        // a user's collapse, which the panel would refuse at once.
+        const QSignalBlocker cicho(this);
+        wezel->setExpanded(false);
+    }
     qDeleteAll(wezel->takeChildren());
 }
 

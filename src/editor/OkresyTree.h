@@ -45,6 +45,7 @@ private:
     QTreeWidgetItem* Wezel(int topLevelIndex) const;
     // Inserts the nodes added during an update.
     void Wstaw();
+    void Rozwin(QTreeWidgetItem* wezel);
 
     const QList<QIcon>* fObrazki = nullptr;
     int fAktualizacje = 0;

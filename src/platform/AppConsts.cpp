@@ -84,7 +84,11 @@ void InitAppConsts()
         folder.replace(i, n, u'?');
     }
     try {
-        MainIni->WriteString(QStringLiteral("System"), QStringLiteral("AppLocated"), folder);
+        // Written when it changed only: the same note again would cost a
+        // synchronous write to the disk at every start.
+        const QString sekcja = QStringLiteral("System"), klucz = QStringLiteral("AppLocated");
+        if (MainIni->ReadString(sekcja, klucz, QString()) != folder)
+            MainIni->WriteString(sekcja, klucz, folder);
     } catch (const EIniError&) {
     }
 }

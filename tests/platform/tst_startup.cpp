@@ -265,6 +265,18 @@ void TestStartup::secondRunRewritesAppLocated()
     QCOMPARE(ReadBytes(config), "; ustawienia\r\n[System]\r\nAppLocated=" + EXE_PATH.toLatin1() +
                                     "\r\nInny=1\r\n[Inne]\r\nx=y\r\n");
     QCOMPARE(MainIni->ReadString("System", "AppLocated", ""), EXE_PATH);
+
+    // Started again from the same folder: the file is left as it is (no
+    // synchronous rewrite at every start).
+    const QDateTime dawno(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile f(config);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(dawno, QFileDevice::FileModificationTime));
+    }
+    InitAppConsts();
+    QCOMPARE(QFileInfo(config).lastModified(), dawno);
+    QCOMPARE(MainIni->ReadString("System", "AppLocated", ""), EXE_PATH);
 }
 
 void TestStartup::programFolderWindows1250CannotName()
