@@ -2,11 +2,10 @@
 #include "JakDlaczego.h"
 
 #include "AppConsts.h"
+#include "PlikObokProgramu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -153,28 +152,30 @@ QString FolderTematow()
     return PROGRAMDATA_PATH + QStringLiteral("Why/");
 }
 
-QStringList FolderyWbudowane()
-{
-    QString exe = EXE_PATH;
-    if (exe.isEmpty() && QCoreApplication::instance() != nullptr)
-        exe = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    if (exe.isEmpty())
-        return {};
-    return {exe + QStringLiteral("Why/"),
-            QDir::cleanPath(exe + QStringLiteral("../share/tenvik/Why")) + QLatin1Char('/')};
-}
+namespace {
 
-QString PlikTematow(const QString& nazwaOkna)
+QString ZnalezionyPlik(const QString& nazwaOkna, const QString* folderProgramu)
 {
     const QString name = nazwaOkna + QStringLiteral(".why");
     const QString folder = FolderTematow();
     if (!folder.isEmpty() && QFileInfo(folder + name).isFile())
         return folder + name;
-    for (const QString& shipped : FolderyWbudowane()) {
-        if (QFileInfo(shipped + name).isFile())
-            return shipped + name;
-    }
-    return QString();
+    const QString shipped = QStringLiteral("Why/") + name;
+    const QString path = folderProgramu != nullptr ? PlikObokProgramu(shipped, *folderProgramu)
+                                                   : PlikObokProgramu(shipped);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+QString PlikTematow(const QString& nazwaOkna)
+{
+    return ZnalezionyPlik(nazwaOkna, nullptr);
+}
+
+QString PlikTematow(const QString& nazwaOkna, const QString& folderProgramu)
+{
+    return ZnalezionyPlik(nazwaOkna, &folderProgramu);
 }
 
 } // namespace JakDlaczego

@@ -49,12 +49,11 @@ namespace JakDlaczego {
 // PROGRAMDATA_PATH + "Why/" (empty while PROGRAMDATA_PATH is unknown).
 QString FolderTematow();
 
-// The folders where shipped topics are looked for: "Why/" next to the program
-// file, then "../share/tenvik/Why/" relative to it (the installed layout).
-QStringList FolderyWbudowane();
-
 // The topic file of a window: the site's own in the topic folder when it
-// exists, else the shipped one, else an empty text.
+// exists, else the one shipped with the program ("Why/<key>.why" next to the
+// program file or in ../share/tenvik/ relative to it), else an empty text.
 QString PlikTematow(const QString& nazwaOkna);
+// The same, with the shipped topics looked up from the given program folder.
+QString PlikTematow(const QString& nazwaOkna, const QString& folderProgramu);
 
 } // namespace JakDlaczego
