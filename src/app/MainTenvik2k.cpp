@@ -11,6 +11,7 @@
 #include "OkresyCzasowe.h"
 #include "PanelStazu.h"
 #include "Podsumowanie.h"
+#include "PoleWin1250.h"
 #include "Pulpit.h"
 #include "RodzajeOkresow.h"
 #include "Ustawienia.h"
@@ -51,43 +52,54 @@ const QString TytulZapisu =
 const QStringList FiltryPlikow = {QStringLiteral("Pliki Kelvaro Tenvik (*.tvk)"),
                                   QStringLiteral("Wszystkie pliki (*)")};
 
-// Keeps out of an identification field what the record file (Windows-1250)
-// cannot hold, and tells the user why, instead of losing it at save.
-class TPoleWin1250 : public QValidator
+
+// One line of the load report: a period line with its dates, any other
+// line as it stands.
+QString OpisLinii(const TPominietaLinia& l)
 {
-public:
-    explicit TPoleWin1250(QLineEdit* pole) : QValidator(pole), FPole(pole) {}
+    const QStringList pola = l.Wartosc.split(u';');
+    bool ok = pola.size() >= 3;
+    int dzien[2] = {0, 0};
+    for (int i = 0; ok && i < 2; ++i)
+        dzien[i] = pola[i].toInt(&ok);
+    const QString wiersz = QStringLiteral("%1=%2").arg(l.Klucz, l.Wartosc);
+    if (!ok)
+        return QStringLiteral("wiersz „%1” w sekcji [%2]").arg(wiersz, l.Sekcja);
+    const QString daty = Daty::Formatuj(TDzien(dzien[0])) + QStringLiteral(" – ") +
+                         Daty::Formatuj(TDzien(dzien[1]));
+    if (l.Sekcja.compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("okres %1 (%2)").arg(daty, wiersz);
+    return QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+}
 
-    State validate(QString& input, int& pos) const override
-    {
-        qsizetype zly = Win1250::FindUnencodable(input);
-        if (zly < 0)
-            return Acceptable;
-        const QString opis = Win1250::DescribeCharacter(input, zly);
-        while (zly >= 0) {
-            const qsizetype dl = input[zly].isHighSurrogate() && zly + 1 < input.size() ? 2 : 1;
-            input.remove(zly, dl);
-            if (pos > zly)
-                pos = int(std::max<qsizetype>(zly, pos - dl));
-            zly = Win1250::FindUnencodable(input);
-        }
-        QToolTip::showText(FPole->mapToGlobal(QPoint(0, FPole->height())),
-                           QStringLiteral("Znak %1 nie może być zapisany w pliku stażu pracy "
-                                          "(kodowanie Windows-1250), więc został pominięty.")
-                               .arg(opis),
-                           FPole);
-        return Acceptable;
+// The message telling what a load left out, or nothing when it left nothing.
+QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStringList& pola)
+{
+    if (linie.isEmpty() && pola.isEmpty())
+        return QString();
+    constexpr int kNajwyzej = 15;
+    QStringList punkty;
+    for (const QString& pole : pola) {
+        punkty << QStringLiteral("pole „%1”: pominięto znaki, których nie można zapisać "
+                                 "w kodowaniu Windows-1250")
+                      .arg(pole);
     }
-
-private:
-    QLineEdit* FPole;
-};
+    for (int i = 0; i < linie.size() && i < kNajwyzej; ++i)
+        punkty << OpisLinii(linie[i]);
+    if (linie.size() > kNajwyzej)
+        punkty << QStringLiteral("… oraz %1 innych wierszy").arg(linie.size() - kNajwyzej);
+    const QString nazwa = QDir::toNativeSeparators(plik);
+    return QStringLiteral("Nie wszystko z pliku %1 zostało wczytane:\r\n\r\n- %2\r\n\r\n"
+                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku; "
+                          "wcześniej plik w obecnej postaci zostanie zachowany jako %3.")
+        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")), nazwa + QStringLiteral(".bak"));
+}
 
 QLineEdit* PoleTekstowe(const QString& nazwa)
 {
     auto* pole = new QLineEdit;
     pole->setObjectName(nazwa);
-    pole->setValidator(new TPoleWin1250(pole));
+    TPoleWin1250::Zaloz(pole);
     return pole;
 }
 
@@ -231,10 +243,17 @@ void TfrmMainTenvik2k::FormCreate()
 
     FPlik = std::make_unique<TPlikRekordu>(FCurrFileDataName);
     TDaneOsoby dane;
+    TPominiete pominiete;
     try {
-        FPlik->Wczytaj(dane, Okresy());
+        pominiete = FPlik->Wczytaj(dane, Okresy());
     } catch (const EIniError& e) {
-        PokazBlad(e.Message());
+        PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
+        // The file named stays as it is; the run goes on with the scratch record.
+        if (!PlikPierwotny) {
+            PlikPierwotny = true;
+            FCurrFileDataName = TPlikRekordu::PlikTymczasowy();
+            FPlik = std::make_unique<TPlikRekordu>(FCurrFileDataName);
+        }
     }
 
     frmSwiadectwa->setParent(tsStazOgolny);
@@ -249,6 +268,7 @@ void TfrmMainTenvik2k::FormCreate()
             Qt::UniqueConnection);
 
     PokazDaneOsoby(dane);
+    ZglosPominiete(pominiete, dane);
     tmrPlikEdytowany->start();
 }
 
@@ -284,6 +304,39 @@ void TfrmMainTenvik2k::PokazDaneOsoby(const TDaneOsoby& Dane)
     edtIdentyfDodat->setText(Dane.Identyf);
 }
 
+void TfrmMainTenvik2k::ZglosPominiete(const TPominiete& Linie, const TDaneOsoby& Wczytane)
+{
+    // The fields drop what the file cannot hold as the text is set.
+    QStringList pola;
+    const std::pair<const char*, std::pair<const QString*, QLineEdit*>> wszystkie[] = {
+        {"Imię", {&Wczytane.Imie, edtImie}},
+        {"Nazwisko", {&Wczytane.Nazwisko, edtNazwisko}},
+        {"PESEL", {&Wczytane.Pesel, edtPesel}},
+        {"Identyfikator dodatkowy", {&Wczytane.Identyf, edtIdentyfDodat}}};
+    for (const auto& [nazwa, pole] : wszystkie) {
+        if (*pole.first != pole.second->text())
+            pola << QString::fromUtf8(nazwa);
+    }
+    const QString opis = OpisPominietych(CurrFileDataName(), Linie, pola);
+    if (opis.isEmpty())
+        return;
+    if (Linie.isEmpty())
+        FPlik->ZachowajKopie(); // the lines are kept already
+    TMyApplication::MessageBox(opis, QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+}
+
+bool TfrmMainTenvik2k::NaBrudnopisie() const
+{
+    return CurrFileDataName() == TPlikRekordu::PlikTymczasowy();
+}
+
+bool TfrmMainTenvik2k::CosWpisano() const
+{
+    const TDaneOsoby dane = DaneOsoby();
+    return Okresy().Count() > 0 || !dane.Imie.isEmpty() || !dane.Nazwisko.isEmpty() ||
+           !dane.Pesel.isEmpty() || !dane.Identyf.isEmpty();
+}
+
 void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 {
     TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
@@ -311,6 +364,7 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
         if (skutek.WyczyscPlikPierwotny)
             PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
+        ZglosPominiete(skutek.Pominiete, dane);
         return true;
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
@@ -369,6 +423,21 @@ void TfrmMainTenvik2k::btnZapiszClick()
 
 void TfrmMainTenvik2k::btn1Click()
 {
+    // The next start deletes the scratch file: what was typed into it is
+    // offered a name first.
+    if (NaBrudnopisie() && CosWpisano()) {
+        const int odp = TMyApplication::MessageBox(
+            QStringLiteral("Wpisane dane nie zostały zapisane pod żadną nazwą i po wczytaniu "
+                           "innego pliku zostaną utracone.\r\nCzy chcesz je najpierw zapisać?"),
+            QStringLiteral("Pytanie"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (odp == IDYES) {
+            btnZapiszClick();
+            if (NaBrudnopisie())
+                return; // the save dialog was cancelled or the save failed
+        } else if (odp != IDNO) {
+            return;
+        }
+    }
     const std::optional<QString> plik = WybierzPlik(false, QString());
     if (plik)
         WczytajZPliku(*plik);
@@ -441,6 +510,15 @@ void TfrmMainTenvik2k::ZamknijBezPytania()
     close();
 }
 
+void TfrmMainTenvik2k::ZakonczNaSygnal()
+{
+    ZamknijBezPytania();
+    // Every event loop ends, the modal ones of open dialogs too: each dialog
+    // returns as cancelled (a message window as if closed by its caption),
+    // and none opens any more. The record is written when the window goes.
+    QCoreApplication::exit(0);
+}
+
 void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
 {
     TfrmAncestor::FormCloseQuery(CanClose);
@@ -489,13 +567,19 @@ void TfrmMainTenvik2k::FormDestroy()
     TfrmAncestor::FormDestroy();
     tmrPlikEdytowany->stop();
     // A close that went through the question has written the record already.
-    if (FPlik && frmSwiadectwa && !FZapisanyPrzyZamknieciu) {
-        try {
-            FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
-        } catch (const EIniError&) {
-            if (FBezPytania)
-                ZapiszAwaryjnie();
+    if (FPlik && frmSwiadectwa) {
+        bool zapisany = FZapisanyPrzyZamknieciu;
+        if (!zapisany) {
+            try {
+                FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
+                zapisany = true;
+            } catch (const EIniError&) {
+            }
         }
+        // Nobody can be asked (logout, shutdown). The next start deletes the
+        // scratch file, so what was typed into it is kept elsewhere too.
+        if (FBezPytania && (!zapisany || (NaBrudnopisie() && CosWpisano())))
+            ZapiszAwaryjnie();
     }
     TfrmLista::PlikEdytowanyHook = nullptr;
     FPlik.reset();

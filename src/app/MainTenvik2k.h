@@ -53,8 +53,12 @@ public:
     bool ZapiszDoPliku(const QString& FileName);
 
     // Closes the window without any question (logout, shutdown); the record
-    // is still written into the current file.
+    // is still written into the current file, and a scratch record that
+    // holds anything also into "Odzyskany_<time>.tvk" beside it.
     void ZamknijBezPytania();
+    // SIGTERM, SIGHUP: open dialogs end as cancelled, the window closes
+    // without a question and the event loop ends.
+    void ZakonczNaSygnal();
 
     // Test seam for the open and save dialogs: given whether it is the save
     // dialog, the starting folder and the proposed name, returns the chosen
@@ -103,6 +107,10 @@ private:
     void ZbudujKontrolki();
     void PokazDaneOsoby(const TDaneOsoby& Dane);
     void PokazBlad(const QString& Tekst);
+    // Tells the user what loading the current file left out, if anything.
+    void ZglosPominiete(const TPominiete& Linie, const TDaneOsoby& Wczytane);
+    bool NaBrudnopisie() const; // the scratch file is the current file
+    bool CosWpisano() const;    // the record shown holds anything
     bool ZapiszAwaryjnie();
     std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
 

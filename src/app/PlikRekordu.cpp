@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -28,22 +30,118 @@ QString Natywna(const QString& plik)
         QStringLiteral("Nie można otworzyć pliku „%1”: %2.").arg(Natywna(plik), powod));
 }
 
-// Refuses, before anything changes, a file that is there but cannot be read
-// (it would load as an empty record). A missing file is an empty record.
-void SprawdzOdczyt(const QString& plik)
+// Refuses, before anything changes, what cannot be a record file: it would
+// load as an empty record and be rewritten at the next save, or it could not
+// be read within reason (a device, a pipe, a huge file). A missing file is an
+// empty record.
+void SprawdzPlik(const QString& plik)
 {
     const QFileInfo info(plik);
     if (!info.exists())
         return;
     if (info.isDir())
         BladOtwarcia(plik, QStringLiteral("to jest folder"));
+    if (!info.isFile())
+        BladOtwarcia(plik, QStringLiteral("to nie jest zwykły plik"));
+    if (info.size() > TPlikRekordu::kMaksRozmiar) {
+        BladOtwarcia(plik, QStringLiteral("plik ma %1 MB, to za dużo jak na zapis stażu pracy "
+                                          "(najwyżej %2 MB)")
+                               .arg(info.size() / (1024 * 1024))
+                               .arg(TPlikRekordu::kMaksRozmiar / (1024 * 1024)));
+    }
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly))
         BladOtwarcia(plik, QStringLiteral("brak dostępu do odczytu"));
 }
 
-// The person and the periods, in one read of the file.
-void CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
+// A file with text but neither section is something else opened by mistake
+// (a picture, a letter); saving the record into it would destroy it.
+void SprawdzRekord(const TIniFile& ini)
+{
+    if (ini.SectionExists(kDane) || ini.SectionExists(kMain))
+        return;
+    if (QFileInfo(ini.FileName()).size() > 0) {
+        BladOtwarcia(ini.FileName(),
+                     QStringLiteral("to nie jest plik stażu pracy (nie ma w nim sekcji [Dane] "
+                                    "ani [Main])"));
+    }
+}
+
+// The period line as the collection would write it after reading it, or the
+// text itself when the collection would refuse it.
+QString PostacLinii(TOkresyCzasowe& robocza, const QString& wartosc)
+{
+    robocza.Clear();
+    return robocza.AddStringDates(wartosc) == 0 ? robocza.GetStringDates(0) : wartosc;
+}
+
+// What the next save would erase without writing it again: every key line of
+// a section the save erases (see TOkresyCzasowe::SekcjaOkresow) that is not
+// among the lines the loaded record writes. Lines are matched by their value
+// (a period keeps its line when sorting moves its key), sub-period lines
+// among those of the period their section belonged to.
+TPominiete LinieBezPokrycia(const TIniFile& ini, const TOkresyCzasowe& Okresy)
+{
+    using TZbior = QHash<QString, int>; // line -> how many times still to be matched
+    TZbior okresy;
+    QHash<QString, TZbior> podokresy; // period line -> its sub-period lines
+    for (int i = 0; i < Okresy.Count(); ++i) {
+        const QString linia = Okresy.GetStringDates(i);
+        ++okresy[linia];
+        if (const TOkresyCzasowe* pod = Okresy.PodajOkresCzasowy(i)) {
+            TZbior& zbior = podokresy[linia];
+            for (int j = 0; j < pod->Count(); ++j)
+                ++zbior[pod->GetStringDates(j)];
+        }
+    }
+    const auto wez = [](TZbior* zbior, const QString& linia) {
+        if (!zbior)
+            return false;
+        const auto it = zbior->find(linia);
+        if (it == zbior->end() || it.value() == 0)
+            return false;
+        --it.value();
+        return true;
+    };
+
+    TOkresyCzasowe robocza;
+    TPominiete wynik;
+    QHash<QString, TZbior*> sekcje; // nested section name (lower case) -> its lines
+    ini.ForEachKeyLine([&](const QString& sekcja, const QString& klucz, const QString& wartosc) {
+        if (!TOkresyCzasowe::SekcjaOkresow(kMain, sekcja))
+            return; // the save leaves it alone
+        if (sekcja.compare(kMain, Qt::CaseInsensitive) == 0) {
+            if (klucz.compare(QStringLiteral("Count"), Qt::CaseInsensitive) == 0)
+                return; // written anew, never read
+            if (!wez(&okresy, PostacLinii(robocza, wartosc)))
+                wynik.append({sekcja, klucz, wartosc});
+            return;
+        }
+        // A nested section "Main" + k belongs to the period of key "Main" + k.
+        const QString nazwa = sekcja.toLower();
+        auto it = sekcje.find(nazwa);
+        if (it == sekcje.end()) {
+            TZbior* zbior = nullptr;
+            bool ok = false;
+            const QStringView numer = QStringView(sekcja).mid(kMain.size());
+            const int k = sekcja.startsWith(kMain, Qt::CaseInsensitive) ? numer.toInt(&ok) : -1;
+            if (ok && k >= 0 && QString::number(k) == numer) {
+                const QString okres = ini.ReadString(kMain, kMain + QString::number(k), QString());
+                const auto pod = podokresy.find(PostacLinii(robocza, okres));
+                if (pod != podokresy.end())
+                    zbior = &pod.value();
+            }
+            it = sekcje.insert(nazwa, zbior);
+        }
+        if (!wez(it.value(), PostacLinii(robocza, wartosc)))
+            wynik.append({sekcja, klucz, wartosc});
+    });
+    return wynik;
+}
+
+// The person and the periods, in one read of the file; returns the lines
+// the read left out.
+TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
 {
     TIniUpdate odczyt(ini);
     TDaneOsoby dane;
@@ -52,8 +150,10 @@ void CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
     dane.Pesel = ini.ReadString(kDane, QStringLiteral("Pesel"), QString());
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
     Okresy.LoadFromINI(kMain, ini);
+    TPominiete pominiete = LinieBezPokrycia(ini, Okresy);
     odczyt.Commit();
     Dane = std::move(dane);
+    return pominiete;
 }
 
 QByteArray CzytajBajty(const QString& plik)
@@ -86,13 +186,39 @@ void TPlikRekordu::UsunPlikTymczasowy()
     QFile::remove(PlikTymczasowy());
 }
 
-void TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
+TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
 {
-    CzytajRekord(*FDataIni, Dane, Okresy);
+    SprawdzPlik(FCurrFileDataName);
+    SprawdzRekord(*FDataIni);
+    const QByteArray bajty =
+        QFileInfo::exists(FCurrFileDataName) ? CzytajBajty(FCurrFileDataName) : QByteArray();
+    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy);
+    if (pominiete.isEmpty())
+        FOryginal.reset();
+    else
+        FOryginal = bajty;
+    return pominiete;
+}
+
+void TPlikRekordu::ZachowajKopie()
+{
+    if (FOryginal || !QFileInfo(FCurrFileDataName).isFile())
+        return;
+    try {
+        FOryginal = CzytajBajty(FCurrFileDataName);
+    } catch (const EIniError&) {
+        // read a moment ago; nothing better can be done now
+    }
 }
 
 void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy)
 {
+    // The lines the load left out go now: the file as it was read is kept
+    // beside it first.
+    if (FOryginal) {
+        ReplaceFileAtomically(FCurrFileDataName + QStringLiteral(".bak"), *FOryginal);
+        FOryginal.reset();
+    }
     TIniUpdate zmiana(*FDataIni);
     FDataIni->WriteString(kDane, QStringLiteral("Imie"), Dane.Imie);
     FDataIni->WriteString(kDane, QStringLiteral("Nazwisko"), Dane.Nazwisko);
@@ -105,15 +231,22 @@ void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Ok
 TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Dane,
                                          TOkresyCzasowe& Okresy)
 {
-    ZapiszZmiany(Dane, Okresy);
-    SprawdzOdczyt(FileName);
-
+    // Everything that can refuse the file comes before the shown record is
+    // written away.
+    SprawdzPlik(FileName);
     auto ini = std::make_unique<TIniFile>(FileName);
-    CzytajRekord(*ini, Dane, Okresy);
+    SprawdzRekord(*ini);
+    const QByteArray bajty = QFileInfo::exists(FileName) ? CzytajBajty(FileName) : QByteArray();
+    ZapiszZmiany(Dane, Okresy);
 
+    TSkutekPliku skutek;
+    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy);
     FDataIni = std::move(ini);
     FCurrFileDataName = FileName;
-    TSkutekPliku skutek;
+    if (skutek.Pominiete.isEmpty())
+        FOryginal.reset();
+    else
+        FOryginal = bajty;
     skutek.NazwaPliku = FileName;
     return skutek;
 }
@@ -161,20 +294,33 @@ bool TPlikRekordu::TenSamPlik(const QString& FileName) const
     return false;
 }
 
-// The record alone, written into a scratch file beside FileName and put in
-// its place as a whole; false when that cannot be done either.
+// The current file as it stands (its other sections too) with the record
+// written over it, put in FileName's place as a whole through a scratch file
+// of a unique name; false when that cannot be done either.
 bool TPlikRekordu::ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
-                                const TOkresyCzasowe& Okresy)
+                                const TOkresyCzasowe& Okresy) const
 {
-    const QString roboczy = FileName + QStringLiteral(".zapis");
-    QFile::remove(roboczy);
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tenvik-XXXXXX"));
+    if (!folder.isValid())
+        return false;
     try {
+        const QString roboczy = folder.filePath(QStringLiteral("rekord.tvk"));
+        QByteArray biezacy;
+        if (QFileInfo(FCurrFileDataName).isFile()) {
+            try {
+                biezacy = CzytajBajty(FCurrFileDataName);
+            } catch (const EIniError&) {
+                // gone or unreadable: the record alone
+            }
+        }
+        // The ".bak" copy that was due keeps its bytes in the new file.
+        if (FOryginal && biezacy.isEmpty())
+            biezacy = *FOryginal;
+        ReplaceFileAtomically(roboczy, biezacy);
         TPlikRekordu(roboczy).ZapiszZmiany(Dane, Okresy);
         ReplaceFileAtomically(FileName, CzytajBajty(roboczy));
     } catch (const EIniError&) {
-        QFile::remove(roboczy);
         return false;
     }
-    QFile::remove(roboczy);
     return true;
 }

@@ -4,8 +4,10 @@
 
 #include "IniFile.h"
 
+#include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class TOkresyCzasowe;
 
@@ -19,9 +21,22 @@ struct TDaneOsoby
     bool operator==(const TDaneOsoby&) const = default;
 };
 
+// A line of a record file that loading left out (refused, unreadable, after a
+// gap, written twice, in a section of its own that nothing reads) and that
+// the next save would therefore erase.
+struct TPominietaLinia
+{
+    QString Sekcja;
+    QString Klucz;
+    QString Wartosc;
+    bool operator==(const TPominietaLinia&) const = default;
+};
+using TPominiete = QList<TPominietaLinia>;
+
 // What the main window shows after a successful open or save under a name.
 struct TSkutekPliku
 {
+    TPominiete Pominiete; // of the file opened
     QString NazwaPliku;                // the file-name label's new text
     bool WyczyscPlikEdytowany = true;  // PlikEdytowany = false
     bool WyczyscPlikPierwotny = false; // PlikPierwotny = false
@@ -54,31 +69,46 @@ public:
     const QString& CurrFileDataName() const { return FCurrFileDataName; }
     TIniFile& DataIni() { return *FDataIni; }
 
+    // Largest file taken as a record; anything bigger is refused unread.
+    static constexpr qint64 kMaksRozmiar = 32 * 1024 * 1024;
+
     // Reads the record of the current file (a missing file gives an empty
-    // record).
-    void Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy);
+    // record) and returns the lines it left out. Refuses (EPlikRekordu, with
+    // Dane and Okresy untouched) a folder, anything but a regular file, a
+    // file it cannot read, one over kMaksRozmiar, and one that is not empty
+    // but has neither a "Dane" nor a "Main" section (not a record at all).
+    // When lines were left out, the file as read is kept: the first write
+    // into it saves it beside it as "<name>.bak" first.
+    TPominiete Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy);
+
+    // Keeps the current file as it is now for a ".bak" copy before the next
+    // write (loading changed something that the write would not restore).
+    void ZachowajKopie();
 
     // Writes the "Dane" keys and the periods into the current file as one
-    // atomic replace.
+    // atomic replace (after the ".bak" copy, when one is due).
     void ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy);
 
     // Writes the record shown (Dane, Okresy) into the current file, then
-    // makes FileName current and loads it into Dane and Okresy. A failed
-    // write stops the open; a file that exists but cannot be read is refused.
+    // makes FileName current and loads it into Dane and Okresy. A file that
+    // Wczytaj refuses, or a failed write, stops the open with nothing changed.
     TSkutekPliku WczytajZPliku(const QString& FileName, TDaneOsoby& Dane, TOkresyCzasowe& Okresy);
 
     // Writes the record into the current file, copies that file byte for
     // byte onto FileName (atomically) and makes FileName current. Saving onto
     // the current file itself only writes the record. When the current file
-    // cannot be written, the record alone is written into FileName.
+    // cannot be written, its content as it stands (other sections included)
+    // with the record written over it goes into FileName instead.
     TSkutekPliku ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
                                const TOkresyCzasowe& Okresy);
 
 private:
-    static bool ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
-                             const TOkresyCzasowe& Okresy);
+    bool ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
+                      const TOkresyCzasowe& Okresy) const;
     bool TenSamPlik(const QString& FileName) const;
 
     QString FCurrFileDataName;
     std::unique_ptr<TIniFile> FDataIni;
+    // The current file as read, while its ".bak" copy is still due.
+    std::optional<QByteArray> FOryginal;
 };

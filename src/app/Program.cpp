@@ -90,7 +90,7 @@ int UruchomProgram(TMyApplication& app)
     QPointer<TfrmMainTenvik2k> glowne(okno);
     SygnalyZakonczenia::Przechwyc([glowne] {
         if (glowne)
-            glowne->ZamknijBezPytania();
+            glowne->ZakonczNaSygnal();
     });
     okno->show();
     const int wynik = app.exec();

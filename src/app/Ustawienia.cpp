@@ -3,6 +3,7 @@
 
 #include "IniFile.h"
 #include "MyApplication.h"
+#include "PoleWin1250.h"
 #include "UstawieniaRodzajow.h"
 #include "Win1250.h"
 
@@ -27,6 +28,7 @@ TfrmUstawienia::TfrmUstawienia(TIniFile& Ini, QWidget* AOwner)
     for (int i = 0; i < 3; ++i) {
         *pola[i] = new QLineEdit;
         (*pola[i])->setObjectName(QStringLiteral("edt%1").arg(i + 1));
+        TPoleWin1250::Zaloz(*pola[i]);
         *flagi[i] = new QCheckBox(QStringLiteral("Niezaliczany"));
         (*flagi[i])->setObjectName(QStringLiteral("chk%1").arg(i + 1));
         auto* lbl = new QLabel(QString::fromUtf8(etykiety[i]));

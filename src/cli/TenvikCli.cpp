@@ -101,6 +101,13 @@ std::optional<QString> Nieczytelny(const QString& plik)
         return QStringLiteral("plik nie istnieje");
     if (info.isDir())
         return QStringLiteral("to jest folder");
+    // A device or a pipe could be read without end.
+    if (!info.isFile())
+        return QStringLiteral("to nie jest zwykły plik");
+    if (info.size() > TPlikRekordu::kMaksRozmiar) {
+        return QStringLiteral("plik ma ponad %1 MB, to za dużo jak na zapis stażu pracy")
+            .arg(TPlikRekordu::kMaksRozmiar / (1024 * 1024));
+    }
     QFile f(plik);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("brak dostępu do odczytu");
@@ -278,7 +285,12 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
         BladPliku(plik, *powod);
         return false;
     }
-    TPlikRekordu(plik).Wczytaj(dane, okresy);
+    try {
+        TPlikRekordu(plik).Wczytaj(dane, okresy);
+    } catch (const EIniError& e) {
+        Blad(e.Message()); // not a record at all, or gone since the check
+        return false;
+    }
     fUstawienia.UstawFlagi(okresy);
     return true;
 }

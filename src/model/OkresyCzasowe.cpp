@@ -374,8 +374,7 @@ void TOkresyCzasowe::ImportToIndex(int Index, const TOkresyCzasowe& OC)
 void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
 {
     TIniUpdate zmiana(Ini);
-    Ini.EraseSections(
-        [&](const QString& s) { return s.contains(MainSection, Qt::CaseInsensitive); });
+    Ini.EraseSections([&](const QString& s) { return SekcjaOkresow(MainSection, s); });
     Ini.EraseSection(MainSection);
 
     Ini.WriteString(MainSection, QStringLiteral("Count"), QString::number(Count()));
@@ -389,6 +388,22 @@ void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
         pod->ZapiszLinie(sekcja, Ini);
     }
     zmiana.Commit();
+}
+
+bool TOkresyCzasowe::SekcjaOkresow(const QString& MainSection, const QString& Sekcja)
+{
+    // Names that hold the main section's name as it is written, and, in any
+    // case, the main section and the nested ones (MainSection + index), as
+    // the reads find them.
+    if (Sekcja.contains(MainSection, Qt::CaseSensitive))
+        return true;
+    if (!Sekcja.startsWith(MainSection, Qt::CaseInsensitive))
+        return false;
+    for (qsizetype i = MainSection.size(); i < Sekcja.size(); ++i) {
+        if (Sekcja[i] < u'0' || Sekcja[i] > u'9')
+            return false;
+    }
+    return true;
 }
 
 void TOkresyCzasowe::ZapiszLinie(const QString& Sekcja, IIniStore& Ini) const

@@ -28,7 +28,10 @@ public:
     bool Merge(const TOkresyCzasowe* OC);
     void Import(const TOkresyCzasowe& OC);
     void ImportToIndex(int Index, const TOkresyCzasowe& OC);
+    // Replaces what the collection stored under MainSection: every section
+    // for which SekcjaOkresow holds is erased first.
     void SaveToINI(const QString& MainSection, IIniStore& Ini) const;
+    static bool SekcjaOkresow(const QString& MainSection, const QString& Sekcja);
     void LoadFromINI(const QString& MainSection, IIniStore& Ini);
     void UsunZakres(int Index);
     // Takes ownership of Okres (also replacing and freeing a nested collection

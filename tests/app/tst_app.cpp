@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -130,6 +131,11 @@ private slots:
     void saveAsFailedCopy_data();
     void saveAsFailedCopy();
     void scratchFile();
+    void saveAsWhenCurrentCannotBeWritten();
+    void openRefusesWhatIsNoRecord_data();
+    void openRefusesWhatIsNoRecord();
+    void loadReportsWhatItLeavesOut_data();
+    void loadReportsWhatItLeavesOut();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -731,6 +737,174 @@ void TestApp::scratchFile()
     TDaneOsoby dane{"x", "", "", ""};
     plik.Wczytaj(dane, oc);
     QCOMPARE(dane, TDaneOsoby{});
+}
+
+void TestApp::saveAsWhenCurrentCannotBeWritten()
+{
+    // The current file is read-only: its content, other sections included,
+    // goes with the record into the chosen file, and a stranger's file named
+    // like a scratch file of that name stays.
+    const QString biezacy = fKatalog + "biezacy.tvk";
+    const QString cel = fKatalog + "cel.tvk";
+    Zapisz(biezacy, "[Moje]\r\nx=1\r\n[Dane]\r\nImie=Stary\r\n");
+    QVERIFY(QFile::setPermissions(biezacy, QFile::ReadOwner));
+    Zapisz(cel + ".zapis", "cudzy");
+    TPlikRekordu plik(biezacy);
+    TOkresyCzasowe oc;
+    WypelnijPrzyklad(oc);
+
+    plik.ZapiszDoPliku(cel, DanePrzykladu(), oc);
+    QCOMPARE(plik.CurrFileDataName(), cel);
+    QVERIFY2(Bajty(cel).startsWith("[Moje]\r\nx=1\r\n[Dane]\r\nImie=Adam\r\n"), Bajty(cel));
+    TOkresyCzasowe wczytane;
+    TDaneOsoby dane;
+    TPlikRekordu(cel).Wczytaj(dane, wczytane);
+    QCOMPARE(Linie(wczytane), (QStringList{"36526;38717;0", "  37316;37437;1"}));
+    QCOMPARE(Bajty(cel + ".zapis"), QByteArray("cudzy"));
+    QCOMPARE(Bajty(biezacy), QByteArray("[Moje]\r\nx=1\r\n[Dane]\r\nImie=Stary\r\n"));
+    QCOMPARE(Pliki(fKatalog), (QStringList{"biezacy.tvk", "cel.tvk", "cel.tvk.zapis"}));
+}
+
+void TestApp::openRefusesWhatIsNoRecord_data()
+{
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("a picture") << "obraz" << "to nie jest plik stażu pracy";
+    QTest::newRow("a letter") << "list" << "to nie jest plik stażu pracy";
+    QTest::newRow("a pipe") << "fifo" << "to nie jest zwykły plik";
+    QTest::newRow("a device") << "urzadzenie" << "to nie jest zwykły plik";
+    QTest::newRow("a huge file") << "duzy" << "za dużo";
+    QTest::newRow("unreadable") << "bez-praw" << "brak dostępu do odczytu";
+    QTest::newRow("a folder") << "folder" << "to jest folder";
+}
+
+void TestApp::openRefusesWhatIsNoRecord()
+{
+    QFETCH(QString, rodzaj);
+    QFETCH(QString, powod);
+    QString obcy = fKatalog + rodzaj;
+    QByteArray tresc;
+    if (rodzaj == "obraz") {
+        tresc = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    } else if (rodzaj == "list") {
+        tresc = "Szanowni Państwo,\nw załączeniu świadectwo pracy.\n";
+    } else if (rodzaj == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(obcy).constData(), 0600), 0);
+    } else if (rodzaj == "urzadzenie") {
+        obcy = "/dev/zero";
+    } else if (rodzaj == "duzy") {
+        QFile f(obcy);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(TPlikRekordu::kMaksRozmiar + 1)); // sparse
+    } else if (rodzaj == "bez-praw") {
+        tresc = "[Dane]\r\nImie=Ktos\r\n";
+    } else {
+        QVERIFY(QDir().mkpath(obcy));
+    }
+    if (!tresc.isEmpty())
+        Zapisz(obcy, tresc);
+    if (rodzaj == "bez-praw") {
+        QVERIFY(QFile::setPermissions(obcy, QFile::WriteOwner));
+        if (QFile(obcy).open(QIODevice::ReadOnly))
+            QSKIP("running with rights that read any file");
+    }
+
+    // On open: refused before anything is written, nothing changed.
+    const QString biezacy = fKatalog + "a.tvk";
+    TPlikRekordu plik(biezacy);
+    TOkresyCzasowe oc;
+    WypelnijPrzyklad(oc);
+    TDaneOsoby dane = DanePrzykladu();
+    try {
+        plik.WczytajZPliku(obcy, dane, oc);
+        QFAIL("opened as a record");
+    } catch (const EPlikRekordu& e) {
+        QVERIFY2(e.Message().startsWith(QStringLiteral("Nie można otworzyć pliku „%1”: ").arg(obcy)),
+                 qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(powod), qPrintable(e.Message()));
+    }
+    QCOMPARE(plik.CurrFileDataName(), biezacy);
+    QCOMPARE(dane, DanePrzykladu());
+    QCOMPARE(oc.Count(), 1);
+    QVERIFY(!QFile::exists(biezacy));
+
+    // As the current file: refused the same way, the file untouched.
+    TPlikRekordu wprost(obcy);
+    TDaneOsoby pusta;
+    QVERIFY_THROWS_EXCEPTION(EPlikRekordu, wprost.Wczytaj(pusta, oc));
+    QCOMPARE(oc.Count(), 1);
+    if (!tresc.isEmpty()) {
+        QVERIFY(QFile::setPermissions(obcy, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(Bajty(obcy), tresc);
+    }
+}
+
+void TestApp::loadReportsWhatItLeavesOut_data()
+{
+    // A hand-edited record; "left out" lists what the load drops, as
+    // section/key=value.
+    QTest::addColumn<QByteArray>("plik");
+    QTest::addColumn<QStringList>("pominiete");
+    const QByteArray dane = "[Dane]\r\nImie=Jan\r\n";
+    QTest::newRow("a clean record") << dane + "[Main]\r\nCount=1\r\nMain0=36526;36891;0\r\n"
+                                    << QStringList();
+    QTest::newRow("form only: text after the kind, lower-case names")
+        << dane + "[main]\r\nCOUNT=7\r\nmain0=36526;36891;0;x\r\n[MAIN0]\r\nmain00=36530;36531;1\r\n"
+        << QStringList();
+    QTest::newRow("overlap, unreadable, gap")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36800;37000;0\r\n"
+                  "Main2=abc\r\nMain4=38000;38100;0\r\n"
+        << QStringList{"Main/Main1=36800;37000;0", "Main/Main2=abc", "Main/Main4=38000;38100;0"};
+    QTest::newRow("a key twice, a section twice")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain0=37000;37100;0\r\n"
+                  "[Main]\r\nMain1=38000;38100;0\r\n"
+        << QStringList{"Main/Main0=37000;37100;0", "Main/Main1=38000;38100;0"};
+    QTest::newRow("the same period twice")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36526;36891;0\r\n"
+        << QStringList{"Main/Main1=36526;36891;0"};
+    QTest::newRow("sub-periods: overlapping, of a refused period, of no period")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36600;36700;0\r\n"
+                  "[Main0]\r\nMain00=36530;36540;1\r\nMain01=36535;36545;2\r\n"
+                  "[Main1]\r\nMain10=36610;36620;1\r\n[Main7]\r\nMain70=36530;36531;1\r\n"
+                  "[Domain]\r\nx=1\r\n[XMainY]\r\ny=1\r\n"
+        << QStringList{"Main/Main1=36600;36700;0", "Main0/Main01=36535;36545;2",
+                       "Main1/Main10=36610;36620;1", "Main7/Main70=36530;36531;1",
+                       "XMainY/y=1"};
+    QTest::newRow("sub-periods follow their period when it moves")
+        << dane + "[Main]\r\nMain0=37000;37100;0\r\nMain1=36526;36891;0\r\n"
+                  "[Main1]\r\nMain10=36530;36540;1\r\n[Main0]\r\nMain00=37010;37020;3\r\n"
+        << QStringList();
+}
+
+void TestApp::loadReportsWhatItLeavesOut()
+{
+    QFETCH(QByteArray, plik);
+    QFETCH(QStringList, pominiete);
+    const QString sciezka = fKatalog + "reczny.tvk";
+    Zapisz(sciezka, plik);
+    TPlikRekordu rekord(sciezka);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    QStringList opis;
+    for (const TPominietaLinia& l : rekord.Wczytaj(dane, oc))
+        opis << l.Sekcja + "/" + l.Klucz + "=" + l.Wartosc;
+    QCOMPARE(opis, pominiete);
+
+    // The first write keeps the file as it was beside it, once; a clean
+    // record gets no copy.
+    rekord.ZapiszZmiany(dane, oc);
+    QCOMPARE(QFile::exists(sciezka + ".bak"), !pominiete.isEmpty());
+    if (!pominiete.isEmpty()) {
+        QCOMPARE(Bajty(sciezka + ".bak"), plik);
+        QFile::remove(sciezka + ".bak");
+        rekord.ZapiszZmiany(dane, oc);
+        QVERIFY(!QFile::exists(sciezka + ".bak"));
+    }
+    // What was kept reads back with nothing more left out.
+    TDaneOsoby dane2;
+    TOkresyCzasowe oc2;
+    QCOMPARE(TPlikRekordu(sciezka).Wczytaj(dane2, oc2), TPominiete());
+    QCOMPARE(Linie(oc2), Linie(oc));
 }
 
 QTEST_GUILESS_MAIN(TestApp)

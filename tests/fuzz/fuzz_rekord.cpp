@@ -100,7 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TPlikRekordu rekord(plik);
         TDaneOsoby dane;
         TOkresyCzasowe okresy;
-        rekord.Wczytaj(dane, okresy);
+        try {
+            rekord.Wczytaj(dane, okresy);
+        } catch (const EPlikRekordu&) {
+            // Not a record at all: refused, and the file stays as it was.
+            QFile f(plik);
+            if (!f.open(QIODevice::ReadOnly) ||
+                f.readAll() != QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)))
+                Blad("a refused file was changed");
+            return 0;
+        }
         ustawienia.UstawFlagi(okresy);
         if (TekstPodsumowania(okresy, ustawienia.NazwaA, ustawienia.NazwaB, ustawienia.NazwaC)
                 .size() != 9)
@@ -147,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QStringList pliki =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& p : pliki) {
-        if (p != QLatin1String("rekord.tvk") && p != QLatin1String("czysty.tvk"))
+        if (p != QLatin1String("rekord.tvk") && p != QLatin1String("czysty.tvk") &&
+            p != QLatin1String("rekord.tvk.bak"))
             Blad("a file written outside the given ones");
     }
     return 0;

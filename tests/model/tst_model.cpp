@@ -822,14 +822,16 @@ void TestModel::iniSaveRemovesOldSections()
     // "[main0]" goes like "[Main0]" and its sub-periods do not come back.
     ini.WriteString("main0", "main00", "36530;36531;1");
     ini.WriteString("MAIN1", "Main10", "36530;36531;1");
+    ini.WriteString("Domain", "x", "1"); // holds the name only without case: kept
     QCOMPARE(wczytane.PodajOkresCzasowy(0), nullptr);
     wczytane.LoadFromINI("Main", ini);
     QVERIFY(wczytane.PodajOkresCzasowy(0));
     wczytane.NilujOkresCzasowy(0);
     wczytane.SaveToINI("Main", ini);
-    QCOMPARE(ini.ReadSections(), (QStringList{"Dane", "Main"}));
+    QCOMPARE(ini.ReadSections(), (QStringList{"Dane", "Domain", "Main"}));
     wczytane.LoadFromINI("Main", ini);
     QVERIFY(!wczytane.PodajOkresCzasowy(0));
+    ini.EraseSection("Domain");
 
     TOkresyCzasowe pusta;
     pusta.SaveToINI("Main", ini);
