@@ -1,0 +1,183 @@
+// The people register demo on one engine: "Dodaj" and "Zmień" through the
+// dialogs commit what they saved; a refused surname keeps the dialog open; a
+// locked database ends in a Polish message with nothing half-saved.
+#include "AppConsts.h"
+#include "BazaTestowa.h"
+#include "MyApplication.h"
+#include "RejestrOsob.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+void Wpisz(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+QStringList Osoby(const QString& path)
+{
+    TFIBDatabase db;
+    db.SetDriverName(TBazaTestowa::Driver());
+    db.SetDBName(path);
+    db.Open();
+    QStringList rows;
+    QSqlDatabase c = db.NewConnection();
+    {
+        QSqlQuery q(c);
+        q.exec(QStringLiteral("SELECT O.IMIE, O.NAZWISKO, O.PESEL, D.NAZWA FROM OSOBY O "
+                              "LEFT JOIN DZIALY D ON D.ID = O.DZIAL_ID ORDER BY O.ID"));
+        while (q.next())
+            rows << QStringLiteral("%1 %2 %3 %4")
+                        .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                             q.value(3).toString());
+    }
+    const QString name = c.connectionName();
+    c = QSqlDatabase();
+    TFIBDatabase::DropConnection(name);
+    return rows;
+}
+
+} // namespace
+
+class TestRejestr : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        const QString why = TBazaTestowa::Unavailable();
+        if (!why.isEmpty())
+            QFAIL(qPrintable(
+                QStringLiteral("%1 cannot be used: %2").arg(TBazaTestowa::Driver(), why)));
+        QVERIFY(fTmp.isValid());
+        PROGRAMDATA_PATH = fTmp.path() + QLatin1Char('/');
+        TEMP_PATH = fTmp.path() + QLatin1Char('/');
+    }
+
+    void init()
+    {
+        TMessageBoxScript::Begin();
+        fPath = fTmp.filePath(QStringLiteral("rejestr%1.db").arg(++fCount));
+        TFIBDatabase::CreateDatabase(TBazaTestowa::Driver(), fPath);
+        fDb = std::make_unique<TFIBDatabase>();
+        fDb->SetDriverName(TBazaTestowa::Driver());
+        fDb->SetDBName(fPath);
+        fDb->Open();
+        UtworzSchematRejestru(fDb.get());
+        fTr = std::make_unique<TFIBTransaction>();
+        fTr->SetDefaultDatabase(fDb.get());
+        fRejestr = std::make_unique<TfrmRejestrOsob>(nullptr, fTr.get());
+    }
+
+    void cleanup()
+    {
+        TMessageBoxScript::End();
+        fRejestr.reset();
+        fTr.reset();
+        fDb.reset();
+    }
+
+    void addAndEdit()
+    {
+        QList<int> keys;
+        fRejestr->OnDialog = [&keys](TfrmOsoba* dlg) {
+            QTimer::singleShot(0, dlg, [dlg, &keys] {
+                if (dlg->dsOsoba->State() == dsInsert) {
+                    keys << dlg->dsOsoba->FieldByName(QStringLiteral("ID"))->AsInteger();
+                    Wpisz(dlg->edtImie, QStringLiteral("Zofia"));
+                    Wpisz(dlg->edtNazwisko, QStringLiteral("Żółkiewska"));
+                    dlg->medtPesel->setFocus();
+                    dlg->medtPesel->setCursorPosition(0);
+                    QTest::keyClicks(dlg->medtPesel, QStringLiteral("80022912345"));
+                    const int kadry = dlg->icbbDzial->findText(QStringLiteral("Kadry"));
+                    dlg->icbbDzial->setCurrentIndex(kadry);
+                    emit dlg->icbbDzial->activated(kadry);
+                } else {
+                    QCOMPARE(dlg->edtNazwisko->text(), QStringLiteral("Żółkiewska"));
+                    QCOMPARE(dlg->icbbDzial->currentText(), QStringLiteral("Kadry"));
+                    Wpisz(dlg->edtNazwisko, QStringLiteral("Nowak"));
+                }
+                dlg->btnOK->click();
+            });
+        };
+        QVERIFY(fRejestr->btnDodajClick());
+        QCOMPARE(keys, QList<int>{1});
+        QCOMPARE(Osoby(fPath), QStringList{"Zofia Żółkiewska 80022912345 Kadry"});
+        QCOMPARE(fRejestr->tvOsoby->rowCount(), 1);
+        QVERIFY(fRejestr->btnZmienClick());
+        QCOMPARE(Osoby(fPath), QStringList{"Zofia Nowak 80022912345 Kadry"});
+        QCOMPARE(fRejestr->tvOsoby->item(0, 0)->text(), QStringLiteral("Nowak"));
+        QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    }
+
+    // Without a surname OK keeps the dialog open with a message; "Anuluj"
+    // then leaves nothing behind.
+    void surnameRequired()
+    {
+        bool stayed = false;
+        fRejestr->OnDialog = [&stayed](TfrmOsoba* dlg) {
+            QTimer::singleShot(0, dlg, [dlg, &stayed] {
+                Wpisz(dlg->edtImie, QStringLiteral("Jan"));
+                dlg->btnOK->click();
+                QTimer::singleShot(0, dlg, [dlg, &stayed] {
+                    stayed = dlg->isVisible();
+                    dlg->btnClose->click();
+                });
+            });
+        };
+        QVERIFY(!fRejestr->btnDodajClick());
+        QVERIFY(stayed);
+        QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+        QCOMPARE(TMessageBoxScript::Calls().at(0).Text, QStringLiteral("Podaj nazwisko."));
+        QCOMPARE(Osoby(fPath), QStringList());
+    }
+
+    void lockedDatabase()
+    {
+        if (TBazaTestowa::Driver() != TFIBDatabase::SQLite)
+            QSKIP("a writer that waits on a lock held in the same thread would wait for ever");
+        TFIBTransaction holder;
+        holder.SetDefaultDatabase(fDb.get());
+        holder.StartTransaction();
+        QSqlQuery(holder.Connection())
+            .exec(QStringLiteral("UPDATE DZIALY SET NAZWA = NAZWA WHERE ID = 1"));
+        bool shown = false;
+        fRejestr->OnDialog = [&shown](TfrmOsoba* dlg) {
+            QTimer::singleShot(0, dlg, [dlg, &shown] {
+                shown = true;
+                dlg->btnClose->click();
+            });
+        };
+        QVERIFY(!fRejestr->btnDodajClick());
+        QVERIFY(!shown);
+        QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+        QCOMPARE(TMessageBoxScript::Calls().at(0).Caption, QStringLiteral("Błąd"));
+        QVERIFY2(TMessageBoxScript::Calls().at(0).Text.startsWith(
+                     QStringLiteral("Nie udało się nadać klucza nowemu rekordowi")),
+                 qPrintable(TMessageBoxScript::Calls().at(0).Text));
+        QVERIFY(!fTr->InTransaction());
+        holder.Rollback();
+        QCOMPARE(Osoby(fPath), QStringList());
+    }
+
+private:
+    QTemporaryDir fTmp;
+    QString fPath;
+    int fCount = 0;
+    std::unique_ptr<TFIBDatabase> fDb;
+    std::unique_ptr<TFIBTransaction> fTr;
+    std::unique_ptr<TfrmRejestrOsob> fRejestr;
+};
+
+TENVIK_TEST_MAIN(TestRejestr)
+#include "tst_rejestr.moc"
