@@ -88,7 +88,23 @@ std::optional<TDzien> Zakoduj(std::int64_t rok, int miesiac, int dzien)
 QString Formatuj(TDzien dzien)
 {
     const TDataCywilna c = Rozkoduj(dzien);
-    return QString::asprintf("%02d-%02d-%04lld", c.dzien, c.miesiac, static_cast<long long>(c.rok));
+    if (c.rok < 0 || c.rok > 9999)
+        return QString::asprintf("%02d-%02d-%04lld", c.dzien, c.miesiac,
+                                 static_cast<long long>(c.rok));
+    // The usual years written digit by digit: a tree of many periods formats
+    // two dates per row.
+    const int r = int(c.rok);
+    const char16_t znaki[10] = {char16_t(u'0' + c.dzien / 10),
+                                char16_t(u'0' + c.dzien % 10),
+                                u'-',
+                                char16_t(u'0' + c.miesiac / 10),
+                                char16_t(u'0' + c.miesiac % 10),
+                                u'-',
+                                char16_t(u'0' + r / 1000),
+                                char16_t(u'0' + r / 100 % 10),
+                                char16_t(u'0' + r / 10 % 10),
+                                char16_t(u'0' + r % 10)};
+    return QString(reinterpret_cast<const QChar*>(znaki), 10);
 }
 
 std::optional<TDzien> Parsuj(QStringView tekst)
