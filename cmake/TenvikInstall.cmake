@@ -68,7 +68,20 @@ function(tenvik_finish_install)
   install(FILES "${dist}/tenvik.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
   install(FILES "${dist}/tenvik-mime.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
           RENAME tenvik.xml)
-  install(FILES "${dist}/tenvik-cli.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  # The manual page compressed, as Debian keeps them (gzip -n: no name or
+  # time stamp, so the package is the same for the same sources).
+  find_program(GZIP gzip)
+  if(GZIP)
+    set(man "${CMAKE_BINARY_DIR}/man/tenvik-cli.1.gz")
+    add_custom_command(OUTPUT "${man}"
+                       COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/man"
+                       COMMAND sh -c "\"${GZIP}\" -9n -c \"${dist}/tenvik-cli.1\" > \"${man}\""
+                       DEPENDS "${dist}/tenvik-cli.1" VERBATIM)
+    add_custom_target(tenvik_man ALL DEPENDS "${man}")
+    install(FILES "${man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  else()
+    install(FILES "${dist}/tenvik-cli.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+  endif()
 
   # Icons: the program's own SVG, and PNGs rendered from it at build time.
   set(svg "${CMAKE_SOURCE_DIR}/src/app/resources/ikona.svg")
