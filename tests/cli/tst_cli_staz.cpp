@@ -1,0 +1,243 @@
+// tenvik-cli: seniority as of a day, by either method, and the threshold days.
+#include "Daty.h"
+#include "TenvikCli.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct TWynik
+{
+    int kod = -1;
+    QString wyjscie;
+    QString bledy;
+};
+
+TWynik Uruchom(const QStringList& argumenty)
+{
+    QBuffer wyjscie;
+    QBuffer bledy;
+    wyjscie.open(QIODevice::WriteOnly);
+    bledy.open(QIODevice::WriteOnly);
+    TWynik w;
+    w.kod = UruchomTenvikCli(argumenty, wyjscie, bledy);
+    w.wyjscie = QString::fromUtf8(wyjscie.data());
+    w.bledy = QString::fromUtf8(bledy.data());
+    return w;
+}
+
+QString Dzien(const char* tekst)
+{
+    return QString::number(*Daty::Parsuj(QString::fromLatin1(tekst)));
+}
+
+// A record of one employment period, optionally holding one sub-period.
+void Rekord(const QString& plik, const char* od, const char* doo, const char* subOd = nullptr,
+            const char* subDo = nullptr, int subTyp = 1)
+{
+    QByteArray tresc = "[Main]\r\nMain0=" + (Dzien(od) + u';' + Dzien(doo)).toLatin1() + ";0\r\n";
+    if (subOd) {
+        tresc += "[Main0]\r\nMain00=" +
+                 (Dzien(subOd) + u';' + Dzien(subDo) + u';' + QString::number(subTyp)).toLatin1() +
+                 "\r\n";
+    }
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(tresc);
+}
+
+QString Linia(const TWynik& w, int i)
+{
+    return w.wyjscie.split(u'\n').value(i);
+}
+
+} // namespace
+
+class TestCliStaz : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void summaryAsOfAndByMethod_data();
+    void summaryAsOfAndByMethod();
+    void milestones();
+    void milestonesCsv();
+    void summaryCsvAsOfAndByMethod();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    QTemporaryDir FKatalog;
+    QString FJeden, FPrzyklad, FZUrlopem, FPusty;
+};
+
+void TestCliStaz::initTestCase()
+{
+    QVERIFY(FKatalog.isValid());
+    // Settings come from a folder of the test's own: the defaults hold.
+    qputenv("APPDATA", QFile::encodeName(FKatalog.path() + "/appdata"));
+    FJeden = FKatalog.filePath("jeden.tvk");
+    FPrzyklad = FKatalog.filePath("przyklad.tvk");
+    FZUrlopem = FKatalog.filePath("urlop.tvk");
+    FPusty = FKatalog.filePath("pusty.tvk");
+    Rekord(FJeden, "01-08-2009", "31-12-2015");
+    Rekord(FPrzyklad, "14-01-2012", "20-05-2015");
+    Rekord(FZUrlopem, "15-03-2001", "31-12-2005", "01-06-2003", "31-08-2003");
+    QFile pusty(FPusty);
+    QVERIFY(pusty.open(QIODevice::WriteOnly));
+}
+
+void TestCliStaz::summaryAsOfAndByMethod_data()
+{
+    QTest::addColumn<QStringList>("opcje");
+    QTest::addColumn<QString>("plik");
+    QTest::addColumn<QString>("ogolem");
+    QTest::addColumn<QString>("rodzajA");
+
+    QTest::newRow("calendar, whole record") << QStringList{} << "przyklad"
+                                            << "Lat: 3 Miesięcy: 4 Dni: 8"
+                                            << "Lat: 0 Miesięcy: 0 Dni: 0";
+    QTest::newRow("anniversary, whole record")
+        << QStringList{"--method", "anniversary"} << "przyklad"
+        << "Lat: 3 Miesięcy: 4 Dni: 7"
+        << "Lat: 0 Miesięcy: 0 Dni: 0";
+    QTest::newRow("calendar named") << QStringList{"--method=calendar"} << "przyklad"
+                                    << "Lat: 3 Miesięcy: 4 Dni: 8"
+                                    << "Lat: 0 Miesięcy: 0 Dni: 0";
+    QTest::newRow("as of a day, calendar") << QStringList{"--as-of", "14-06-2001"} << "urlop"
+                                           << "Lat: 0 Miesięcy: 3 Dni: 1"
+                                           << "Lat: 0 Miesięcy: 0 Dni: 0";
+    QTest::newRow("as of a day, anniversary")
+        << QStringList{"--as-of=14-06-2001", "--method", "anniversary"} << "urlop"
+        << "Lat: 0 Miesięcy: 3 Dni: 0"
+        << "Lat: 0 Miesięcy: 0 Dni: 0";
+    QTest::newRow("as of a day inside the unpaid leave")
+        << QStringList{"--as-of", "15-07-2003"} << "urlop"
+        << "Lat: 2 Miesięcy: 2 Dni: 17"
+        << "Lat: 0 Miesięcy: 1 Dni: 15";
+    QTest::newRow("as of a day before everything")
+        << QStringList{"--as-of", "01-01-2001"} << "urlop"
+        << "Lat: 0 Miesięcy: 0 Dni: 0"
+        << "Lat: 0 Miesięcy: 0 Dni: 0";
+    QTest::newRow("whole record with unpaid leave") << QStringList{} << "urlop"
+                                                    << "Lat: 4 Miesięcy: 6 Dni: 17"
+                                                    << "Lat: 0 Miesięcy: 3 Dni: 0";
+}
+
+void TestCliStaz::summaryAsOfAndByMethod()
+{
+    QFETCH(QStringList, opcje);
+    QFETCH(QString, plik);
+    QFETCH(QString, ogolem);
+    QFETCH(QString, rodzajA);
+    const TWynik w = Uruchom(QStringList{"summary"} + opcje << FKatalog.filePath(plik + ".tvk"));
+    QCOMPARE(w.bledy, QString());
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.wyjscie.count(u'\n'), 9);
+    QCOMPARE(Linia(w, 0), QStringLiteral("Ogółem"));
+    QCOMPARE(Linia(w, 1), ogolem);
+    QCOMPARE(Linia(w, 3), QStringLiteral("Urlop bezpłatny"));
+    QCOMPARE(Linia(w, 4), rodzajA);
+}
+
+void TestCliStaz::milestones()
+{
+    TWynik w = Uruchom({"milestones", FJeden});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.wyjscie, QStringLiteral("10 lat: 30-07-2019 (prognoza)\n"
+                                       "20 lat: 30-07-2029 (prognoza)\n"
+                                       "25 lat: 30-07-2034 (prognoza)\n"
+                                       "30 lat: 30-07-2039 (prognoza)\n"
+                                       "35 lat: 30-07-2044 (prognoza)\n"
+                                       "40 lat: 30-07-2049 (prognoza)\n"
+                                       "45 lat: 30-07-2054 (prognoza)\n"));
+
+    // Reached inside the record: no projection mark. The anniversary method
+    // reaches 29 February's ten years a day earlier.
+    Rekord(FKatalog.filePath("luty.tvk"), "29-02-2000", "31-12-2030");
+    w = Uruchom({"milestones", FKatalog.filePath("luty.tvk")});
+    QCOMPARE(Linia(w, 0), QStringLiteral("10 lat: 28-02-2010"));
+    QCOMPARE(Linia(w, 1), QStringLiteral("20 lat: 29-02-2020")); // a leap February again
+    QCOMPARE(Linia(w, 2), QStringLiteral("25 lat: 28-02-2025"));
+    QCOMPARE(Linia(w, 3), QStringLiteral("30 lat: 28-02-2030"));
+    QCOMPARE(Linia(w, 4), QStringLiteral("35 lat: 28-02-2035 (prognoza)"));
+    w = Uruchom({"milestones", "--method", "anniversary", FKatalog.filePath("luty.tvk")});
+    QCOMPARE(Linia(w, 0), QStringLiteral("10 lat: 27-02-2010"));
+
+    // No periods: nothing to reach, and that is no error.
+    w = Uruchom({"milestones", FPusty});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.wyjscie, QString());
+    QCOMPARE(w.bledy, QString());
+}
+
+void TestCliStaz::milestonesCsv()
+{
+    const TWynik w =
+        Uruchom({"milestones", "--csv", FJeden, FKatalog.filePath("brak.tvk"), FPusty});
+    QCOMPARE(w.kod, kCliBladPliku); // the missing file; the others are still listed
+    QVERIFY(w.bledy.contains(QStringLiteral("brak.tvk")));
+    const QStringList wiersze = w.wyjscie.split(QStringLiteral("\r\n"));
+    QCOMPARE(wiersze.size(), 1 + 7 + 7 + 1);
+    QCOMPARE(wiersze[0], QStringLiteral("Plik;Lata;Data;Prognoza")); // after the byte-order mark
+    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";10;30-07-2019;1"));
+    QCOMPARE(wiersze[7], FJeden + QStringLiteral(";45;30-07-2054;1"));
+    QCOMPARE(wiersze[8], FPusty + QStringLiteral(";10;;0"));
+    QCOMPARE(wiersze[14], FPusty + QStringLiteral(";45;;0"));
+    QCOMPARE(wiersze[15], QString());
+}
+
+void TestCliStaz::summaryCsvAsOfAndByMethod()
+{
+    const TWynik w = Uruchom({"summary", "--csv", "--as-of", "14-06-2001", "--method",
+                              "anniversary", FZUrlopem, FPrzyklad});
+    QCOMPARE(w.kod, kCliOk);
+    const QStringList wiersze = w.wyjscie.split(QStringLiteral("\r\n"));
+    QCOMPARE(wiersze.size(), 4);
+    QCOMPARE(wiersze[1], FZUrlopem + QStringLiteral(";;;;;0;3;0;0;0;0;0;0;0;0;0;0"));
+    // A record that starts after the day counts nothing yet.
+    QCOMPARE(wiersze[2], FPrzyklad + QStringLiteral(";;;;;0;0;0;0;0;0;0;0;0;0;0;0"));
+}
+
+void TestCliStaz::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("komunikat");
+
+    QTest::newRow("no such day") << QStringList{"summary", "--as-of", "31-02-2001", "x.tvk"}
+                                 << "błędna data „31-02-2001”";
+    QTest::newRow("another date order")
+        << QStringList{"summary", "--as-of=2001-02-01", "x.tvk"} << "błędna data „2001-02-01”";
+    QTest::newRow("no date after the option")
+        << QStringList{"summary", "x.tvk", "--as-of"} << "po --as-of brakuje wartości";
+    QTest::newRow("unknown method")
+        << QStringList{"milestones", "--method", "lunar", "x.tvk"} << "nieznana metoda „lunar”";
+    QTest::newRow("as-of is for summary")
+        << QStringList{"milestones", "--as-of", "01-01-2001", "x.tvk"}
+        << "opcja --as-of należy do polecenia summary";
+    QTest::newRow("method is not for periods")
+        << QStringList{"periods", "--method", "calendar", "x.tvk"}
+        << "opcja --method należy do poleceń summary i milestones";
+    QTest::newRow("many files need --csv")
+        << QStringList{"milestones", "a.tvk", "b.tvk"} << "kilka plików wymaga opcji --csv";
+    QTest::newRow("milestones without a file") << QStringList{"milestones"} << "nie podano pliku";
+}
+
+void TestCliStaz::usageErrors()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(QString, komunikat);
+    const TWynik w = Uruchom(argumenty);
+    QCOMPARE(w.kod, kCliBladUzycia);
+    QCOMPARE(w.wyjscie, QString());
+    QVERIFY2(w.bledy.startsWith(QStringLiteral("tenvik-cli: ") + komunikat), qPrintable(w.bledy));
+    QVERIFY(w.bledy.contains(QStringLiteral("Użycie:")));
+}
+
+QTEST_GUILESS_MAIN(TestCliStaz)
+#include "tst_cli_staz.moc"
