@@ -12,7 +12,9 @@
 #include "PanelStazu.h"
 #include "Podsumowanie.h"
 #include "PoleWin1250.h"
+#include "PodgladWydruku.h"
 #include "Pulpit.h"
+#include "RaportStazu.h"
 #include "RodzajeOkresow.h"
 #include "Ustawienia.h"
 #include "UstawieniaRodzajow.h"
@@ -195,8 +197,7 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     mmoPodsumowanie->viewport()->installEventFilter(this);
     btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
-    btnDrukuj->setEnabled(false);
-    btnDrukuj->setToolTip(QStringLiteral("Wydruk stażu nie jest jeszcze dostępny w tej wersji."));
+    connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
     ukladPodsumowania->addWidget(mmoPodsumowanie);
     pnlStazu = new TPanelStazu(mmoPodsumowanie);
     pnlStazu->setObjectName(QStringLiteral("pnlStazu"));
@@ -588,4 +589,91 @@ void TfrmMainTenvik2k::FormDestroy()
     ConfIni = nullptr;
     delete frmSwiadectwa;
     frmSwiadectwa = nullptr;
+}
+
+TfrmPodgladWydruku* TfrmMainTenvik2k::Podglad() const
+{
+    return FPodglad.data();
+}
+
+TRaportStazu& TfrmMainTenvik2k::RaportStazu()
+{
+    if (!FRaportStazu)
+        FRaportStazu = std::make_unique<TRaportStazu>(Okresy(), iOkresyKursor, iSubOkresyKursor);
+    return *FRaportStazu;
+}
+
+void TfrmMainTenvik2k::btnDrukujClick()
+{
+    iOkresyKursor = 0;
+    iSubOkresyKursor = 0;
+    TRaportStazu& dane = RaportStazu();
+    dane.Osoba = DaneOsoby();
+    // Kind names as the settings hold them now; the totals are those of the
+    // last summary (printing never recomputes them).
+    dane.Rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
+    dane.Staz = StazRekordu(Okresy());
+    Raport::TRaportPrzygotowany raport;
+    QString blad;
+    if (!PrzygotujRaportStazu(PlikSzablonuRaportu(), dane, raport, blad)) {
+        PokazBlad(blad);
+        return;
+    }
+    // The previous prepared report is discarded first.
+    if (FPodglad)
+        delete FPodglad.data();
+    QString nazwa = (dane.Osoba.Imie + u'_' + dane.Osoba.Nazwisko).trimmed();
+    if (nazwa == u"_")
+        nazwa = QStringLiteral("staz_pracy");
+    auto* podglad = new TfrmPodgladWydruku(std::move(raport), nazwa, this);
+    podglad->UstawFolder(QFileInfo(CurrFileDataName()).absolutePath());
+    podglad->setAttribute(Qt::WA_DeleteOnClose);
+    podglad->setWindowModality(Qt::ApplicationModal);
+    FPodglad = podglad;
+    podglad->show();
+}
+
+void TfrmMainTenvik2k::frxsrdtstOkresyFirst()
+{
+    RaportStazu().frxsrdtstOkresyFirst();
+}
+
+void TfrmMainTenvik2k::frxsrdtstOkresyNext()
+{
+    RaportStazu().frxsrdtstOkresyNext();
+}
+
+void TfrmMainTenvik2k::frxsrdtstOkresyPrior()
+{
+    RaportStazu().frxsrdtstOkresyPrior();
+}
+
+bool TfrmMainTenvik2k::frxsrdtstOkresyCheckEOF()
+{
+    return RaportStazu().frxsrdtstOkresyCheckEOF();
+}
+
+void TfrmMainTenvik2k::frxsrdtstSubOkresyFirst()
+{
+    RaportStazu().frxsrdtstSubOkresyFirst();
+}
+
+void TfrmMainTenvik2k::frxsrdtstSubOkresyNext()
+{
+    RaportStazu().frxsrdtstSubOkresyNext();
+}
+
+void TfrmMainTenvik2k::frxsrdtstSubOkresyPrior()
+{
+    RaportStazu().frxsrdtstSubOkresyPrior();
+}
+
+bool TfrmMainTenvik2k::frxsrdtstSubOkresyCheckEOF()
+{
+    return RaportStazu().frxsrdtstSubOkresyCheckEOF();
+}
+
+std::optional<QVariant> TfrmMainTenvik2k::frxReportGetValue(const QString& VarName)
+{
+    return RaportStazu().frxReportGetValue(VarName);
 }

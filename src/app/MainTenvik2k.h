@@ -5,10 +5,12 @@
 #include "Ancestor.h"
 #include "PlikRekordu.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QVariant>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +22,8 @@ class QTimer;
 class TIniFile;
 class TOkresyCzasowe;
 class TfrmLista;
+class TRaportStazu;
+class TfrmPodgladWydruku;
 class TPanelStazu;
 class TZakladkaOsiCzasu;
 
@@ -97,6 +101,21 @@ public:
     void mniUstawienia1Click();
     void mniOprogramie1Click();
 
+    // The printed report: loads "rap.fr3", answers the engine's questions
+    // through the handlers below and opens "Podgląd wydruku".
+    void btnDrukujClick();
+    void frxsrdtstOkresyFirst();
+    void frxsrdtstOkresyNext();
+    void frxsrdtstOkresyPrior();
+    bool frxsrdtstOkresyCheckEOF();
+    void frxsrdtstSubOkresyFirst();
+    void frxsrdtstSubOkresyNext();
+    void frxsrdtstSubOkresyPrior();
+    bool frxsrdtstSubOkresyCheckEOF();
+    std::optional<QVariant> frxReportGetValue(const QString& VarName);
+    // The preview of the last print while it is open.
+    TfrmPodgladWydruku* Podglad() const;
+
 protected:
     void FormCreate() override;
     void FormCloseQuery(bool& CanClose) override;
@@ -121,6 +140,9 @@ private:
     bool FBezPytania = false;
     bool FZapisanyPrzyZamknieciu = false;
     QString FOstatniaNazwa; // the save dialog keeps the name it last had
+    TRaportStazu& RaportStazu();
+    std::unique_ptr<TRaportStazu> FRaportStazu;
+    QPointer<TfrmPodgladWydruku> FPodglad;
 };
 
 // The single main window while it exists.

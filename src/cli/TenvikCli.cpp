@@ -6,6 +6,7 @@
 #include "MainTenvik2kModule.h"
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
+#include "RaportCli.h"
 #include "Podsumowanie.h"
 #include "StanStazu.h"
 #include "SystemFolder.h"
@@ -28,6 +29,8 @@ QString Uzycie()
                           "[--method ...] PLIK...\n"
                           "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
                           "  tenvik-cli [--config PLIK] periods PLIK\n"
+                          "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
+                          "[--config PLIK]\n"
                           "  tenvik-cli --help\n");
 }
 
@@ -53,6 +56,9 @@ QString Pomoc()
                "                         (dni niepełnego pierwszego miesiąca), DniPo (dni\n"
                "                         niepełnego ostatniego miesiąca) i Dni (ich suma); pod\n"
                "                         każdym, z wcięciem, jego okresy zawarte: daty i rodzaj.\n"
+               "  report PLIK            Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF\n"
+               "                         (--pdf WYNIK) albo RTF (--rtf WYNIK); szczegóły:\n"
+               "                         tenvik-cli report --help.\n"
                "  milestones PLIK        Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35,\n"
                "                         40 i 45 lat (nagrody jubileuszowe), po jednym w wierszu:\n"
                "                         „N lat: DD-MM-RRRR”, z dopiskiem „ (prognoza)”, gdy\n"
@@ -167,6 +173,9 @@ private:
 
 int TCli::Uruchom(const QStringList& argumenty)
 {
+    // The printed report has options of its own (and writes a file).
+    if (JestPolecenieRaport(argumenty))
+        return UruchomRaportCli(argumenty, fWyjscie, fBledy);
     std::optional<QString> config;
     std::optional<QString> naDzien;
     std::optional<QString> metoda;

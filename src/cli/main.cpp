@@ -1,13 +1,28 @@
 // tenvik-cli: the command line goes to UruchomTenvikCli, output to stdout.
+#include "RaportCli.h"
 #include "TenvikCli.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <memory>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The report lays out text and paints a PDF, which takes the GUI
+    // library's fonts, but never a display.
+    std::unique_ptr<QCoreApplication> app;
+    QStringList argumenty;
+    for (int i = 1; i < argc; ++i)
+        argumenty.append(QString::fromLocal8Bit(argv[i]));
+    if (JestPolecenieRaport(argumenty)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QFile wyjscie;
     QFile bledy;
     if (!wyjscie.open(stdout, QIODevice::WriteOnly) || !bledy.open(stderr, QIODevice::WriteOnly))

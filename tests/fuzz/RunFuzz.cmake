@@ -5,6 +5,13 @@ foreach(v SOURCE_DIR BUILD_DIR CLANGXX SECONDS)
     message(FATAL_ERROR "${v} is not set")
   endif()
 endforeach()
+# TARGET and SEEDS name another target of tests/fuzz and its seed folder.
+if(NOT DEFINED TARGET)
+  set(TARGET fuzz_rekord)
+endif()
+if(NOT DEFINED SEEDS)
+  set(SEEDS ${SOURCE_DIR}/tests/data/fuzz)
+endif()
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc)
@@ -18,10 +25,10 @@ if(NOT EXISTS ${BUILD_DIR}/CMakeCache.txt)
       -DCMAKE_CXX_COMPILER=${CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
       -DTENVIK_SOURCE_DIR=${SOURCE_DIR})
 endif()
-run(${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel 2)
+run(${CMAKE_COMMAND} --build ${BUILD_DIR} --parallel 2 --target ${TARGET})
 
 # New inputs go into the build folder; the seeds in tests/data stay untouched.
 file(MAKE_DIRECTORY ${BUILD_DIR}/corpus ${BUILD_DIR}/artifacts)
-run(${BUILD_DIR}/fuzz_rekord -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+run(${BUILD_DIR}/${TARGET} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
     -max_len=16384 -print_final_stats=1 -artifact_prefix=${BUILD_DIR}/artifacts/
-    ${BUILD_DIR}/corpus ${SOURCE_DIR}/tests/data/fuzz)
+    ${BUILD_DIR}/corpus ${SEEDS})

@@ -1,0 +1,267 @@
+// Data sources and variables of the seniority report.
+#include "RaportStazu.h"
+
+#include "Daty.h"
+#include "OkresyCzasowe.h"
+#include "SzablonRaportu.h"
+#include "UkladRaportu.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+TRaportStazu::TRaportStazu(const TOkresyCzasowe& Okresy, int& iOkresyKursor, int& iSubOkresyKursor)
+    : FOkresy(Okresy), FOkresyKursor(iOkresyKursor), FSubOkresyKursor(iSubOkresyKursor)
+{
+}
+
+void TRaportStazu::frxsrdtstOkresyFirst()
+{
+    FOkresyKursor = 0;
+    FSubOkresyKursor = 0;
+}
+
+void TRaportStazu::frxsrdtstOkresyNext()
+{
+    if (FOkresyKursor < FOkresy.Count()) {
+        ++FOkresyKursor;
+        FSubOkresyKursor = 0;
+    }
+}
+
+void TRaportStazu::frxsrdtstOkresyPrior()
+{
+    if (FOkresyKursor > 0) {
+        --FOkresyKursor;
+        FSubOkresyKursor = 0;
+    }
+}
+
+bool TRaportStazu::frxsrdtstOkresyCheckEOF() const
+{
+    return FOkresyKursor == FOkresy.Count();
+}
+
+const TOkresyCzasowe* TRaportStazu::Podokresy() const
+{
+    if (FOkresyKursor < 0 || FOkresyKursor >= FOkresy.Count())
+        return nullptr;
+    return FOkresy.PodajOkresCzasowy(FOkresyKursor);
+}
+
+void TRaportStazu::frxsrdtstSubOkresyFirst()
+{
+    FSubOkresyKursor = 0;
+}
+
+void TRaportStazu::frxsrdtstSubOkresyNext()
+{
+    const TOkresyCzasowe* pod = Podokresy();
+    if (pod && FSubOkresyKursor < pod->Count())
+        ++FSubOkresyKursor;
+}
+
+void TRaportStazu::frxsrdtstSubOkresyPrior()
+{
+    if (FSubOkresyKursor > 0)
+        --FSubOkresyKursor;
+}
+
+bool TRaportStazu::frxsrdtstSubOkresyCheckEOF() const
+{
+    const TOkresyCzasowe* pod = Podokresy();
+    return !pod || FSubOkresyKursor == pod->Count();
+}
+
+namespace {
+
+enum class TZmienna
+{
+    ImieNazwisko,
+    Pesel,
+    Identyfikator,
+    OkresDataOd,
+    OkresDataDo,
+    Lat,
+    Miesiecy,
+    DniPrzed,
+    DniPo,
+    Dni,
+    SubOkresDataOd,
+    SubOkresDataDo,
+    RodzajSubOkresu,
+    OgolemLat,
+    OgolemMiesiecy,
+    OgolemDni,
+    NazwaRodzajuA,
+    NazwaRodzajuB,
+    NazwaRodzajuC,
+    RodzajALat,
+    RodzajAMiesiecy,
+    RodzajADni,
+    RodzajBLat,
+    RodzajBMiesiecy,
+    RodzajBDni,
+    RodzajCLat,
+    RodzajCMiesiecy,
+    RodzajCDni,
+};
+
+const QHash<QString, TZmienna>& Zmienne()
+{
+    static const QHash<QString, TZmienna> h = {
+        {QStringLiteral("ImieNazwisko"), TZmienna::ImieNazwisko},
+        {QStringLiteral("Pesel"), TZmienna::Pesel},
+        {QStringLiteral("Identyfikator"), TZmienna::Identyfikator},
+        {QStringLiteral("OkresDataOd"), TZmienna::OkresDataOd},
+        {QStringLiteral("OkresDataDo"), TZmienna::OkresDataDo},
+        {QStringLiteral("Lat"), TZmienna::Lat},
+        {QStringLiteral("Miesiecy"), TZmienna::Miesiecy},
+        {QStringLiteral("DniPrzed"), TZmienna::DniPrzed},
+        {QStringLiteral("DniPo"), TZmienna::DniPo},
+        {QStringLiteral("Dni"), TZmienna::Dni},
+        {QStringLiteral("SubOkresDataOd"), TZmienna::SubOkresDataOd},
+        {QStringLiteral("SubOkresDataDo"), TZmienna::SubOkresDataDo},
+        {QStringLiteral("RodzajSubOkresu"), TZmienna::RodzajSubOkresu},
+        {QStringLiteral("OgolemLat"), TZmienna::OgolemLat},
+        {QStringLiteral("OgolemMiesiecy"), TZmienna::OgolemMiesiecy},
+        {QStringLiteral("OgolemDni"), TZmienna::OgolemDni},
+        {QStringLiteral("NazwaRodzajuA"), TZmienna::NazwaRodzajuA},
+        {QStringLiteral("NazwaRodzajuB"), TZmienna::NazwaRodzajuB},
+        {QStringLiteral("NazwaRodzajuC"), TZmienna::NazwaRodzajuC},
+        {QStringLiteral("RodzajALat"), TZmienna::RodzajALat},
+        {QStringLiteral("RodzajAMiesiecy"), TZmienna::RodzajAMiesiecy},
+        {QStringLiteral("RodzajADni"), TZmienna::RodzajADni},
+        {QStringLiteral("RodzajBLat"), TZmienna::RodzajBLat},
+        {QStringLiteral("RodzajBMiesiecy"), TZmienna::RodzajBMiesiecy},
+        {QStringLiteral("RodzajBDni"), TZmienna::RodzajBDni},
+        {QStringLiteral("RodzajCLat"), TZmienna::RodzajCLat},
+        {QStringLiteral("RodzajCMiesiecy"), TZmienna::RodzajCMiesiecy},
+        {QStringLiteral("RodzajCDni"), TZmienna::RodzajCDni},
+    };
+    return h;
+}
+
+} // namespace
+
+std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) const
+{
+    const auto it = Zmienne().constFind(VarName);
+    if (it == Zmienne().cend())
+        return std::nullopt;
+    const bool jestOkres = FOkresyKursor >= 0 && FOkresyKursor < FOkresy.Count();
+    const TOkresyCzasowe* pod = Podokresy();
+    const bool jestPodokres = pod && FSubOkresyKursor >= 0 && FSubOkresyKursor < pod->Count();
+    const auto liczby = [&] {
+        TDateTime od, doo;
+        std::uint8_t typ;
+        FOkresy.PodajZakres(FOkresyKursor, od, doo, typ);
+        return LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
+    };
+    const auto tekst = [](int n) { return QVariant(QString::number(n)); };
+    switch (*it) {
+    case TZmienna::ImieNazwisko:
+        return QVariant(Osoba.Imie + u' ' + Osoba.Nazwisko);
+    case TZmienna::Pesel:
+        return QVariant(Osoba.Pesel);
+    case TZmienna::Identyfikator:
+        return QVariant(Osoba.Identyf);
+    case TZmienna::OkresDataOd:
+        return jestOkres ? QVariant(FOkresy.PodajDateOdStr(FOkresyKursor)) : QVariant();
+    case TZmienna::OkresDataDo:
+        return jestOkres ? QVariant(FOkresy.PodajDateDoStr(FOkresyKursor)) : QVariant();
+    case TZmienna::Lat:
+        return jestOkres ? tekst(liczby().Lat) : QVariant();
+    case TZmienna::Miesiecy:
+        return jestOkres ? tekst(liczby().Miesiecy) : QVariant();
+    case TZmienna::DniPrzed:
+        return jestOkres ? tekst(liczby().DniPrzed) : QVariant();
+    case TZmienna::DniPo:
+        return jestOkres ? tekst(liczby().DniPo) : QVariant();
+    case TZmienna::Dni:
+        return jestOkres ? tekst(liczby().Dni) : QVariant();
+    case TZmienna::SubOkresDataOd:
+        return jestPodokres ? QVariant(pod->PodajDateOdStr(FSubOkresyKursor)) : QVariant();
+    case TZmienna::SubOkresDataDo:
+        return jestPodokres ? QVariant(pod->PodajDateDoStr(FSubOkresyKursor)) : QVariant();
+    case TZmienna::RodzajSubOkresu: {
+        if (!jestPodokres)
+            return QVariant();
+        const int rodzaj = pod->PodajRodzajOkresu(FSubOkresyKursor);
+        return rodzaj >= 1 && rodzaj <= 3 ? QVariant(Rodzaje.Nazwa(rodzaj)) : QVariant();
+    }
+    case TZmienna::OgolemLat:
+        return QVariant(Staz.Ogolem.Lat);
+    case TZmienna::OgolemMiesiecy:
+        return QVariant(Staz.Ogolem.Miesiecy);
+    case TZmienna::OgolemDni:
+        return QVariant(Staz.Ogolem.Dni);
+    case TZmienna::NazwaRodzajuA:
+        return QVariant(Rodzaje.NazwaA);
+    case TZmienna::NazwaRodzajuB:
+        return QVariant(Rodzaje.NazwaB);
+    case TZmienna::NazwaRodzajuC:
+        return QVariant(Rodzaje.NazwaC);
+    case TZmienna::RodzajALat:
+        return QVariant(Staz.A.Lat);
+    case TZmienna::RodzajAMiesiecy:
+        return QVariant(Staz.A.Miesiecy);
+    case TZmienna::RodzajADni:
+        return QVariant(Staz.A.Dni);
+    case TZmienna::RodzajBLat:
+        return QVariant(Staz.B.Lat);
+    case TZmienna::RodzajBMiesiecy:
+        return QVariant(Staz.B.Miesiecy);
+    case TZmienna::RodzajBDni:
+        return QVariant(Staz.B.Dni);
+    case TZmienna::RodzajCLat:
+        return QVariant(Staz.C.Lat);
+    case TZmienna::RodzajCMiesiecy:
+        return QVariant(Staz.C.Miesiecy);
+    case TZmienna::RodzajCDni:
+        return QVariant(Staz.C.Dni);
+    }
+    return std::nullopt;
+}
+
+void TRaportStazu::Podlacz(Raport::TUkladRaportu& Uklad)
+{
+    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstOkresy"), [this] { frxsrdtstOkresyFirst(); },
+                       [this] { frxsrdtstOkresyNext(); }, [this] { frxsrdtstOkresyPrior(); },
+                       [this] { return frxsrdtstOkresyCheckEOF(); }});
+    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstSubOkresy"), [this] { frxsrdtstSubOkresyFirst(); },
+                       [this] { frxsrdtstSubOkresyNext(); }, [this] { frxsrdtstSubOkresyPrior(); },
+                       [this] { return frxsrdtstSubOkresyCheckEOF(); }});
+    Uklad.UstawWartosci([this](const QString& nazwa) { return frxReportGetValue(nazwa); });
+}
+
+QString PlikSzablonuRaportu()
+{
+    const QString nazwa = QStringLiteral("rap.fr3");
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString obok = program.filePath(nazwa);
+    if (QFileInfo::exists(obok))
+        return obok;
+    const QString zainstalowany = program.filePath(QStringLiteral("../share/tenvik/") + nazwa);
+    if (QFileInfo::exists(zainstalowany))
+        return QDir::cleanPath(zainstalowany);
+    return obok;
+}
+
+bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
+                          Raport::TRaportPrzygotowany& Wynik, QString& Blad)
+{
+    Raport::TSzablonRaportu szablon;
+    Raport::TCzytnikSzablonu czytnik;
+    if (!czytnik.CzytajPlik(Szablon, szablon)) {
+        Blad = czytnik.errorString();
+        return false;
+    }
+    Dane.frxsrdtstOkresyFirst();
+    Raport::TUkladRaportu uklad(szablon);
+    Dane.Podlacz(uklad);
+    Wynik = uklad.Przygotuj();
+    Wynik.Ostrzezenia = czytnik.Ostrzezenia() + Wynik.Ostrzezenia;
+    return true;
+}

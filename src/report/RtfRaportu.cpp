@@ -1,0 +1,252 @@
+// RTF writer for prepared pages.
+#include "RtfRaportu.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+namespace Raport {
+
+namespace {
+
+// Twips (1/1440 inch) per 96-dpi pixel.
+constexpr double kTwipy = 15.0;
+// EMU per 96-dpi pixel.
+constexpr double kEmu = 9525.0;
+
+int Tw(double px)
+{
+    return int(std::lround(std::clamp(px * kTwipy, -1e8, 1e8)));
+}
+
+void Tekst(QByteArray& w, QStringView t)
+{
+    for (const QChar c : t) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            w += '\\';
+            w += char(u);
+        } else if (u == u'\t') {
+            w += "\\tab ";
+        } else if (u < 0x20) {
+            w += ' ';
+        } else if (u < 0x80) {
+            w += char(u);
+        } else {
+            // \uN with a signed 16-bit N; readers without Unicode see "?".
+            w += "\\u" + QByteArray::number(int(std::int16_t(u))) + '?';
+        }
+    }
+}
+
+class TPisarz
+{
+public:
+    QByteArray Pisz(const TRaportPrzygotowany& r);
+
+private:
+    int Czcionka(const QString& nazwa)
+    {
+        auto it = FCzcionki.constFind(nazwa);
+        if (it != FCzcionki.cend())
+            return *it;
+        const int n = int(FCzcionki.size());
+        FCzcionki.insert(nazwa, n);
+        FKolejnoscCzcionek.append(nazwa);
+        return n;
+    }
+    int Kolor(const TKolor& k)
+    {
+        const int klucz = k.R | (k.G << 8) | (k.B << 16);
+        auto it = FKolory.constFind(klucz);
+        if (it != FKolory.cend())
+            return *it;
+        const int n = int(FKolory.size()) + 1; // entry 0 is "auto"
+        FKolory.insert(klucz, n);
+        FKolejnoscKolorow.append(klucz);
+        return n;
+    }
+    void Ramka(QByteArray& w, const TElement& e);
+    void Ksztalt(QByteArray& w, const TElement& e);
+
+    QHash<QString, int> FCzcionki;
+    QStringList FKolejnoscCzcionek;
+    QHash<int, int> FKolory;
+    QList<int> FKolejnoscKolorow;
+    int FNumerKsztaltu = 1;
+};
+
+void TPisarz::Ramka(QByteArray& w, const TElement& e)
+{
+    if (e.Wiersze.isEmpty())
+        return;
+    const TCzcionka& c = e.Czcionka;
+    // The frame starts at the top of the first line as layout placed it.
+    const double gora = std::clamp(e.Wiersze.front().Poczatek.y() - c.Wysokosc * 0.93,
+                                   e.Obszar.top(), std::max(e.Obszar.top(), e.Obszar.bottom() - 1));
+    const double wysokosc = std::max(1.0, e.Obszar.bottom() - gora);
+    double lewo = e.Obszar.left(), prawo = e.Obszar.right();
+    const double wciecie = std::min(2.0, e.Obszar.width() / 4);
+    w += "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(Tw(lewo)) + "\\posy" +
+         QByteArray::number(Tw(gora)) + "\\absw" +
+         QByteArray::number(std::max(1, Tw(prawo - lewo))) + "\\absh-" +
+         QByteArray::number(std::max(1, Tw(wysokosc))) +
+         "\\nowrap\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
+    w += "\\li" + QByteArray::number(Tw(wciecie)) + "\\ri" + QByteArray::number(Tw(wciecie));
+    switch (e.WyrownanieH) {
+    case TWyrownanieH::Prawo:
+        w += "\\qr";
+        break;
+    case TWyrownanieH::Srodek:
+        w += "\\qc";
+        break;
+    default:
+        w += "\\ql";
+    }
+    w += "\\sb0\\sa0\\f" + QByteArray::number(Czcionka(c.Nazwa)) + "\\fs" +
+         QByteArray::number(std::max(1, int(std::lround(c.Wysokosc * 1.5))));
+    if (c.Styl & kStylPogrubiona)
+        w += "\\b";
+    if (c.Styl & kStylKursywa)
+        w += "\\i";
+    if (c.Styl & kStylPodkreslona)
+        w += "\\ul";
+    if (c.Styl & kStylPrzekreslona)
+        w += "\\strike";
+    w += "\\cf" + QByteArray::number(Kolor(c.Kolor)) + ' ';
+    for (qsizetype i = 0; i < e.Wiersze.size(); ++i) {
+        if (i > 0)
+            w += "\\line ";
+        Tekst(w, e.Wiersze[i].Tekst);
+    }
+    w += "\\par\n";
+}
+
+void TPisarz::Ksztalt(QByteArray& w, const TElement& e)
+{
+    const QRectF r = e.Obszar.normalized();
+    int typ = 1; // rectangle
+    if (e.Rodzaj == TElement::Linia)
+        typ = 20;
+    else if (e.Rodzaj == TElement::Elipsa)
+        typ = 3;
+    else if (e.Zaokraglenie > 0)
+        typ = 2;
+    const auto sp = [&](const char* nazwa, const QByteArray& wartosc) {
+        w += "{\\sp{\\sn ";
+        w += nazwa;
+        w += "}{\\sv " + wartosc + "}}";
+    };
+    const auto bgr = [](const TKolor& k) {
+        return QByteArray::number(k.R | (k.G << 8) | (k.B << 16));
+    };
+    w += "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(Tw(r.left())) + "\\shptop" +
+         QByteArray::number(Tw(r.top())) + "\\shpright" + QByteArray::number(Tw(r.right())) +
+         "\\shpbottom" + QByteArray::number(Tw(r.bottom())) +
+         "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0\\shpfblwtxt0"
+         "\\shpz" +
+         QByteArray::number(FNumerKsztaltu) + "\\shplid" +
+         QByteArray::number(1024 + FNumerKsztaltu);
+    ++FNumerKsztaltu;
+    sp("shapeType", QByteArray::number(typ));
+    if (e.Rodzaj == TElement::Linia) {
+        const QPointF a = e.Obszar.topLeft(), b = e.Obszar.bottomRight();
+        if ((b.x() < a.x()) != (b.y() < a.y()))
+            sp("fFlipV", "1");
+    }
+    if (e.Kolor.Brak) {
+        sp("fLine", "0");
+    } else {
+        sp("lineColor", bgr(e.Kolor));
+        sp("lineWidth", QByteArray::number(qint64(std::lround(e.Grubosc * kEmu))));
+    }
+    if (e.Rodzaj != TElement::Linia) {
+        if (e.Wypelnienie.Brak) {
+            sp("fFilled", "0");
+        } else {
+            sp("fFilled", "1");
+            sp("fillColor", bgr(e.Wypelnienie));
+        }
+    }
+    w += "}}";
+}
+
+QByteArray TPisarz::Pisz(const TRaportPrzygotowany& r)
+{
+    QByteArray tresc;
+    for (qsizetype s = 0; s < r.Strony.size(); ++s) {
+        const TStronaRaportu& strona = r.Strony[s];
+        if (s > 0) {
+            // A section per page carries the page's own paper size.
+            tresc += "\\sect\\sectd\\sbkpage\\pgwsxn" +
+                     QByteArray::number(Tw(strona.Rozmiar.width())) + "\\pghsxn" +
+                     QByteArray::number(Tw(strona.Rozmiar.height())) +
+                     "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
+        }
+        // The page's anchor paragraph holds its shapes, behind the texts.
+        tresc += "\\pard\\plain\\fs2 ";
+        for (const TElement& e : strona.Elementy) {
+            if (e.Rodzaj != TElement::Tekst)
+                Ksztalt(tresc, e);
+        }
+        tresc += "\\par\n";
+        for (const TElement& e : strona.Elementy) {
+            if (e.Rodzaj == TElement::Tekst)
+                Ramka(tresc, e);
+        }
+    }
+
+    QByteArray w = "{\\rtf1\\ansi\\ansicpg1250\\deff0\\uc1\n{\\fonttbl";
+    if (FKolejnoscCzcionek.isEmpty())
+        Czcionka(QStringLiteral("Arial"));
+    for (qsizetype i = 0; i < FKolejnoscCzcionek.size(); ++i) {
+        w += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset238 ";
+        Tekst(w, FKolejnoscCzcionek[i]);
+        w += ";}";
+    }
+    w += "}\n{\\colortbl;";
+    for (int k : FKolejnoscKolorow) {
+        w += "\\red" + QByteArray::number(k & 0xFF) + "\\green" +
+             QByteArray::number((k >> 8) & 0xFF) + "\\blue" + QByteArray::number((k >> 16) & 0xFF) +
+             ';';
+    }
+    w += "}\n";
+    const QSizeF pierwsza = r.Strony.isEmpty() ? QSizeF(794, 1123) : r.Strony.front().Rozmiar;
+    w += "\\paperw" + QByteArray::number(Tw(pierwsza.width())) + "\\paperh" +
+         QByteArray::number(Tw(pierwsza.height())) + "\\margl0\\margr0\\margt0\\margb0\n";
+    w += "\\sectd\\pgwsxn" + QByteArray::number(Tw(pierwsza.width())) + "\\pghsxn" +
+         QByteArray::number(Tw(pierwsza.height())) +
+         "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
+    w += tresc;
+    w += "}\n";
+    return w;
+}
+
+} // namespace
+
+QByteArray RtfRaportu(const TRaportPrzygotowany& Raport)
+{
+    return TPisarz().Pisz(Raport);
+}
+
+bool ZapiszRtf(const TRaportPrzygotowany& Raport, const QString& NazwaPliku, QString& Blad)
+{
+    QSaveFile plik(NazwaPliku);
+    const auto blad = [&](const QString& powod) {
+        Blad = QStringLiteral("Nie można zapisać pliku RTF „%1”: %2.")
+                   .arg(QFileInfo(NazwaPliku).absoluteFilePath(), powod);
+        return false;
+    };
+    if (!plik.open(QIODevice::WriteOnly))
+        return blad(plik.errorString());
+    const QByteArray bajty = RtfRaportu(Raport);
+    if (plik.write(bajty) != bajty.size())
+        return blad(plik.errorString());
+    if (!plik.commit())
+        return blad(plik.errorString());
+    return true;
+}
+
+} // namespace Raport

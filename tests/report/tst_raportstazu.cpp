@@ -1,0 +1,525 @@
+// The seniority report: the cursor handlers and variables, the shipped
+// template over real records, "Drukuj" in the main window and
+// tenvik-cli report.
+#include "AppConsts.h"
+#include "IniFile.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MyApplication.h"
+#include "OkresyCzasowe.h"
+#include "PodgladWydruku.h"
+#include "RaportStazu.h"
+#include "RtfRaportu.h"
+#include "UstawieniaRodzajow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+const QString kSzablon = QStringLiteral(TENVIK_SZABLON);
+const QString kPrzyklad = QStringLiteral(TENVIK_TEST_DATA "/przyklad.tvk");
+
+TDateTime D(const char* tekst)
+{
+    return *Daty::Parsuj(QString::fromLatin1(tekst));
+}
+
+// A period with sub-periods given as (from, to, kind).
+struct TOkres
+{
+    const char* Od;
+    const char* Do;
+    QList<std::tuple<const char*, const char*, int>> Pod;
+    bool PustaKolekcja = false;
+};
+
+void Wypelnij(TOkresyCzasowe& oc, const QList<TOkres>& okresy)
+{
+    for (const TOkres& o : okresy) {
+        const int i = oc.DodajDaty(D(o.Od), D(o.Do), 0);
+        QVERIFY(i >= 0);
+        if (o.Pod.isEmpty() && !o.PustaKolekcja)
+            continue;
+        auto* pod = new TOkresyCzasowe;
+        for (const auto& [od, doo, rodzaj] : o.Pod)
+            QVERIFY(pod->DodajDaty(D(od), D(doo), std::uint8_t(rodzaj)) >= 0);
+        oc.UstawOkresCzasowy(pod, i);
+    }
+}
+
+QString Tekst(const std::optional<QVariant>& v)
+{
+    return v && v->isValid() ? v->toString() : QStringLiteral("<brak>");
+}
+
+QString Uruchom(const QString& program, const QStringList& argumenty, int* kod,
+                QByteArray* bledy = nullptr)
+{
+    QProcess p;
+    p.start(program, argumenty);
+    p.waitForFinished(60000);
+    *kod = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (bledy)
+        *bledy = p.readAllStandardError();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString Pdftotext(const QString& pdf)
+{
+    int kod = 0;
+    const QString t =
+        Uruchom(QStandardPaths::findExecutable("pdftotext"), {"-layout", pdf, "-"}, &kod);
+    return kod == 0 ? t : QString();
+}
+
+// One line of pdftotext -layout with its blanks squeezed.
+QStringList Wiersze(const QString& tekst)
+{
+    QStringList w;
+    for (const QString& l : tekst.split(u'\n'))
+        w << l.simplified();
+    return w;
+}
+
+} // namespace
+
+class TestRaportStazu : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void liczbyOkresu_data();
+    void liczbyOkresu();
+    void kursory_data();
+    void kursory();
+    void zmienneBezWierszaSaPuste();
+    void szablonPrzezWszystkieZmienne();
+    void podokresyOdNowaDlaKazdegoOkresu();
+    void rekordBezOkresow();
+    void drukujOtwieraPodglad();
+    void drukujBezSzablonu();
+    void nowaNazwaRodzajuBezNowychSum();
+    void cliReportPdfIRtf();
+    void cliReportBledy_data();
+    void cliReportBledy();
+
+private:
+    Raport::TRaportPrzygotowany Przygotuj(TOkresyCzasowe& oc, const TDaneOsoby& osoba = {});
+    std::unique_ptr<QTemporaryDir> FKatalog;
+};
+
+void TestRaportStazu::init()
+{
+    FKatalog = std::make_unique<QTemporaryDir>();
+    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
+        const QString folder = FKatalog->path() + "/" + zmienna;
+        QDir().mkpath(folder);
+        qputenv(zmienna, QFile::encodeName(folder));
+    }
+}
+
+void TestRaportStazu::cleanup()
+{
+    TMessageBoxScript::End();
+    FKatalog.reset();
+}
+
+Raport::TRaportPrzygotowany TestRaportStazu::Przygotuj(TOkresyCzasowe& oc, const TDaneOsoby& osoba)
+{
+    int k = 7, s = 7;
+    TRaportStazu dane(oc, k, s);
+    dane.Osoba = osoba;
+    dane.Rodzaje.UstawFlagi(oc); // the defaults: kind A not counted
+    dane.Staz = ObliczStaz(oc);
+    Raport::TRaportPrzygotowany r;
+    QString blad;
+    if (!PrzygotujRaportStazu(kSzablon, dane, r, blad))
+        qWarning("%s", qPrintable(blad));
+    return r;
+}
+
+void TestRaportStazu::liczbyOkresu_data()
+{
+    QTest::addColumn<QString>("od");
+    QTest::addColumn<QString>("doo");
+    QTest::addColumn<QStringList>("liczby"); // Lat, Miesiecy, DniPrzed, DniPo, Dni
+    QTest::newRow("partial ends") << "15-03-2001"
+                                  << "10-05-2003" << QStringList{"2", "1", "17", "10", "27"};
+    QTest::newRow("whole years") << "01-01-2000"
+                                 << "31-12-2005" << QStringList{"6", "0", "0", "0", "0"};
+    QTest::newRow("inside a month") << "10-02-2004"
+                                    << "20-02-2004" << QStringList{"0", "0", "0", "11", "11"};
+    QTest::newRow("leap February") << "01-02-2004"
+                                   << "29-02-2004" << QStringList{"0", "1", "0", "0", "0"};
+}
+
+void TestRaportStazu::liczbyOkresu()
+{
+    QFETCH(QString, od);
+    QFETCH(QString, doo);
+    QFETCH(QStringList, liczby);
+    TOkresyCzasowe oc;
+    QVERIFY(oc.DodajDaty(*Daty::Parsuj(od), *Daty::Parsuj(doo), 0) == 0);
+    int k = 0, s = 0;
+    TRaportStazu r(oc, k, s);
+    QStringList w;
+    for (const char* n : {"Lat", "Miesiecy", "DniPrzed", "DniPo", "Dni"}) {
+        const auto v = r.frxReportGetValue(n);
+        QCOMPARE(v->typeId(), QMetaType::QString); // figures as text
+        w << Tekst(v);
+    }
+    QCOMPARE(w, liczby);
+    QCOMPARE(Tekst(r.frxReportGetValue("OkresDataOd")), od);
+    QCOMPARE(Tekst(r.frxReportGetValue("OkresDataDo")), doo);
+}
+
+// Two periods: the first with 2 sub-periods, the second without a nested
+// collection. Each step: handler, then (period cursor, sub cursor, EOF of
+// periods, EOF of sub-periods).
+void TestRaportStazu::kursory_data()
+{
+    QTest::addColumn<QStringList>("kroki");
+    QTest::addColumn<QStringList>("stany");
+    QTest::newRow("walk") << QStringList{"OF", "SN", "SN", "SN", "SP", "ON", "SN", "ON", "ON"}
+                          << QStringList{"0 0 - -", "0 1 - -", "0 2 - E", "0 2 - E", "0 1 - -",
+                                         "1 0 - E", "1 0 - E", "2 0 E E", "2 0 E E"};
+    QTest::newRow("moving back resets")
+        << QStringList{"SN", "ON", "OP", "OP", "SP", "SF"}
+        << QStringList{"0 1 - -", "1 0 - E", "0 0 - -", "0 0 - -", "0 0 - -", "0 0 - -"};
+    QTest::newRow("first resets both")
+        << QStringList{"SN", "SN", "OF"} << QStringList{"0 1 - -", "0 2 - E", "0 0 - -"};
+}
+
+void TestRaportStazu::kursory()
+{
+    QFETCH(QStringList, kroki);
+    QFETCH(QStringList, stany);
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000",
+                   "31-12-2000",
+                   {{"01-02-2000", "29-02-2000", 1}, {"01-06-2000", "30-06-2000", 3}}},
+                  {"01-01-2002", "31-12-2002", {}}});
+    int k = 0, s = 0;
+    TRaportStazu r(oc, k, s);
+    for (qsizetype i = 0; i < kroki.size(); ++i) {
+        const QString& krok = kroki[i];
+        if (krok == u"OF")
+            r.frxsrdtstOkresyFirst();
+        else if (krok == u"ON")
+            r.frxsrdtstOkresyNext();
+        else if (krok == u"OP")
+            r.frxsrdtstOkresyPrior();
+        else if (krok == u"SF")
+            r.frxsrdtstSubOkresyFirst();
+        else if (krok == u"SN")
+            r.frxsrdtstSubOkresyNext();
+        else if (krok == u"SP")
+            r.frxsrdtstSubOkresyPrior();
+        const QString stan = QString("%1 %2 %3 %4")
+                                 .arg(k)
+                                 .arg(s)
+                                 .arg(r.frxsrdtstOkresyCheckEOF() ? "E" : "-")
+                                 .arg(r.frxsrdtstSubOkresyCheckEOF() ? "E" : "-");
+        QVERIFY2(stan == stany[i], qPrintable(QString("step %1 (%2): %3").arg(i).arg(krok, stan)));
+    }
+}
+
+void TestRaportStazu::zmienneBezWierszaSaPuste()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000", "31-12-2000", {{"01-02-2000", "29-02-2000", 7}}},
+                  {"01-01-2002", "31-12-2002", {}, true}});
+    int k = 0, s = 0;
+    TRaportStazu r(oc, k, s);
+    r.Osoba = {"Jan", "Kowalski", "123", "X"};
+    // A kind other than 1..3 has no name.
+    QCOMPARE(Tekst(r.frxReportGetValue("RodzajSubOkresu")), QString("<brak>"));
+    QCOMPARE(Tekst(r.frxReportGetValue("SubOkresDataOd")), QString("01-02-2000"));
+    // An empty nested collection is at its end at once.
+    k = 1;
+    QVERIFY(r.frxsrdtstSubOkresyCheckEOF());
+    QCOMPARE(Tekst(r.frxReportGetValue("SubOkresDataOd")), QString("<brak>"));
+    // At the end of the periods: no period variables, the rest still answer.
+    k = 2;
+    for (const char* n : {"OkresDataOd", "OkresDataDo", "Lat", "Dni", "SubOkresDataDo"})
+        QCOMPARE(Tekst(r.frxReportGetValue(n)), QString("<brak>"));
+    QCOMPARE(Tekst(r.frxReportGetValue("ImieNazwisko")), QString("Jan Kowalski"));
+    QCOMPARE(r.frxReportGetValue("OgolemLat")->typeId(), QMetaType::Int);
+    QVERIFY(!r.frxReportGetValue("Nieznana")); // left to the engine
+}
+
+void TestRaportStazu::szablonPrzezWszystkieZmienne()
+{
+    // Every variable of the report is used by the shipped template.
+    QFile f(kSzablon);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QString szablon = QString::fromUtf8(f.readAll());
+    for (const char* n : {"ImieNazwisko",    "Pesel",         "Identyfikator",   "OkresDataOd",
+                          "OkresDataDo",     "Lat",           "Miesiecy",        "DniPrzed",
+                          "DniPo",           "Dni",           "SubOkresDataOd",  "SubOkresDataDo",
+                          "RodzajSubOkresu", "OgolemLat",     "OgolemMiesiecy",  "OgolemDni",
+                          "NazwaRodzajuA",   "NazwaRodzajuB", "NazwaRodzajuC",   "RodzajALat",
+                          "RodzajAMiesiecy", "RodzajADni",    "RodzajBLat",      "RodzajBMiesiecy",
+                          "RodzajBDni",      "RodzajCLat",    "RodzajCMiesiecy", "RodzajCDni"})
+        QVERIFY2(szablon.contains(QString("[%1]").arg(n)), n);
+
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000", "31-12-2005", {{"01-03-2002", "30-06-2002", 1}}}});
+    const Raport::TRaportPrzygotowany r =
+        Przygotuj(oc, {"Adam", "Przykładowy", "00000000000", "K-17"});
+    QVERIFY2(r.Ostrzezenia.isEmpty(), qPrintable(r.Ostrzezenia.join('\n')));
+    QCOMPARE(r.Strony.size(), 1);
+    const QStringList t = r.Strony[0].Teksty();
+    const QString data = QDate::currentDate().toString("dd-MM-yyyy");
+    // Period columns from left to right, then the sub-period, the summary.
+    const qsizetype okres = t.indexOf("01-01-2000");
+    QVERIFY(okres > 0);
+    QCOMPARE(t.mid(okres, 7), (QStringList{"01-01-2000", "31-12-2005", "6", "0", "0", "0", "0"}));
+    QVERIFY(t.contains("Adam Przykładowy"));
+    QVERIFY(t.contains("K-17"));
+    QVERIFY(t.contains(data));
+    const qsizetype ogolem = t.indexOf("Ogółem");
+    QVERIFY(ogolem > okres);
+    QCOMPARE(t.mid(ogolem, 4), (QStringList{"Ogółem", "Lat: 5", "Miesięcy: 8", "Dni: 0"}));
+    QCOMPARE(t.mid(ogolem + 4, 4),
+             (QStringList{"Urlop bezpłatny", "Lat: 0", "Miesięcy: 4", "Dni: 0"}));
+    QVERIFY(t.contains("Służba wojskowa"));
+    QCOMPARE(t.last(), QString("Strona 1 z 1"));
+}
+
+void TestRaportStazu::podokresyOdNowaDlaKazdegoOkresu()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000",
+                   "31-12-2000",
+                   {{"01-02-2000", "29-02-2000", 1}, {"01-06-2000", "30-06-2000", 3}}},
+                  {"01-01-2002", "31-12-2002", {}},
+                  {"01-01-2004", "31-12-2004", {{"01-03-2004", "31-03-2004", 2}}}});
+    const Raport::TRaportPrzygotowany r = Przygotuj(oc);
+    QStringList daty;
+    for (const QString& t : r.Strony[0].Teksty()) {
+        if (t.size() == 10 && t[2] == u'-' && t != QDate::currentDate().toString("dd-MM-yyyy"))
+            daty << t;
+    }
+    QCOMPARE(daty, (QStringList{"01-01-2000", "31-12-2000", "01-02-2000", "29-02-2000",
+                                "01-06-2000", "30-06-2000", "01-01-2002", "31-12-2002",
+                                "01-01-2004", "31-12-2004", "01-03-2004", "31-03-2004"}));
+    const QStringList t = r.Strony[0].Teksty();
+    QCOMPARE(t.count("Warunki szkodliwe"), 2); // its sub-period and its summary row
+    QCOMPARE(t.count("okres zawarty:"), 3);
+}
+
+void TestRaportStazu::rekordBezOkresow()
+{
+    TOkresyCzasowe oc;
+    const Raport::TRaportPrzygotowany r = Przygotuj(oc);
+    QCOMPARE(r.Strony.size(), 1);
+    const QStringList t = r.Strony[0].Teksty();
+    QVERIFY(!t.contains("Od")); // no rows: no column header
+    QCOMPARE(t.count("Lat: 0"), 4);
+    QCOMPARE(t.count("Dni: 0"), 4);
+}
+
+void TestRaportStazu::drukujOtwieraPodglad()
+{
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
+    QFile::remove(obok);
+    QVERIFY(QFile::copy(kSzablon, obok));
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    {
+        TfrmMainTenvik2k okno({kPrzyklad});
+        okno.show();
+        okno.pgcMain->setCurrentWidget(okno.tsPodsumowanie);
+        QVERIFY(okno.btnDrukuj->isEnabled());
+        okno.iOkresyKursor = 5;
+        okno.btnDrukuj->click();
+        QVERIFY(TMessageBoxScript::Calls().isEmpty());
+        TfrmPodgladWydruku* p = okno.Podglad();
+        QVERIFY(p);
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->windowTitle(), QString("Podgląd wydruku"));
+        QCOMPARE(p->Raport().Strony.size(), 1);
+        const QStringList t = p->Raport().Strony[0].Teksty();
+        QVERIFY(t.contains("Adam Przykładowy"));
+        QVERIFY(t.contains("K-17"));
+        QVERIFY(t.contains("Lat: 5"));
+        // The engine walked the periods to their end.
+        QCOMPARE(okno.iOkresyKursor, 1);
+        QVERIFY(okno.frxsrdtstOkresyCheckEOF());
+        // A second print replaces the first preview.
+        QPointer<TfrmPodgladWydruku> pierwszy = p;
+        okno.btnDrukujClick();
+        QVERIFY(!pierwszy);
+        QVERIFY(okno.Podglad());
+        okno.ZamknijBezPytania();
+    }
+    QFile::remove(obok);
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+}
+
+void TestRaportStazu::drukujBezSzablonu()
+{
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
+    QFile::remove(obok);
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    {
+        TfrmMainTenvik2k okno({kPrzyklad});
+        okno.show();
+        okno.pgcMain->setCurrentWidget(okno.tsPodsumowanie);
+        const QString podsumowanie = okno.mmoPodsumowanie->toPlainText();
+        okno.btnDrukuj->click();
+        QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+        const TMessageBoxCall c = TMessageBoxScript::Calls()[0];
+        QCOMPARE(c.Flags & 0xF0, MB_ICONERROR);
+        QVERIFY2(c.Text.contains(obok), qPrintable(c.Text));
+        QVERIFY(!okno.Podglad());
+        QCOMPARE(okno.mmoPodsumowanie->toPlainText(), podsumowanie);
+        QCOMPARE(okno.pgcMain->currentWidget(), okno.tsPodsumowanie);
+        QVERIFY(!okno.PlikEdytowany);
+
+        // Not XML: the same.
+        QFile f(obok);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("to nie jest szablon");
+        f.close();
+        okno.btnDrukujClick();
+        QCOMPARE(TMessageBoxScript::Calls().size(), 2);
+        QVERIFY(TMessageBoxScript::Calls()[1].Text.contains("XML"));
+        QVERIFY(!okno.Podglad());
+        okno.ZamknijBezPytania();
+    }
+    QFile::remove(obok);
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+}
+
+void TestRaportStazu::nowaNazwaRodzajuBezNowychSum()
+{
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
+    QFile::remove(obok);
+    QVERIFY(QFile::copy(kSzablon, obok));
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    {
+        TfrmMainTenvik2k okno({kPrzyklad});
+        okno.show();
+        okno.pgcMain->setCurrentWidget(okno.tsPodsumowanie); // totals: 5 years 8 months
+        // The settings change: kind A renamed and counted.
+        TUstawieniaRodzajow u = TUstawieniaRodzajow::Wczytaj(*ConfIni);
+        u.NazwaA = "Urlop wychowawczy";
+        u.NiezA = false;
+        u.Zapisz(*ConfIni);
+        u.UstawFlagi(okno.Okresy());
+        okno.btnDrukujClick();
+        QVERIFY(okno.Podglad());
+        const QStringList t = okno.Podglad()->Raport().Strony[0].Teksty();
+        QVERIFY(t.contains("Urlop wychowawczy"));
+        QVERIFY(!t.contains("Urlop bezpłatny"));
+        QVERIFY(t.contains("Lat: 5")); // the totals of the last summary
+        QVERIFY(t.contains("Miesięcy: 8"));
+        okno.ZamknijBezPytania();
+    }
+    QFile::remove(obok);
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+}
+
+void TestRaportStazu::cliReportPdfIRtf()
+{
+    const QString cli = QStringLiteral(TENVIK_CLI);
+    // The build puts the template next to tenvik-cli.
+    QVERIFY(QFile::exists(QFileInfo(cli).dir().filePath("rap.fr3")));
+    const QString pdf = FKatalog->filePath("staz.pdf");
+    const QString rtf = FKatalog->filePath("staż.rtf");
+    int kod = -1;
+    QByteArray bledy;
+    Uruchom(cli, {"report", kPrzyklad, "--pdf", pdf}, &kod, &bledy);
+    QVERIFY2(kod == 0, bledy.constData());
+    QVERIFY(!bledy.contains("szablon"));
+    Uruchom(cli, {"--config", FKatalog->filePath("brak.ini"), "report", kPrzyklad, "--rtf", rtf},
+            &kod, &bledy);
+    QCOMPARE(kod, 1); // a named settings file must exist
+    Uruchom(cli, {"report", kPrzyklad, "--rtf", rtf, "--template", kSzablon}, &kod, &bledy);
+    QVERIFY2(kod == 0, bledy.constData());
+
+    QFile r(rtf);
+    QVERIFY(r.open(QIODevice::ReadOnly));
+    const QByteArray bajty = r.readAll();
+    QVERIFY(bajty.startsWith("{\\rtf1"));
+    QVERIFY(bajty.contains("Przyk\\u322?adowy")); // "ł"
+
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: scripts/install-deps.sh");
+    const QStringList w = Wiersze(Pdftotext(pdf));
+    const QString wszystko = w.join('\n');
+    QVERIFY2(wszystko.contains("Adam Przykładowy"), qPrintable(wszystko));
+    QVERIFY(wszystko.contains("00000000000"));
+    QVERIFY(wszystko.contains("K-17"));
+    QVERIFY(w.contains("01-01-2000 31-12-2005 6 0 0 0 0"));
+    QVERIFY(w.contains("okres zawarty: 01-03-2002 – 30-06-2002 Urlop bezpłatny"));
+    QVERIFY(w.contains("Ogółem Lat: 5 Miesięcy: 8 Dni: 0"));
+    QVERIFY(w.contains("Urlop bezpłatny Lat: 0 Miesięcy: 4 Dni: 0"));
+    QVERIFY(w.contains("Strona 1 z 1") || wszystko.contains("Strona 1 z 1"));
+}
+
+void TestRaportStazu::cliReportBledy_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("komunikat");
+    const QString wynik = "WYNIK/raport.pdf";
+    QTest::newRow("no output") << QStringList{"report", kPrzyklad} << 2 << "--pdf";
+    QTest::newRow("both outputs") << QStringList{"report", kPrzyklad, "--pdf", "a", "--rtf", "b"}
+                                  << 2 << "--pdf";
+    QTest::newRow("two records") << QStringList{"report", kPrzyklad, kPrzyklad, "--pdf", wynik} << 2
+                                 << "jeden plik";
+    QTest::newRow("template without value")
+        << QStringList{"report", kPrzyklad, "--template"} << 2 << "--template";
+    QTest::newRow("missing record")
+        << QStringList{"report", "brak.tvk", "--pdf", wynik} << 1 << "brak.tvk";
+    QTest::newRow("missing template")
+        << QStringList{"report", kPrzyklad, "--pdf", wynik, "--template", "brak.fr3"} << 1
+        << "brak.fr3";
+    QTest::newRow("bad template") << QStringList{"report", kPrzyklad,    "--pdf",
+                                                 wynik,    "--template", kPrzyklad}
+                                  << 1 << "XML";
+    QTest::newRow("output folder missing")
+        << QStringList{"report", kPrzyklad, "--pdf", "WYNIK/brak/raport.pdf"} << 1 << "raport.pdf";
+}
+
+void TestRaportStazu::cliReportBledy()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(int, kod);
+    QFETCH(QString, komunikat);
+    for (QString& a : argumenty)
+        a.replace("WYNIK", FKatalog->path());
+    int k = -1;
+    QByteArray bledy;
+    Uruchom(QStringLiteral(TENVIK_CLI), argumenty, &k, &bledy);
+    QCOMPARE(k, kod);
+    QVERIFY2(QString::fromUtf8(bledy).contains(komunikat), bledy.constData());
+    QVERIFY(!QFile::exists(FKatalog->filePath("raport.pdf")));
+}
+
+TENVIK_TEST_MAIN(TestRaportStazu)
+#include "tst_raportstazu.moc"
