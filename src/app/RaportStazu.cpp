@@ -3,12 +3,10 @@
 
 #include "Daty.h"
 #include "OkresyCzasowe.h"
+#include "PlikObokProgramu.h"
 #include "SzablonRaportu.h"
 #include "UkladRaportu.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 TRaportStazu::TRaportStazu(const TOkresyCzasowe& Okresy, int& iOkresyKursor, int& iSubOkresyKursor)
@@ -238,15 +236,7 @@ void TRaportStazu::Podlacz(Raport::TUkladRaportu& Uklad)
 
 QString PlikSzablonuRaportu()
 {
-    const QString nazwa = QStringLiteral("rap.fr3");
-    const QDir program(QCoreApplication::applicationDirPath());
-    const QString obok = program.filePath(nazwa);
-    if (QFileInfo::exists(obok))
-        return obok;
-    const QString zainstalowany = program.filePath(QStringLiteral("../share/tenvik/") + nazwa);
-    if (QFileInfo::exists(zainstalowany))
-        return QDir::cleanPath(zainstalowany);
-    return obok;
+    return PlikObokProgramu(QStringLiteral("rap.fr3"));
 }
 
 bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
