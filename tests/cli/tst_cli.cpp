@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kData = QStringLiteral(TENVIK_TEST_DATA "/");
@@ -102,6 +104,7 @@ private slots:
     void csvField();
     void unreadableFile_data();
     void unreadableFile();
+    void notARecord();
     void usage_data();
     void usage();
     void help();
@@ -275,6 +278,13 @@ void TestCli::unreadableFile_data()
                             << "to jest folder";
     QTest::newRow("line break in the name") << "a\nb.tvk"
                                             << "plik nie istnieje";
+    // Read without end or without reason: refused before a byte is read.
+    QTest::newRow("a device") << "/dev/zero"
+                              << "to nie jest zwykły plik";
+    QTest::newRow("a pipe") << "fifo"
+                            << "to nie jest zwykły plik";
+    QTest::newRow("a huge file") << "duzy.tvk"
+                                 << "plik ma ponad 32 MB, to za dużo jak na zapis stażu pracy";
 }
 
 void TestCli::unreadableFile()
@@ -282,7 +292,14 @@ void TestCli::unreadableFile()
     QFETCH(QString, plik);
     QFETCH(QString, powod);
     QDir().mkpath(fKatalog + "folder");
-    const QString pelny = fKatalog + plik;
+    const QString pelny = plik.startsWith(u'/') ? plik : fKatalog + plik;
+    if (plik == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(pelny).constData(), 0600), 0);
+    if (plik == "duzy.tvk") {
+        QFile f(pelny);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(qint64(33) * 1024 * 1024)); // sparse
+    }
     for (const char* polecenie : {"summary", "periods"}) {
         const TWynik w = Uruchom({polecenie, pelny});
         QCOMPARE(w.kod, kCliBladPliku);
@@ -291,6 +308,16 @@ void TestCli::unreadableFile()
                  QStringLiteral("tenvik-cli: nie można odczytać pliku „%1”: %2.\n")
                      .arg(QString(pelny).replace(u'\n', u'?'), powod));
     }
+}
+
+void TestCli::notARecord()
+{
+    // Text with neither section is something else given by mistake.
+    Zapisz(fKatalog + "list.txt", "Szanowni Państwo,\nw załączeniu świadectwo.\n");
+    const TWynik w = Uruchom({"summary", fKatalog + "list.txt"});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QCOMPARE(w.wyjscie, QByteArray());
+    QVERIFY2(w.bledy.contains("to nie jest plik stażu pracy"), w.bledy.constData());
 }
 
 void TestCli::usage_data()

@@ -8,6 +8,7 @@
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
+#include "SygnalyZakonczenia.h"
 #include "Ustawienia.h"
 
 #include <QCheckBox>
@@ -20,7 +21,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <memory>
+
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject
 {
@@ -41,6 +45,14 @@ private slots:
     void openedFileFailureChangesNothing();
     void fieldsRefuseWhatTheFileCannotHold();
     void terminationClosesWithoutQuestion();
+    void commandLineFileRefused_data();
+    void commandLineFileRefused();
+    void loadTellsWhatItLeftOut();
+    void scratchRecordOfferedBeforeOpen_data();
+    void scratchRecordOfferedBeforeOpen();
+    void pastedLineBreakIsDropped();
+    void signalEndsOpenDialogs_data();
+    void signalEndsOpenDialogs();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start(const QStringList& parametry = {});
@@ -338,6 +350,225 @@ void TestMainWindow::terminationClosesWithoutQuestion()
     QVERIFY(TMessageBoxScript::Calls().isEmpty());
     QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
              QStringLiteral("36526;36891;0"));
+    // The next start deletes temp.ini: the typed record is also kept.
+    const QStringList odzyskane = QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"});
+    QCOMPARE(odzyskane.size(), 1);
+    QCOMPARE(TIniFile(APPDATA_PATH + odzyskane.first()).ReadString("Main", "Main0", ""),
+             QStringLiteral("36526;36891;0"));
+
+    // An empty scratch record or a named file needs no rescue copy.
+    QFile::remove(APPDATA_PATH + odzyskane.first());
+    Start()->ZamknijBezPytania();
+    const QString nazwany = FKatalog->path() + "/nazwany.tvk";
+    auto drugie = Start({nazwany});
+    drugie->edtImie->setText("Ewa");
+    drugie->ZamknijBezPytania();
+    drugie.reset();
+    QCOMPARE(QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"}), QStringList());
+    QCOMPARE(TIniFile(nazwany).ReadString("Dane", "Imie", ""), QStringLiteral("Ewa"));
+}
+
+void TestMainWindow::commandLineFileRefused_data()
+{
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("a folder") << "folder" << "to jest folder";
+    QTest::newRow("a picture") << "obraz" << "to nie jest plik stażu pracy";
+    QTest::newRow("a pipe") << "fifo" << "to nie jest zwykły plik";
+}
+
+void TestMainWindow::commandLineFileRefused()
+{
+    // The message "Wczytaj z pliku" gives; the run goes on with the scratch
+    // record and the file named stays untouched.
+    QFETCH(QString, rodzaj);
+    QFETCH(QString, powod);
+    const QString obcy = FKatalog->path() + "/" + rodzaj;
+    const QByteArray obraz("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    if (rodzaj == "folder") {
+        QVERIFY(QDir().mkpath(obcy));
+    } else if (rodzaj == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(obcy).constData(), 0600), 0);
+    } else {
+        QFile f(obcy);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(obraz);
+    }
+    auto okno = Start({obcy});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall blad = TMessageBoxScript::Calls().first();
+    QVERIFY2(blad.Text.startsWith(QStringLiteral("Nie udało się otworzyć pliku.\r\n"
+                                                 "Nie można otworzyć pliku „%1”: ")
+                                      .arg(obcy)),
+             qPrintable(blad.Text));
+    QVERIFY2(blad.Text.contains(powod), qPrintable(blad.Text));
+    QCOMPARE(blad.Flags & 0xF0, MB_ICONERROR);
+    QCOMPARE(okno->CurrFileDataName(), Tymczasowy());
+    QVERIFY(okno->PlikPierwotny);
+
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    TMessageBoxScript::Answer(IDNO);
+    QVERIFY(okno->close());
+    okno.reset();
+    if (rodzaj == "obraz") {
+        QFile f(obcy);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), obraz);
+    }
+    QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
+             QStringLiteral("36526;36891;0"));
+}
+
+void TestMainWindow::loadTellsWhatItLeftOut()
+{
+    // A hand-edited record: an overlapping period, a line after a gap, and
+    // a name Windows-1250 cannot hold (the file is UTF-8, as its Polish
+    // letter shows).
+    const QString plik = FKatalog->path() + "/reczny.tvk";
+    const QByteArray tresc = "[Dane]\r\nImie=Иван\r\nNazwisko=Żak\r\n[Main]\r\n"
+                             "Main0=36526;36891;0\r\nMain1=36800;37000;0\r\n"
+                             "Main3=38000;38100;0\r\n";
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
+    }
+    auto okno = Start({plik});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall ostrzezenie = TMessageBoxScript::Calls().first();
+    QCOMPARE(ostrzezenie.Caption, QStringLiteral("Ostrzeżenie"));
+    for (const QString& fragment :
+         {QStringLiteral("pole „Imię”"),
+          QStringLiteral("okres 01-10-2000 – 19-04-2001 (Main1=36800;37000;0)"),
+          QStringLiteral("okres 14-01-2004 – 23-04-2004 (Main3=38000;38100;0)"),
+          plik + ".bak"})
+        QVERIFY2(ostrzezenie.Text.contains(fragment), qPrintable(ostrzezenie.Text));
+    QCOMPARE(okno->Okresy().Count(), 1);
+
+    okno->ZamknijBezPytania();
+    okno.reset();
+    QFile kopia(plik + ".bak");
+    QVERIFY(kopia.open(QIODevice::ReadOnly));
+    QCOMPARE(kopia.readAll(), tresc);
+    QCOMPARE(TIniFile(plik).ReadString("Main", "Main1", "brak"), QStringLiteral("brak"));
+
+    // Opened again, the saved record holds nothing more to report.
+    TMessageBoxScript::ClearCalls();
+    auto znowu = Start({plik});
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(znowu->edtNazwisko->text(), QStringLiteral("Żak"));
+}
+
+void TestMainWindow::scratchRecordOfferedBeforeOpen_data()
+{
+    QTest::addColumn<int>("odpowiedz");
+    QTest::addColumn<bool>("zapisac"); // the save dialog gives a name
+    QTest::addColumn<bool>("otwarty");
+    QTest::newRow("Tak, saved") << IDYES << true << true;
+    QTest::newRow("Tak, save dialog cancelled") << IDYES << false << false;
+    QTest::newRow("Nie") << IDNO << false << true;
+    QTest::newRow("Anuluj") << IDCANCEL << false << false;
+    QTest::newRow("closed by the caption") << 0 << false << false;
+}
+
+void TestMainWindow::scratchRecordOfferedBeforeOpen()
+{
+    QFETCH(int, odpowiedz);
+    QFETCH(bool, zapisac);
+    QFETCH(bool, otwarty);
+    const QString inny = FKatalog->path() + "/inny.tvk";
+    TIniFile(inny).WriteString("Dane", "Imie", "Inna");
+    const QString zapisany = FKatalog->path() + "/wpisany.tvk";
+
+    auto okno = Start();
+    okno->btn1Click(); // nothing typed yet: no question
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(FDialogi.size(), 1);
+    FDialogi.clear();
+
+    okno->edtImie->setText("Zofia");
+    TMessageBoxScript::Answer(odpowiedz);
+    if (zapisac)
+        FOdpowiedzi.append(zapisany);
+    else if (odpowiedz == IDYES)
+        FOdpowiedzi.append(std::nullopt);
+    FOdpowiedzi.append(inny);
+    okno->btn1Click();
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    QCOMPARE(TMessageBoxScript::Calls().first().Flags & 0xF, MB_YESNOCANCEL);
+    QCOMPARE(okno->edtImie->text(), otwarty ? QStringLiteral("Inna") : QStringLiteral("Zofia"));
+    QCOMPARE(okno->CurrFileDataName(), otwarty ? inny : Tymczasowy());
+    if (zapisac)
+        QCOMPARE(TIniFile(zapisany).ReadString("Dane", "Imie", ""), QStringLiteral("Zofia"));
+}
+
+void TestMainWindow::pastedLineBreakIsDropped()
+{
+    // A spreadsheet cell pasted with its line end, a tab inside: the field
+    // drops them and the record saves.
+    auto okno = Start();
+    okno->edtNazwisko->insert(QStringLiteral("Kowal\tska\r\n"));
+    QCOMPARE(okno->edtNazwisko->text(), QStringLiteral("Kowalska"));
+    okno->edtImie->setText(QStringLiteral("Anna\n"));
+    QCOMPARE(okno->edtImie->text(), QStringLiteral("Anna"));
+    QVERIFY(okno->ZapiszZmiany());
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+
+    // The kind names of the settings dialog the same.
+    TfrmUstawienia ustawienia(*ConfIni);
+    ustawienia.edt1->setText(QStringLiteral("Urlop\r\n"));
+    QCOMPARE(ustawienia.edt1->text(), QStringLiteral("Urlop"));
+}
+
+void TestMainWindow::signalEndsOpenDialogs_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("Ustawienia") << "ustawienia";
+    QTest::newRow("a message window") << "komunikat";
+}
+
+void TestMainWindow::signalEndsOpenDialogs()
+{
+    // SIGTERM while a modal dialog waits: the dialog ends as cancelled, the
+    // event loop ends, the record is written, no other window opens.
+    QFETCH(QString, dialog);
+    auto okno = Start();
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    QPointer<TfrmMainTenvik2k> straz(okno.get());
+    QVERIFY(SygnalyZakonczenia::Przechwyc([straz] {
+        if (straz)
+            straz->ZakonczNaSygnal();
+    }));
+    TMessageBoxScript::End(); // real message windows from here
+    bool zamkniety = false;
+    int wynik = -2;
+    QTimer::singleShot(0, this, [&] {
+        QTimer::singleShot(200, [] { ::raise(SIGTERM); });
+        if (dialog == "ustawienia")
+            okno->mniUstawienia1Click();
+        else
+            wynik = TMyApplication::MessageBox("Czy na pewno?", "Pytanie", MB_YESNO);
+        zamkniety = true;
+    });
+    // A fault must not hang the test run.
+    QTimer zawor;
+    zawor.setSingleShot(true);
+    connect(&zawor, &QTimer::timeout, qApp, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        QCoreApplication::exit(1);
+    });
+    zawor.start(20000);
+    QCOMPARE(qApp->exec(), 0);
+    QVERIFY(zamkniety);
+    if (dialog == "komunikat")
+        QCOMPARE(wynik, 0); // as if closed by its caption
+    QVERIFY(!okno->isVisible());
+    okno.reset();
+    QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
+             QStringLiteral("36526;36891;0"));
+    QCOMPARE(QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"}).size(), 1);
 }
 
 TENVIK_TEST_MAIN(TestMainWindow)
