@@ -44,8 +44,16 @@ void WypelnijRodzaj(QPainter& p, const QRectF& r, int typ, bool niezaliczany)
         p.fillRect(r, kolor);
         return;
     }
+    // Hatched with lines rather than a pattern brush, which SVG readers do
+    // not all resolve.
     p.fillRect(r, Qt::white);
-    p.fillRect(r, QBrush(kolor.darker(120), Qt::BDiagPattern));
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setPen(QPen(kolor.darker(120), 1.5));
+    const double krok = 5;
+    for (double t = -r.height(); t < r.width(); t += krok)
+        p.drawLine(QPointF(r.left() + t, r.bottom()), QPointF(r.left() + t + r.height(), r.top()));
+    p.restore();
 }
 
 enum class TJednostka

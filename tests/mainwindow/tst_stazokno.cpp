@@ -1,0 +1,414 @@
+// The summary tab's as-of day, thresholds, anniversary line and periods table,
+// and the timeline tab: bars where their dates are, tooltips, saved pictures.
+#include "AppConsts.h"
+#include "Daty.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MaskEdit.h"
+#include "MyApplication.h"
+#include "OkresyCzasowe.h"
+#include "OsCzasu.h"
+#include "PanelStazu.h"
+#include "ZakladkaOsiCzasu.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+TDzien D(const char* tekst)
+{
+    return *Daty::Parsuj(QString::fromLatin1(tekst));
+}
+
+QString Dn(const char* tekst)
+{
+    return QString::number(D(tekst));
+}
+
+QStringList Elementy(const QListWidget* lista)
+{
+    QStringList w;
+    for (int i = 0; i < lista->count(); ++i)
+        w << lista->item(i)->text();
+    return w;
+}
+
+QStringList Wiersz(const QTableWidget* t, int r)
+{
+    QStringList w;
+    for (int c = 0; c < t->columnCount(); ++c)
+        w << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return w;
+}
+
+TOkresStazu Okres(const char* od, const char* doo, std::vector<TPodokresStazu> pod = {})
+{
+    TOkresStazu o;
+    o.Od = D(od);
+    o.Do = D(doo);
+    o.MaPodokresy = !pod.empty();
+    o.Podokresy = std::move(pod);
+    return o;
+}
+
+// The colour under a point of a drawn timeline.
+QColor Kolor(const QImage& obraz, double x, double y)
+{
+    return obraz.pixelColor(int(x), int(y));
+}
+
+const QColor kNiebieski(0x4A, 0x7A, 0xB5);
+
+} // namespace
+
+class TestStazOkno : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void summaryTabAsOfDay();
+    void summaryTabWrongDayChangesNothing();
+    void timelineTab();
+
+    void timelineBarsAtTheirDates();
+    void timelineReadableFromDaysToDecades_data();
+    void timelineReadableFromDaysToDecades();
+    void timelineSavesPngAndSvg();
+
+private:
+    std::unique_ptr<TfrmMainTenvik2k> Start(const QByteArray& rekord);
+    void Wpisz(TMaskEdit* pole, const QString& cyfry);
+    QImage Obraz(const TOsCzasu& os, QSize rozmiar) const;
+
+    std::unique_ptr<QTemporaryDir> FKatalog;
+};
+
+void TestStazOkno::init()
+{
+    FKatalog = std::make_unique<QTemporaryDir>();
+    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
+        const QString folder = FKatalog->path() + "/" + zmienna;
+        QDir().mkpath(folder);
+        qputenv(zmienna, QFile::encodeName(folder));
+    }
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+}
+
+void TestStazOkno::cleanup()
+{
+    TZakladkaOsiCzasu::DialogZapisu = nullptr;
+    TMessageBoxScript::End();
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+    FKatalog.reset();
+}
+
+std::unique_ptr<TfrmMainTenvik2k> TestStazOkno::Start(const QByteArray& rekord)
+{
+    const QString plik = FKatalog->filePath("rekord.tvk");
+    QFile f(plik);
+    if (!f.open(QIODevice::WriteOnly))
+        return nullptr;
+    f.write(rekord);
+    f.close();
+    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{plik});
+    okno->show();
+    return okno;
+}
+
+void TestStazOkno::Wpisz(TMaskEdit* pole, const QString& cyfry)
+{
+    pole->setFocus();
+    pole->selectAll();
+    QTest::keyClick(pole, Qt::Key_Backspace);
+    pole->setCursorPosition(0);
+    QTest::keyClicks(pole, cyfry);
+}
+
+// One period 15-03-2001 to 31-12-2005 holding unpaid leave 01-06-2003 to
+// 31-08-2003 (92 days, not counted by default).
+void TestStazOkno::summaryTabAsOfDay()
+{
+    auto okno =
+        Start("[Main]\r\nMain0=" + (Dn("15-03-2001") + ";" + Dn("31-12-2005")).toLatin1() +
+              ";0\r\n[Main0]\r\nMain00=" + (Dn("01-06-2003") + ";" + Dn("31-08-2003")).toLatin1() +
+              ";1\r\n");
+    QVERIFY(okno);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    TPanelStazu* panel = okno->pnlStazu;
+
+    const QStringList calosc = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(calosc.size(), 9);
+    QCOMPARE(calosc[1], QStringLiteral("Lat: 4 Miesięcy: 6 Dni: 17"));
+    QCOMPARE(calosc[4], QStringLiteral("Lat: 0 Miesięcy: 3 Dni: 0"));
+    // Both methods agree on the whole record: no comparison line.
+    QVERIFY(!panel->lblRocznicowo->isVisibleTo(okno.get()));
+    QCOMPARE(Elementy(panel->lstProgiStazu),
+             (QStringList{"10 lat: 13-06-2011 (prognoza)", "20 lat: 13-06-2021 (prognoza)",
+                          "25 lat: 13-06-2026 (prognoza)", "30 lat: 13-06-2031 (prognoza)",
+                          "35 lat: 13-06-2036 (prognoza)", "40 lat: 13-06-2041 (prognoza)",
+                          "45 lat: 13-06-2046 (prognoza)"}));
+    QCOMPARE(panel->tblOkresy->rowCount(), 1);
+    QCOMPARE(Wiersz(panel->tblOkresy, 0),
+             (QStringList{"15-03-2001", "31-12-2005", "4", "9", "17", "92"}));
+
+    // As of 14-06-2001 the calendar method gives 3 months 1 day, the
+    // anniversary method 3 months; the table shows the period cut there.
+    Wpisz(panel->edtStanNaDzien, "14062001");
+    QCOMPARE(panel->StanNaDzien(), std::optional<TDzien>(D("14-06-2001")));
+    const QStringList naDzien = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(naDzien.size(), 9);
+    QCOMPARE(naDzien[1], QStringLiteral("Lat: 0 Miesięcy: 3 Dni: 1"));
+    QCOMPARE(naDzien[4], QStringLiteral("Lat: 0 Miesięcy: 0 Dni: 0"));
+    QVERIFY(panel->lblRocznicowo->isVisibleTo(okno.get()));
+    QCOMPARE(panel->lblRocznicowo->text(),
+             QStringLiteral("Metodą rocznicową: 0 lat, 3 mies., 0 dni"));
+    QCOMPARE(Wiersz(panel->tblOkresy, 0),
+             (QStringList{"15-03-2001", "14-06-2001", "0", "2", "31", "0"}));
+    // Threshold days belong to the whole record.
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat: 13-06-2011 (prognoza)"));
+    // The printed report keeps the whole record's totals.
+    QCOMPARE(okno->Okresy().StazMiesiecy(), 54);
+
+    // Inside the unpaid leave: the cut sub-period counts in its kind.
+    Wpisz(panel->edtStanNaDzien, "15072003");
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n')[4],
+             QStringLiteral("Lat: 0 Miesięcy: 1 Dni: 15"));
+    QCOMPARE(Wiersz(panel->tblOkresy, 0)[5], QStringLiteral("45"));
+
+    // Leaving the tab and coming back keeps the day; emptying the field shows
+    // the whole record again.
+    okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n')[4],
+             QStringLiteral("Lat: 0 Miesięcy: 1 Dni: 15"));
+    panel->edtStanNaDzien->selectAll();
+    QTest::keyClick(panel->edtStanNaDzien, Qt::Key_Delete);
+    QCOMPARE(panel->StanNaDzien(), std::nullopt);
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n'), calosc);
+    QVERIFY(!panel->lblRocznicowo->isVisibleTo(okno.get()));
+}
+
+void TestStazOkno::summaryTabWrongDayChangesNothing()
+{
+    auto okno = Start("[Main]\r\nMain0=" + (Dn("01-08-2009") + ";" + Dn("31-12-2030")).toLatin1() +
+                      ";0\r\n");
+    QVERIFY(okno);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    TPanelStazu* panel = okno->pnlStazu;
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-07-2019"));
+    const QString przed = okno->mmoPodsumowanie->toPlainText();
+
+    Wpisz(panel->edtStanNaDzien, "3102");
+    QVERIFY(!panel->edtStanNaDzien->Blad()); // still being typed
+    QTest::keyClicks(panel->edtStanNaDzien, "2019");
+    QVERIFY(panel->edtStanNaDzien->Blad());
+    QCOMPARE(panel->StanNaDzien(), std::nullopt);
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText(), przed);
+
+    Wpisz(panel->edtStanNaDzien, "30072019");
+    QVERIFY(!panel->edtStanNaDzien->Blad());
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n')[1],
+             QStringLiteral("Lat: 10 Miesięcy: 0 Dni: 0"));
+}
+
+void TestStazOkno::timelineTab()
+{
+    QFile zrodlo(QStringLiteral(TENVIK_TEST_DATA "/staz/dwadziescia.tvk"));
+    QVERIFY(zrodlo.open(QIODevice::ReadOnly));
+    auto okno = Start(zrodlo.readAll());
+    QVERIFY(okno);
+    QCOMPARE(okno->pgcMain->count(), 3);
+    QCOMPARE(okno->pgcMain->tabText(2), QStringLiteral("Oś czasu"));
+    okno->resize(600, 700);
+    okno->pgcMain->setCurrentWidget(okno->tsOsCzasu);
+    TOsCzasu* os = okno->tsOsCzasu->OsCzasu;
+    QCOMPARE(okno->Okresy().Count(), 20);
+    QVERIFY(os->Poczatek() < D("01-09-1984"));
+    QVERIFY(os->KoniecPo() > D("28-02-2020"));
+
+    // Every period of the record shows in the widget as drawn on screen.
+    const QImage obraz = os->grab().toImage();
+    const QRectF pasek = os->ObszarPaskow(os->rect());
+    const double naDzien = pasek.width() / double(os->KoniecPo() - os->Poczatek());
+    for (int i = 0; i < okno->Okresy().Count(); ++i) {
+        TDateTime od, doo;
+        std::uint8_t typ;
+        okno->Okresy().PodajZakres(i, od, doo, typ);
+        const double x = pasek.left() + ((od + doo) / 2 - os->Poczatek() + 0.5) * naDzien;
+        QCOMPARE(Kolor(obraz, x, pasek.top() + 3), kNiebieski);
+    }
+    QVERIFY(os->Podpowiedz(QPoint(int(pasek.left() + (D("01-01-1985") - os->Poczatek()) * naDzien),
+                                  int(pasek.center().y())))
+                .startsWith(QStringLiteral("Okres zatrudnienia: 01-09-1984 – 19-10-1985")));
+}
+
+QImage TestStazOkno::Obraz(const TOsCzasu& os, QSize rozmiar) const
+{
+    QImage obraz(rozmiar, QImage::Format_RGB32);
+    QPainter p(&obraz);
+    os.Rysuj(p, QRect(QPoint(0, 0), rozmiar));
+    return obraz;
+}
+
+void TestStazOkno::timelineBarsAtTheirDates()
+{
+    TRekordStazu r;
+    r.Niezaliczany[1] = true;
+    r.Okresy = {Okres("01-01-2000", "31-12-2001"),
+                Okres("01-07-2002", "30-06-2004", {{D("01-01-2003"), D("30-06-2003"), 1}}),
+                Okres("01-01-2005", "31-12-2005", {{D("01-03-2005"), D("31-05-2005"), 3}})};
+    TOsCzasu os;
+    os.Ustaw(r, {"Urlop bezpłatny", "Służba wojskowa", "Warunki szkodliwe"},
+             {{10, D("30-12-2009"), true}, {20, std::nullopt, false}});
+    const QSize rozmiar(720, 260);
+    os.resize(rozmiar);
+    const QImage obraz = Obraz(os, rozmiar);
+    const QRectF pasek = os.ObszarPaskow(QRect(QPoint(0, 0), rozmiar));
+    // The axis: from a little before the first day to a little after the last.
+    QVERIFY(os.Poczatek() < D("01-01-2000") && os.Poczatek() > D("01-01-1999"));
+    QVERIFY(os.KoniecPo() > D("31-12-2005") && os.KoniecPo() < D("01-01-2007"));
+    const auto x = [&](const char* dzien) {
+        return pasek.left() +
+               (D(dzien) - os.Poczatek()) * pasek.width() / double(os.KoniecPo() - os.Poczatek());
+    };
+    const double gora = pasek.top() + 3;   // the bar's top: the period itself
+    const double dol = pasek.bottom() - 3; // the lower band: sub-periods
+    const QColor bialy(Qt::white);
+
+    QCOMPARE(Kolor(obraz, x("01-01-2000") - 3, gora), bialy);
+    QCOMPARE(Kolor(obraz, x("01-01-2000") + 2, gora), kNiebieski);
+    QCOMPARE(Kolor(obraz, x("31-12-2001") - 2, gora), kNiebieski);
+    QCOMPARE(Kolor(obraz, x("01-01-2002") + 3, gora), bialy); // the gap
+    QCOMPARE(Kolor(obraz, x("01-04-2002"), dol), bialy);
+    QCOMPARE(Kolor(obraz, x("01-07-2002") + 2, gora), kNiebieski);
+    QCOMPARE(Kolor(obraz, x("01-10-2002"), dol), kNiebieski);
+    QCOMPARE(Kolor(obraz, x("01-09-2004"), gora), bialy);
+
+    // Counted kind C solid in its colour; not-counted A hatched over white.
+    QCOMPARE(Kolor(obraz, x("15-04-2005"), dol), QColor(0xCC, 0x79, 0xA7));
+    QCOMPARE(Kolor(obraz, x("15-04-2005"), gora), kNiebieski);
+    QSet<QRgb> kolory;
+    for (double px = x("01-01-2003") + 2; px < x("30-06-2003") - 2; px += 1)
+        kolory.insert(obraz.pixel(int(px), int(dol)));
+    QVERIFY(kolory.contains(QColor(Qt::white).rgb()));
+    QVERIFY(!kolory.contains(kNiebieski.rgb()));
+    QVERIFY(kolory.size() >= 2);
+
+    // Year marks below the axis at 1 January.
+    const double yOsi = pasek.bottom() + 6;
+    for (const char* rok : {"01-01-2001", "01-01-2003", "01-01-2005"})
+        QVERIFY(Kolor(obraz, x(rok), yOsi + 2).lightness() < 128);
+    QCOMPARE(Kolor(obraz, (x("01-01-2001") + x("01-01-2002")) / 2, yOsi + 2), bialy);
+
+    // Tooltips name the bar under the pointer and the sub-period there.
+    const int srodek = int(pasek.center().y());
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("15-03-2003")), int(dol))),
+             QStringLiteral("Okres zatrudnienia: 01-07-2002 – 30-06-2004\n"
+                            "Urlop bezpłatny: 01-01-2003 – 30-06-2003 (niezaliczany)"));
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("15-06-2000")), srodek)),
+             QStringLiteral("Okres zatrudnienia: 01-01-2000 – 31-12-2001"));
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("01-04-2002")), srodek)), QString());
+}
+
+void TestStazOkno::timelineReadableFromDaysToDecades_data()
+{
+    QTest::addColumn<int>("okresow");
+    QTest::addColumn<int>("dlugosc");
+    QTest::addColumn<int>("przerwa");
+    QTest::newRow("one period of a few days") << 1 << 4 << 0;
+    QTest::newRow("60 periods over 45 years") << 60 << 250 << 24;
+    QTest::newRow("a thousand short periods") << 1000 << 12 << 4;
+}
+
+// Every period leaves a visible mark of the period colour, whatever the scale.
+void TestStazOkno::timelineReadableFromDaysToDecades()
+{
+    QFETCH(int, okresow);
+    QFETCH(int, dlugosc);
+    QFETCH(int, przerwa);
+    TRekordStazu r;
+    TDzien d = D("01-01-1980");
+    for (int i = 0; i < okresow; ++i) {
+        TOkresStazu o;
+        o.Od = d;
+        o.Do = d + dlugosc - 1;
+        r.Okresy.push_back(o);
+        d = o.Do + 1 + przerwa;
+    }
+    TOsCzasu os;
+    os.Ustaw(r, {}, {});
+    const QSize rozmiar(440, 200);
+    const QImage obraz = Obraz(os, rozmiar);
+    const QRectF pasek = os.ObszarPaskow(QRect(QPoint(0, 0), rozmiar));
+    const double naDzien = pasek.width() / double(os.KoniecPo() - os.Poczatek());
+    for (const TOkresStazu& o : r.Okresy) {
+        const double x = pasek.left() + (o.Od - os.Poczatek()) * naDzien;
+        QCOMPARE(Kolor(obraz, x + 0.5, pasek.center().y()), kNiebieski);
+    }
+    // Marks and their labels: at least two, at most one per 30 pixels.
+    int kreski = 0;
+    for (int px = 0; px < rozmiar.width(); ++px)
+        kreski += Kolor(obraz, px, pasek.bottom() + 8).lightness() < 128 ? 1 : 0;
+    QVERIFY2(kreski >= 2 && kreski <= rozmiar.width() / 30, qPrintable(QString::number(kreski)));
+}
+
+void TestStazOkno::timelineSavesPngAndSvg()
+{
+    TZakladkaOsiCzasu zakladka;
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(true);
+    oc.DodajDaty(D("01-08-2009"), D("31-12-2015"), 0);
+    zakladka.Odswiez(oc, TUstawieniaRodzajow());
+
+    const QString png = FKatalog->filePath("os.png");
+    QVERIFY(zakladka.ZapiszObraz(png));
+    QImage obraz(png);
+    QVERIFY(!obraz.isNull());
+    QCOMPARE(obraz.size(), QSize(900, 240));
+
+    // Through the button, with the name the dialog gives back.
+    const QString svg = FKatalog->filePath("os.svg");
+    QString proponowana;
+    TZakladkaOsiCzasu::DialogZapisu = [&](const QString& nazwa) {
+        proponowana = nazwa;
+        return std::optional<QString>(svg);
+    };
+    zakladka.btnZapiszObraz->click();
+    QVERIFY(proponowana.endsWith(QStringLiteral("os-czasu.png")));
+    QSvgRenderer rysunek(svg);
+    QVERIFY(rysunek.isValid());
+    QFile plik(svg);
+    QVERIFY(plik.open(QIODevice::ReadOnly));
+    QVERIFY(plik.readAll().contains("Okres zatrudnienia"));
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+
+    // A folder that does not exist: a message, and nothing written.
+    const QString zla = FKatalog->filePath("brak/os.png");
+    TZakladkaOsiCzasu::DialogZapisu = [&](const QString&) { return std::optional<QString>(zla); };
+    TMessageBoxScript::Answer(IDOK);
+    zakladka.btnZapiszObraz->click();
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    QCOMPARE(TMessageBoxScript::Calls()[0].Caption, QStringLiteral("Błąd"));
+    QVERIFY(!QFile::exists(zla));
+}
+
+QTEST_MAIN(TestStazOkno)
+#include "tst_stazokno.moc"
