@@ -70,9 +70,19 @@ QString QtFormat(const QString& format)
 
 } // namespace
 
-QStringList ParamNamesOf(const QString& sql)
+namespace {
+
+struct TParamAt
 {
-    QStringList names;
+    QString name;
+    int start;  // of the ":"
+    int length; // ":" included
+};
+
+// Named parameters (":NAME") outside quoted text, with their places.
+QList<TParamAt> ParamsOf(const QString& sql)
+{
+    QList<TParamAt> params;
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
         const QChar c = sql.at(i);
@@ -92,10 +102,49 @@ QStringList ParamNamesOf(const QString& sql)
                (sql.at(end).isLetterOrNumber() || sql.at(end) == QLatin1Char('_')))
             ++end;
         if (end > i + 1)
-            names.append(sql.mid(i + 1, end - i - 1));
+            params.append({sql.mid(i + 1, end - i - 1), i, end - i});
         i = end - 1;
     }
+    return params;
+}
+
+} // namespace
+
+QStringList ParamNamesOf(const QString& sql)
+{
+    QStringList names;
+    for (const TParamAt& p : ParamsOf(sql))
+        names.append(p.name);
     return names;
+}
+
+bool PrepareWithValues(QSqlQuery& query, const QString& sql,
+                       const std::function<QVariant(const QString&)>& valueOf)
+{
+    // Firebird's QtSql driver sends a null bound to a NOT NULL column as an
+    // empty text or zero, so the engine never refuses it: a null value is
+    // written as the keyword NULL instead. Every other value stays bound.
+    const QList<TParamAt> params = ParamsOf(sql);
+    QList<QPair<QString, QVariant>> bound;
+    QString text;
+    int from = 0;
+    for (const TParamAt& p : params) {
+        const QVariant value = valueOf(p.name);
+        text += sql.mid(from, p.start - from);
+        if (value.isNull()) {
+            text += QStringLiteral("NULL");
+        } else {
+            text += sql.mid(p.start, p.length);
+            bound.append({QLatin1Char(':') + p.name, value});
+        }
+        from = p.start + p.length;
+    }
+    text += sql.mid(from);
+    if (!query.prepare(text))
+        return false;
+    for (const auto& [name, value] : std::as_const(bound))
+        query.bindValue(name, value);
+    return true;
 }
 
 // --- TField ---
@@ -207,12 +256,11 @@ void TpFIBDataSet::Open()
 
     QSqlQuery q(fTransaction->Connection());
     q.setForwardOnly(true);
-    if (!q.prepare(SelectSQL))
+    if (!PrepareWithValues(q, SelectSQL,
+                           [this](const QString& name) { return fParams.value(name.toUpper()); }))
         throw EFIBError(
             OpisBleduBazy(QStringLiteral("Nie udało się odczytać danych (%1).").arg(Name()),
                           q.lastError().text()));
-    for (const QString& name : ParamNamesOf(SelectSQL))
-        q.bindValue(QLatin1Char(':') + name, fParams.value(name.toUpper()));
     if (!q.exec())
         throw EFIBError(
             OpisBleduBazy(QStringLiteral("Nie udało się odczytać danych (%1).").arg(Name()),
@@ -232,7 +280,7 @@ void TpFIBDataSet::Open()
     while (q.next()) {
         QVector<QVariant> row(names.size());
         for (int i = 0; i < names.size(); ++i)
-            row[i] = q.value(i);
+            row[i] = q.isNull(i) ? QVariant() : q.value(i); // one kind of null for every engine
         fRows.push_back(std::move(row));
     }
     q.finish();
@@ -368,23 +416,17 @@ void TpFIBDataSet::Execute(TFIBTransaction* tr, const QString& sql, bool oldValu
                            const QString& what)
 {
     QSqlQuery q(tr->Connection());
-    if (!q.prepare(sql))
-        throw EFIBError(OpisBleduBazy(what, q.lastError().text()));
-    for (const QString& name : ParamNamesOf(sql)) {
-        QVariant value;
+    const auto valueOf = [this, oldValues](const QString& name) {
         const QString upper = name.toUpper();
-        if (oldValues && upper.startsWith(QLatin1String("OLD_")) && FieldIndex(name.mid(4)) >= 0) {
-            value = fOldValues.value(FieldIndex(name.mid(4)));
-        } else {
-            const int index = FieldIndex(name);
-            if (index < 0)
-                throw EFIBError(QStringLiteral("Parameter :%1 of dataset %2 matches no field")
-                                    .arg(name, Name()));
-            value = fRows[fCurrent][index];
-        }
-        q.bindValue(QLatin1Char(':') + name, value);
-    }
-    if (!q.exec())
+        if (oldValues && upper.startsWith(QLatin1String("OLD_")) && FieldIndex(name.mid(4)) >= 0)
+            return fOldValues.value(FieldIndex(name.mid(4)));
+        const int index = FieldIndex(name);
+        if (index < 0)
+            throw EFIBError(
+                QStringLiteral("Parameter :%1 of dataset %2 matches no field").arg(name, Name()));
+        return fRows[fCurrent][index];
+    };
+    if (!PrepareWithValues(q, sql, valueOf) || !q.exec())
         throw EFIBError(OpisBleduBazy(what, q.lastError().text()));
 }
 

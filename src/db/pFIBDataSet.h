@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -176,3 +177,8 @@ private:
 
 // Named parameters of a statement (":NAME"), in order, outside quoted text.
 QStringList ParamNamesOf(const QString& sql);
+
+class QSqlQuery;
+// Prepares `sql` on `query` with each named parameter's value from `valueOf`.
+bool PrepareWithValues(QSqlQuery& query, const QString& sql,
+                       const std::function<QVariant(const QString&)>& valueOf);

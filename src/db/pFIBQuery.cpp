@@ -36,10 +36,9 @@ void TpFIBQuery::ExecQuery()
     auto q = std::make_unique<QSqlQuery>(fTransaction->Connection());
     q->setForwardOnly(true);
     const QString what = QStringLiteral("Nie udało się wykonać polecenia (%1).").arg(objectName());
-    if (!q->prepare(SQL))
+    if (!PrepareWithValues(*q, SQL,
+                           [this](const QString& name) { return fParams.value(name.toUpper()); }))
         throw EFIBError(OpisBleduBazy(what, q->lastError().text()));
-    for (const QString& name : ParamNamesOf(SQL))
-        q->bindValue(QLatin1Char(':') + name, fParams.value(name.toUpper()));
     if (!q->exec())
         throw EFIBError(OpisBleduBazy(what, q->lastError().text()));
     fRowsAffected = q->numRowsAffected();
@@ -59,7 +58,7 @@ QVariant TpFIBQuery::FieldByName(const QString& name) const
     const QSqlRecord record = fQuery->record();
     for (int i = 0; i < record.count(); ++i) {
         if (record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return fQuery->value(i);
+            return fQuery->isNull(i) ? QVariant() : fQuery->value(i);
     }
     throw EFIBError(QStringLiteral("Field '%1' not found in query %2").arg(name, objectName()));
 }

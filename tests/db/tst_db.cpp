@@ -193,6 +193,9 @@ private slots:
         ds.Open();
         QCOMPARE(ds.RecordCount(), 1);
         QCOMPARE(ds.FieldByName(QStringLiteral("NAZWISKO"))->AsString(), QStringLiteral("Sześć"));
+        // A null reads as null on every engine, not as 0 or an empty text.
+        QVERIFY(ds.FieldByName(QStringLiteral("DZIAL_ID"))->IsNull());
+        QVERIFY(ds.FieldByName(QStringLiteral("IMIE"))->IsNull());
         ds.FieldByName(QStringLiteral("NAZWISKO"))->SetAsString(QStringLiteral("Sześć bis"));
         QCOMPARE(ds.State(), dsEdit);
         ds.Post();
@@ -212,9 +215,10 @@ private slots:
         TBazaTestowa::SetUpOsoby(&ds, false);
         ds.SetTransaction(fTr.get());
         ds.Open();
-        DodajOsobe(fTr.get(), 1, QStringLiteral("Pierwsza"));
+        DodajOsobe(fTr.get(), 0, QStringLiteral("Pierwsza"));
         ds.Insert();
-        // NAZWISKO is required: the engine refuses, the record stays as typed.
+        // NAZWISKO is required: the engine refuses a null (Firebird's driver
+        // would send it as an empty text), the record stays as typed.
         ds.FieldByName(QStringLiteral("IMIE"))->SetAsString(QStringLiteral("Jan"));
         try {
             ds.Post();
@@ -227,7 +231,7 @@ private slots:
         QVERIFY(fTr->InTransaction());
         // A duplicate key is refused the same way.
         ds.FieldByName(QStringLiteral("NAZWISKO"))->SetAsString(QStringLiteral("Kowal"));
-        ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(1);
+        ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(0);
         QVERIFY_THROWS_EXCEPTION(EFIBError, ds.Post());
         ds.Cancel();
         fTr->Commit();

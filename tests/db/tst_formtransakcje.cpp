@@ -368,6 +368,24 @@ private slots:
         QCOMPARE(fBaza->CommittedNames(), committedAtEnd);
     }
 
+    // A post that the engine refuses raises before anything is committed;
+    // the transaction stays with its owner.
+    void modalAddRecordFailedPost()
+    {
+        DodajOsobe(fTr.get(), 0, QStringLiteral("Stary"));
+        auto dlg = std::make_unique<TfrmWewnetrzne>(nullptr, fTr.get());
+        TfrmWewnetrzne* d = dlg.get();
+        PrzyPokazaniu(d, [d] { d->btnOK->click(); }); // no surname: NOT NULL
+        QVERIFY_THROWS_EXCEPTION(
+            EFIBError,
+            dlg->ModalAddRecord(nullptr, dlg->dsOsoba, QStringLiteral("ID"), fTr.get(), true));
+        QVERIFY(fTr->InTransaction());
+        QCOMPARE(fBaza->CommittedNames(), QStringList());
+        dlg.reset();
+        fTr->Commit();
+        QCOMPARE(fBaza->CommittedNames(), QStringList{"Stary"});
+    }
+
     void modalEditRecordNilParent()
     {
         auto dlg = std::make_unique<TfrmWewnetrzne>(nullptr, fTr.get());

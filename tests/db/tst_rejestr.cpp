@@ -138,7 +138,8 @@ private slots:
         QVERIFY(!fRejestr->btnDodajClick());
         QVERIFY(stayed);
         QCOMPARE(TMessageBoxScript::Calls().size(), 1);
-        QCOMPARE(TMessageBoxScript::Calls().at(0).Text, QStringLiteral("Podaj nazwisko."));
+        QCOMPARE(TMessageBoxScript::Calls().at(0).Caption, QStringLiteral("Uwaga"));
+        QVERIFY(TMessageBoxScript::Calls().at(0).Text.contains(QStringLiteral("Podaj nazwisko;")));
         QCOMPARE(Osoby(fPath), QStringList());
     }
 

@@ -75,6 +75,9 @@ TfrmOsoba::TfrmOsoba(QWidget* AOwner, TFIBTransaction* tr, bool nowa)
     form->addRow(QStringLiteral("Nazwisko:"), edtNazwisko);
     form->addRow(QStringLiteral("PESEL:"), medtPesel);
     form->addRow(QStringLiteral("Dział:"), icbbDzial);
+    // The surname is required: the close-query rules read the bound field.
+    CloseQueryControler()->AddControlsForCloseQueryCheck(
+        {TCloseQueryControler::CQBad(edtNazwisko, QString(), QStringLiteral("Podaj nazwisko"))});
     edtImie->setFocus();
     FireCreate();
 }
@@ -89,12 +92,9 @@ void TfrmOsoba::FormShow()
 void TfrmOsoba::btnOKClick()
 {
     TfrmAncestor::btnOKClick();
-    if (edtNazwisko->BoundValueAsString().trimmed().isEmpty()) {
-        TMyApplication::MessageBox(QStringLiteral("Podaj nazwisko."), QStringLiteral("Uwaga"),
-                                   MB_ICONWARNING);
+    // A broken rule is listed, its control framed and focused; the dialog stays.
+    if (!CanCloseForm(true))
         SetModalResult(mrNone);
-        edtNazwisko->setFocus();
-    }
 }
 
 // --- TfrmRejestrOsob ---
