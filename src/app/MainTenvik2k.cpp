@@ -13,7 +13,9 @@
 #include "Podsumowanie.h"
 #include "PoleWin1250.h"
 #include "PodgladWydruku.h"
+#include "PodgladWydruku.h"
 #include "Pulpit.h"
+#include "RaportStazu.h"
 #include "RaportStazu.h"
 #include "RodzajeOkresow.h"
 #include "Ustawienia.h"
@@ -631,6 +633,11 @@ void TfrmMainTenvik2k::btnDrukujClick()
     podglad->setWindowModality(Qt::ApplicationModal);
     FPodglad = podglad;
     podglad->show();
+    podglad->raise();
+    podglad->activateWindow();
+    // Back to the main window when the preview closes, with or without a
+    // window manager to do it.
+    connect(podglad, &QDialog::finished, this, [this] { activateWindow(); });
 }
 
 void TfrmMainTenvik2k::frxsrdtstOkresyFirst()

@@ -15,10 +15,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +114,7 @@ private slots:
     void rekordBezOkresow();
     void drukujOtwieraPodglad();
     void drukujBezSzablonu();
+    void drukujPodSerweremX();
     void nowaNazwaRodzajuBezNowychSum();
     void cliReportPdfIRtf();
     void cliReportBledy_data();
@@ -404,6 +408,53 @@ void TestRaportStazu::drukujBezSzablonu()
         QCOMPARE(TMessageBoxScript::Calls().size(), 2);
         QVERIFY(TMessageBoxScript::Calls()[1].Text.contains("XML"));
         QVERIFY(!okno.Podglad());
+        okno.ZamknijBezPytania();
+    }
+    QFile::remove(obok);
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+}
+
+// Under a real X server (ctest -L x11): a click on "Drukuj" brings up the
+// preview as the active window with the record's page painted; Escape closes
+// it and the main window is active again.
+void TestRaportStazu::drukujPodSerweremX()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs the xcb platform (ctest -L x11)");
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
+    QFile::remove(obok);
+    QVERIFY(QFile::copy(kSzablon, obok));
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    {
+        TfrmMainTenvik2k okno({kPrzyklad});
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        QTabBar* zakladki = okno.pgcMain->tabBar();
+        QTest::mouseClick(zakladki, Qt::LeftButton, {}, zakladki->tabRect(1).center());
+        QTRY_COMPARE(okno.pgcMain->currentWidget(), okno.tsPodsumowanie);
+        QTest::mouseClick(okno.btnDrukuj, Qt::LeftButton);
+        QTRY_VERIFY(okno.Podglad());
+        TfrmPodgladWydruku* p = okno.Podglad();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QTRY_COMPARE(QApplication::activeWindow(), p);
+        QCOMPARE(p->windowTitle(), QString("Podgląd wydruku"));
+        QCOMPARE(p->lblLiczbaStron->text(), QString("z 1"));
+        // The page is painted: dark text on the white paper.
+        const QImage obraz = p->sbxStrona->viewport()->grab().toImage();
+        int ciemnych = 0;
+        for (int y = 0; y < obraz.height(); y += 2) {
+            for (int x = 0; x < obraz.width(); x += 2)
+                ciemnych += qGray(obraz.pixel(x, y)) < 60;
+        }
+        QVERIFY2(ciemnych > 100, qPrintable(QString::number(ciemnych)));
+        QTest::keyClick(p, Qt::Key_Escape);
+        QTRY_VERIFY(!okno.Podglad());
+        QTRY_COMPARE(QApplication::activeWindow(), &okno);
+        QVERIFY(TMessageBoxScript::Calls().isEmpty());
         okno.ZamknijBezPytania();
     }
     QFile::remove(obok);
