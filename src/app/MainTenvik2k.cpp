@@ -35,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -54,6 +56,36 @@ const QString TytulZapisu =
 const QStringList FiltryPlikow = {QStringLiteral("Pliki Kelvaro Tenvik (*.tvk)"),
                                   QStringLiteral("Wszystkie pliki (*)")};
 
+
+// A button as wide as the widest of its captions, so that the modified
+// marker appearing in its caption moves nothing around it.
+class TPrzyciskStalejSzerokosci : public QPushButton
+{
+public:
+    TPrzyciskStalejSzerokosci(const QString& tekst, const QStringList& napisy)
+        : QPushButton(tekst), FNapisy(napisy)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize rozmiar = QPushButton::sizeHint();
+        for (const QString& napis : FNapisy) {
+            QStyleOptionButton opcje;
+            initStyleOption(&opcje);
+            opcje.text = napis;
+            const QSize tresc = fontMetrics().size(Qt::TextShowMnemonic, napis);
+            opcje.rect.setSize(tresc);
+            rozmiar = rozmiar.expandedTo(
+                style()->sizeFromContents(QStyle::CT_PushButton, &opcje, tresc, this));
+        }
+        return rozmiar;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QStringList FNapisy;
+};
 
 // One line of the load report: a period line with its dates, any other
 // line as it stands.
@@ -116,7 +148,7 @@ TfrmMainTenvik2k::TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ZbudujKontrolki();
-    resize(464, 615 + 55);
+    resize(464, 615); // the client area, the inherited bottom area included
     setMinimumWidth(480);
     FireCreate();
 }
@@ -164,7 +196,9 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         dane->addWidget(pole, wiersz, 1);
         ++wiersz;
     }
-    btnZapisz = new QPushButton(QStringLiteral("Zapisz do pliku"));
+    btnZapisz = new TPrzyciskStalejSzerokosci(
+        QStringLiteral("Zapisz do pliku"),
+        {QStringLiteral("Zapisz do pliku"), QStringLiteral("Zapisz do pliku *")});
     btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
     btnZapisz->setFocusPolicy(Qt::NoFocus);
     btnZapisz->setAutoDefault(false);

@@ -40,7 +40,7 @@ TfrmUstawienia::TfrmUstawienia(TIniFile& Ini, QWidget* AOwner)
     siatka->setColumnStretch(1, 1);
     uklad->addWidget(grupa);
     uklad->addStretch();
-    resize(423, 183 + 55);
+    resize(423, 183); // the client area, the inherited bottom area included
     FireCreate();
 }
 

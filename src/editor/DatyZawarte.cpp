@@ -10,8 +10,7 @@
 namespace {
 
 constexpr int KlientSzerokosc = 480;
-constexpr int KlientWysokosc = 379;
-constexpr int DolnyObszar = 55;
+constexpr int KlientWysokosc = 379; // the inherited bottom area included
 
 QString ZastapPierwsze(QString tekst, const QString& wartosc)
 {
@@ -35,7 +34,7 @@ TfrmDatyZawarte::TfrmDatyZawarte(QWidget* AOwner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    resize(KlientSzerokosc, KlientWysokosc + DolnyObszar);
+    resize(KlientSzerokosc, KlientWysokosc);
     setMinimumWidth(KlientSzerokosc);
 
     QWidget* klient = ClientArea();

@@ -1,6 +1,7 @@
 // The period edit dialog: corrects the dates of one period and the kind of a sub-period.
 #include "EdytujDaty.h"
 
+#include "DatePicker.h"
 #include "Ikonki.h"
 #include "OkresyCzasowe.h"
 #include "RodzajeOkresow.h"
@@ -16,15 +17,13 @@
 namespace {
 
 constexpr int KlientSzerokosc = 343;
+// The whole client area, the inherited bottom area included.
 constexpr int KlientWysokosc = 146;
-constexpr int DolnyObszar = 55;
 
-QDateEdit* NowyPicker(QWidget* rodzic, const QString& nazwa)
+TDatePicker* NowyPicker(QWidget* rodzic, const QString& nazwa)
 {
-    auto* p = new QDateEdit(rodzic);
+    auto* p = new TDatePicker(rodzic);
     p->setObjectName(nazwa);
-    p->setDisplayFormat(Daty::Wzorzec.toString());
-    p->setCalendarPopup(true);
     p->setMinimumDate(TfrmEdytujDaty::NaDate(Daty::DzienMin));
     p->setMaximumDate(TfrmEdytujDaty::NaDate(Daty::DzienMax));
     return p;
@@ -50,7 +49,7 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(KlientSzerokosc, KlientWysokosc + DolnyObszar);
+    setFixedSize(KlientSzerokosc, KlientWysokosc);
 
     QWidget* klient = ClientArea();
     auto* uklad = new QVBoxLayout(klient);
@@ -66,7 +65,12 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     naglowek.setBold(true);
     lblOkresy->setFont(naglowek);
     lblOkresy->setAlignment(Qt::AlignCenter);
-    uklad->addWidget(lblOkresy);
+    // The heading and, in its place while the dates are reversed, why OK is
+    // unavailable: the dialog has no room for one more row.
+    auto* naglowekBlad = new QGridLayout;
+    naglowekBlad->setContentsMargins(0, 0, 0, 0);
+    naglowekBlad->addWidget(lblOkresy, 0, 0);
+    uklad->addLayout(naglowekBlad);
 
     auto* daty = new QGridLayout;
     daty->setHorizontalSpacing(6);
@@ -92,12 +96,14 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     lblBlad->setObjectName(QStringLiteral("lblBlad"));
     lblBlad->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
     lblBlad->setAlignment(Qt::AlignCenter);
-    lblBlad->setWordWrap(true);
-    QSizePolicy polityka = lblBlad->sizePolicy();
-    polityka.setRetainSizeWhenHidden(true);
-    lblBlad->setSizePolicy(polityka);
+    for (QLabel* l : {lblOkresy, lblBlad}) {
+        QSizePolicy polityka = l->sizePolicy();
+        polityka.setRetainSizeWhenHidden(true);
+        polityka.setHorizontalPolicy(QSizePolicy::Ignored);
+        l->setSizePolicy(polityka);
+    }
     lblBlad->hide();
-    uklad->addWidget(lblBlad);
+    naglowekBlad->addWidget(lblBlad, 0, 0);
 
     pnlOkres = new QWidget(klient);
     pnlOkres->setObjectName(QStringLiteral("pnlOkres"));
@@ -187,6 +193,7 @@ void TfrmEdytujDaty::PokazPoprawnosc()
 {
     const bool poprawne = DatyPoprawne();
     lblBlad->setVisible(!poprawne);
+    lblOkresy->setVisible(poprawne);
     if (VisibleButtons().testFlag(vbOK))
         btnOK->setEnabled(poprawne);
 }

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "Ancestor.h"
+#include "DatePicker.h"
 #include "Daty.h"
 
 #include <QIcon>
 #include <QList>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QWidget;
 class TOkresyCzasowe;
@@ -36,9 +36,9 @@ public:
 
     QLabel* lblOkresy = nullptr;
     QLabel* lbl1 = nullptr;
-    QDateEdit* dtpOd = nullptr;
+    TDatePicker* dtpOd = nullptr;
     QLabel* Label1 = nullptr;
-    QDateEdit* dtpDo = nullptr;
+    TDatePicker* dtpDo = nullptr;
     QLabel* lblBlad = nullptr;
     QWidget* pnlOkres = nullptr;
     QLabel* lbl2 = nullptr;

@@ -21,7 +21,9 @@ void TMaskEdit::UstawBlad(bool blad)
 
 void TMaskEdit::ZaznaczZnakPrzyKursorze()
 {
-    int poz = cursorPosition();
+    // With a character already selected the caret is the start of the
+    // selection (Qt puts the cursor after it), so a second call keeps it.
+    int poz = hasSelectedText() ? selectionStart() : cursorPosition();
     const int dlugosc = int(displayText().size());
     if (poz >= dlugosc)
         poz = dlugosc - 1;

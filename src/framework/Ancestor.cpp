@@ -483,9 +483,12 @@ void TfrmAncestor::FormShow()
 
 void TfrmAncestor::FormActivate()
 {
+    // Coming back to the window is not entering its control: the control
+    // learns of it as a window activation, so a field that selects on entry
+    // keeps the selection it had.
     QWidget* active = focusWidget();
     if (active != nullptr && active->isVisible())
-        active->setFocus();
+        active->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TfrmAncestor::FormCloseQuery(bool& CanClose)

@@ -55,7 +55,7 @@ inline constexpr int mrCancel = 2;
 //           : TfrmAncestor(AOwner, "TfrmEdytujDaty", "frmEdytujDaty")
 //       {
 //           setWindowTitle("Edycja dat");
-//           resize(343, 146 + 55);            // designed size (bottom area is 55 px)
+//           resize(343, 146);                 // client area, bottom area included
 //           auto* lay = new QVBoxLayout(ClientArea());
 //           ...                               // own controls on ClientArea()
 //           FireCreate();                     // last: RestorePos, then FormCreate()

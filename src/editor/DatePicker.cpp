@@ -1,0 +1,139 @@
+// A date picker "dd-MM-yyyy" that takes a typed date digit by digit.
+#include "DatePicker.h"
+
+#include "Daty.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QValidator>
+#include <utility>
+
+namespace {
+
+std::optional<QDate> NaDate(const QString& tekst)
+{
+    const std::optional<TDzien> dzien = Daty::Parsuj(tekst);
+    if (!dzien)
+        return std::nullopt;
+    const Daty::TDataCywilna d = Daty::Rozkoduj(*dzien);
+    return QDate(int(d.rok), d.miesiac, d.dzien);
+}
+
+bool Cyfra(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
+{
+    setDisplayFormat(Daty::Wzorzec.toString());
+    setCalendarPopup(true);
+}
+
+void TDatePicker::keyPressEvent(QKeyEvent* e)
+{
+    const QString tekst = e->text();
+    const Qt::KeyboardModifiers inne =
+        e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
+    if (tekst.size() == 1 && Cyfra(tekst[0]) && inne == Qt::NoModifier && !isReadOnly()) {
+        WpiszCyfre(tekst[0]);
+        e->accept();
+        return;
+    }
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter)
+        ZakonczWpisywanie();
+    QDateEdit::keyPressEvent(e);
+}
+
+void TDatePicker::focusInEvent(QFocusEvent* e)
+{
+    QDateEdit::focusInEvent(e);
+    // Entered by a click: typing starts at the first digit, as after Tab,
+    // whatever place of the text was hit. Queued, so that it comes after the
+    // click has placed the caret; a later click inside the field moves the
+    // caret as usual.
+    if (e->reason() == Qt::MouseFocusReason) {
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() && !lineEdit()->hasSelectedText())
+                ZaznaczOd(0);
+        });
+    }
+}
+
+void TDatePicker::focusOutEvent(QFocusEvent* e)
+{
+    // Leaving the window or opening the calendar is not leaving the field.
+    const bool opuszcza =
+        e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    if (opuszcza)
+        ZakonczWpisywanie();
+    QDateEdit::focusOutEvent(e);
+}
+
+void TDatePicker::WpiszCyfre(QChar cyfra)
+{
+    QLineEdit* pole = lineEdit();
+    QString tekst = pole->displayText();
+    int poz = pole->hasSelectedText() ? pole->selectionStart() : pole->cursorPosition();
+    while (poz < tekst.size() && !Cyfra(tekst[poz]))
+        ++poz;
+    if (poz >= tekst.size())
+        return; // past the last digit: nothing left to overwrite
+    if (!fPrzedWpisaniem)
+        fPrzedWpisaniem = date();
+    tekst[poz] = cyfra;
+    ++poz;
+
+    // Neither the spin box nor its validator may read the text as it goes:
+    // they would put the last allowed date back, or trim a day of 31 in a
+    // 30-day month, at every unfinished step.
+    {
+        const QSignalBlocker cicho(pole);
+        const QValidator* walidator = pole->validator();
+        pole->setValidator(nullptr);
+        pole->setText(tekst);
+        pole->setValidator(walidator);
+    }
+    const std::optional<QDate> data = NaDate(tekst);
+    fNiedokonczona = !data || *data < minimumDate() || *data > maximumDate();
+    if (!fNiedokonczona)
+        setDate(*data);
+    ZaznaczOd(poz);
+}
+
+void TDatePicker::ZaznaczOd(int poz)
+{
+    // One character selected at the caret, so that the next digit overwrites it.
+    QLineEdit* pole = lineEdit();
+    const QString tekst = pole->displayText();
+    while (poz < tekst.size() && !Cyfra(tekst[poz]))
+        ++poz;
+    const QSignalBlocker cicho(pole);
+    if (poz < tekst.size())
+        pole->setSelection(poz, 1);
+    else
+        pole->setCursorPosition(int(tekst.size()));
+}
+
+void TDatePicker::ZakonczWpisywanie()
+{
+    const std::optional<QDate> przed = std::exchange(fPrzedWpisaniem, std::nullopt);
+    if (!fNiedokonczona)
+        return;
+    // A date that is not one, or lies beyond the limits, is refused: the
+    // picker goes back to the date it held before the typing began.
+    fNiedokonczona = false;
+    QApplication::beep();
+    if (przed)
+        setDate(*przed);
+    QLineEdit* pole = lineEdit();
+    const QSignalBlocker cicho(pole);
+    pole->setText(textFromDateTime(dateTime()));
+}

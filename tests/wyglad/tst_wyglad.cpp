@@ -1,0 +1,286 @@
+// The look of the windows with the program's own style sheet and translations
+// loaded, read from the pixels they draw.
+#include "AppConsts.h"
+#include "DatePicker.h"
+#include "DatyZawarte.h"
+#include "EdytujDaty.h"
+#include "IniFile.h"
+#include "Lista.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MaskEdit.h"
+#include "MyApplication.h"
+#include "MyMessageWindow.h"
+#include "Program.h"
+#include "Ustawienia.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+
+class TestWyglad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void messageColoursWinOverStyleSheet_data();
+    void messageColoursWinOverStyleSheet();
+    void focusedFieldOnTooltipColour();
+    void windowSizesIncludeBottomArea();
+    void editDialogFitsItsControls();
+    void saveButtonKeepsItsWidth();
+    void fileDialogToolButtonsShowPictures();
+
+private:
+    std::unique_ptr<QTemporaryDir> FKatalog;
+};
+
+namespace {
+
+// The colour the widget draws at a point of its own.
+QColor Piksel(QWidget* w, QPoint p)
+{
+    const QImage obraz = w->grab().toImage();
+    const qreal skala = obraz.devicePixelRatio();
+    return obraz.pixelColor(int(p.x() * skala), int(p.y() * skala));
+}
+
+// Whether a widget draws anything but its face inside a rectangle of its
+// own: the buttons' faces are vertical gradients, so a row of one colour is
+// face, and a row that changes along its length shows a picture.
+bool Obrazek(QWidget* w, QRect r)
+{
+    const QImage obraz = w->grab(r).toImage();
+    for (int y = 0; y < obraz.height(); ++y) {
+        const QColor pierwszy = obraz.pixelColor(0, y);
+        for (int x = 1; x < obraz.width(); ++x) {
+            const QColor c = obraz.pixelColor(x, y);
+            const int roznica = std::abs(c.red() - pierwszy.red()) +
+                                std::abs(c.green() - pierwszy.green()) +
+                                std::abs(c.blue() - pierwszy.blue());
+            if (roznica > 48)
+                return true;
+        }
+    }
+    return false;
+}
+
+// With TENVIK_SHOTS set to a folder, keeps a picture of the window there to
+// look at.
+void Zrzut(QWidget* w, const QString& nazwa)
+{
+    const QString folder = qEnvironmentVariable("TENVIK_SHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(folder + "/" + nazwa + ".png");
+}
+
+} // namespace
+
+void TestWyglad::initTestCase()
+{
+    UstawWygladAplikacji(*Application());
+    QVERIFY2(!qApp->styleSheet().isEmpty(), "the program's style sheet did not load");
+}
+
+void TestWyglad::init()
+{
+    FKatalog = std::make_unique<QTemporaryDir>();
+    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
+        const QString folder = FKatalog->path() + "/" + zmienna;
+        QDir().mkpath(folder);
+        qputenv(zmienna, QFile::encodeName(folder));
+    }
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+}
+
+void TestWyglad::cleanup()
+{
+    TfrmMainTenvik2k::DialogPliku = nullptr;
+    TMessageBoxScript::End();
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+    FKatalog.reset();
+}
+
+void TestWyglad::messageColoursWinOverStyleSheet_data()
+{
+    QTest::addColumn<int>("flagi");
+    QTest::addColumn<QColor>("pasek");
+    QTest::addColumn<QColor>("tlo");
+    QTest::newRow("question") << (MB_YESNO | MB_ICONQUESTION) << QColor(0xB0FFC5)
+                              << QColor(0xDDFFE7);
+    QTest::newRow("warning") << MB_ICONWARNING << QColor(0xFFFF2D) << QColor(0xFFFFAE);
+    QTest::newRow("error") << MB_ICONERROR << QColor(0xFFBBBB) << QColor(0xFFE6E6);
+    QTest::newRow("information") << MB_ICONINFORMATION << QColor(0xFFF1CE) << QColor(0xFFFBF0);
+    QTest::newRow("other icon") << 0x50 << QColor(0xFFFFFF) << QColor(0xDFFFFF);
+}
+
+void TestWyglad::messageColoursWinOverStyleSheet()
+{
+    QFETCH(int, flagi);
+    QFETCH(QColor, pasek);
+    QFETCH(QColor, tlo);
+    TfrmMyMessageWindow w;
+    w.SetMsg(QStringLiteral("Krótki tekst"), QString(), flagi, QString(), false);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // Below the one line of text, and at the foot of the strip below the letter.
+    QWidget* widok = w.htmlvMsgBody->viewport();
+    QCOMPARE(Piksel(widok, QPoint(20, widok->height() - 10)), tlo);
+    QCOMPARE(Piksel(w._pnlColor, QPoint(w._pnlColor->width() / 2, w._pnlColor->height() - 4)),
+             pasek);
+    Zrzut(&w, QStringLiteral("komunikat-") + QTest::currentDataTag());
+}
+
+void TestWyglad::focusedFieldOnTooltipColour()
+{
+    TfrmMainTenvik2k okno({});
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    const QColor okna = Piksel(okno.edtImie, okno.edtImie->rect().center());
+    okno.edtImie->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(okno.edtImie->hasFocus());
+    QLineEdit* pole = okno.edtImie;
+    // Inside: the tooltip colour (clInfoBk); the edge: the green frame.
+    QCOMPARE(Piksel(pole, QPoint(pole->width() - 6, pole->height() / 2)), QColor(0xFFFFE1));
+    QCOMPARE(Piksel(pole, QPoint(0, pole->height() / 2)), QColor(0x2E9B3A));
+    QCOMPARE(Piksel(pole, QPoint(1, pole->height() / 2)), QColor(0x2E9B3A));
+    Zrzut(&okno, QStringLiteral("okno-glowne"));
+    // Another field, not focused, keeps the window colour.
+    QCOMPARE(Piksel(okno.edtNazwisko, okno.edtNazwisko->rect().center()), okna);
+    QVERIFY(okna != QColor(0xFFFFE1));
+
+    // The date fields of the period list are text fields too.
+    TfrmLista* panel = okno.Panel();
+    panel->medtDo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(panel->medtDo->hasFocus());
+    QCOMPARE(Piksel(panel->medtDo, QPoint(panel->medtDo->width() - 5, panel->medtDo->height() / 2)),
+             QColor(0xFFFFE1));
+}
+
+void TestWyglad::windowSizesIncludeBottomArea()
+{
+    // The sizes of the forms are their whole client areas, the inherited
+    // bottom area (55 px) included.
+    TfrmMainTenvik2k okno({});
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    QCOMPARE(okno.size(), QSize(480, 615)); // 464 wide, held at the minimum width 480
+
+    TIniFile ini(FKatalog->path() + "/APPDATA/data.ini");
+    TfrmUstawienia ustawienia(ini);
+    ustawienia.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ustawienia));
+    QCOMPARE(ustawienia.size(), QSize(423, 183));
+
+    TfrmEdytujDaty edycja;
+    edycja.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edycja));
+    QCOMPARE(edycja.size(), QSize(343, 146));
+
+    TfrmDatyZawarte zawarte;
+    zawarte.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&zawarte));
+    QCOMPARE(zawarte.size(), QSize(480, 379));
+}
+
+void TestWyglad::editDialogFitsItsControls()
+{
+    // With the kind row (a sub-period) the dialog is fullest: every control
+    // gets at least the height it needs and none runs into the next or into
+    // the bottom area.
+    TfrmEdytujDaty edycja;
+    edycja.pnlOkres->setVisible(true);
+    edycja.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edycja));
+    Zrzut(&edycja, QStringLiteral("edycja-dat"));
+    const QList<QWidget*> kolejno = {edycja.lblOkresy, static_cast<QWidget*>(edycja.dtpOd),
+                                     edycja.pnlOkres};
+    int dol = 0;
+    for (QWidget* w : kolejno) {
+        const QRect r(w->mapTo(&edycja, QPoint(0, 0)), w->size());
+        QVERIFY2(r.height() >= w->minimumSizeHint().height(), qPrintable(w->objectName()));
+        QVERIFY2(r.top() >= dol, qPrintable(w->objectName()));
+        dol = r.bottom() + 1;
+    }
+    QVERIFY(dol <= edycja._pnlBottomA->mapTo(&edycja, QPoint(0, 0)).y());
+    QCOMPARE(edycja._pnlBottomA->mapTo(&edycja, QPoint(0, 0)).y(), 146 - 55);
+
+    // Reversed dates: the reason shows whole, and nothing moves.
+    const QRect pickerOd = edycja.dtpOd->geometry();
+    edycja.dtpOd->setDate(QDate(2001, 1, 1));
+    edycja.dtpDo->setDate(QDate(2000, 1, 1));
+    QVERIFY(edycja.lblBlad->isVisible());
+    QVERIFY(edycja.lblBlad->sizeHint().width() <= edycja.lblBlad->width());
+    QCOMPARE(edycja.dtpOd->geometry(), pickerOd);
+    Zrzut(&edycja, QStringLiteral("edycja-dat-odwrocone"));
+}
+
+void TestWyglad::saveButtonKeepsItsWidth()
+{
+    TfrmMainTenvik2k okno({});
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    const QRect przycisk = okno.btnZapisz->geometry();
+    const QRect pole = okno.edtImie->geometry();
+    const QRect drugi = okno.btn1->geometry();
+
+    okno.PlikEdytowany = true;
+    okno.tmrPlikEdytowanyTimer();
+    QCOMPARE(okno.btnZapisz->text(), QStringLiteral("Zapisz do pliku *"));
+    QTest::qWait(50); // the layout settles
+    QCOMPARE(okno.btnZapisz->geometry(), przycisk);
+    QCOMPARE(okno.edtImie->geometry(), pole);
+    QCOMPARE(okno.btn1->geometry(), drugi);
+    // And the longer caption fits in it.
+    QVERIFY(okno.btnZapisz->width() >=
+            okno.btnZapisz->fontMetrics().horizontalAdvance(okno.btnZapisz->text()));
+}
+
+void TestWyglad::fileDialogToolButtonsShowPictures()
+{
+    TfrmMainTenvik2k okno({});
+    okno.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okno));
+    TfrmMainTenvik2k::DialogPliku = nullptr;
+    QStringList puste;
+    int przyciski = 0;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const char* nazwa : {"backButton", "forwardButton", "toParentButton",
+                                  "newFolderButton", "listModeButton", "detailModeButton"}) {
+            auto* b = dialog->findChild<QToolButton*>(QString::fromLatin1(nazwa));
+            if (b == nullptr || !b->isVisible())
+                continue;
+            ++przyciski;
+            const QRect srodek = b->rect().adjusted(4, 4, -4, -4);
+            if (b->icon().isNull() || !Obrazek(b, srodek))
+                puste << QString::fromLatin1(nazwa);
+        }
+        Zrzut(dialog, QStringLiteral("dialog-pliku"));
+        dialog->reject();
+    });
+    okno.btn1Click();
+    QVERIFY(przyciski >= 4);
+    QVERIFY2(puste.isEmpty(), qPrintable("blank: " + puste.join(", ")));
+}
+
+TENVIK_TEST_MAIN(TestWyglad)
+#include "tst_wyglad.moc"

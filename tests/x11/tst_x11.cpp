@@ -1,0 +1,234 @@
+// The program's windows under a real X server, as a person meets them: the
+// look of the program (style sheet, translations), windows activated by the
+// X server, and keys and clicks sent through it (xdotool).
+#include "AppConsts.h"
+#include "EdytorTest.h"
+#include "EdytujDaty.h"
+#include "Lista.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MaskEdit.h"
+#include "MyApplication.h"
+#include "OkresyCzasowe.h"
+#include "Program.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using EdytorTest::Dzien;
+
+class TestX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void datesTypedAfterStartAndAfterComingBack();
+    void editDialogTakesTypedDate();
+
+private:
+    std::unique_ptr<TfrmMainTenvik2k> Start();
+    // Runs xdotool with the given arguments; the events go through the X server.
+    static void Xdotool(const QStringList& argumenty);
+    static void Wpisz(const QString& tekst);
+    static void Klawisz(const QString& klawisz);
+    static void Aktywuj(QWidget* okno);
+    static void Kliknij(QWidget* kontrolka, QPoint gdzie);
+    static QStringList Okresy(const TOkresyCzasowe& okresy);
+
+    std::unique_ptr<QTemporaryDir> FKatalog;
+    QString FRekord;
+};
+
+void TestX11::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb, e.g. under xvfb-run)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");
+    UstawWygladAplikacji(*Application());
+}
+
+void TestX11::init()
+{
+    FKatalog = std::make_unique<QTemporaryDir>();
+    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
+        const QString folder = FKatalog->path() + "/" + zmienna;
+        QDir().mkpath(folder);
+        qputenv(zmienna, QFile::encodeName(folder));
+    }
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    Daty::UstawDzisiaj(Dzien(15, 6, 2020));
+    FRekord = FKatalog->path() + "/rekord.tvk";
+}
+
+void TestX11::cleanup()
+{
+    Daty::UstawDzisiaj(std::nullopt);
+    TMessageBoxScript::End();
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+    FKatalog.reset();
+}
+
+std::unique_ptr<TfrmMainTenvik2k> TestX11::Start()
+{
+    // As the program starts: the main window with a record named on the
+    // command line, shown and then activated by the X server.
+    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord});
+    okno->show();
+    if (!QTest::qWaitForWindowExposed(okno.get()))
+        return nullptr;
+    Aktywuj(okno.get());
+    return okno;
+}
+
+void TestX11::Xdotool(const QStringList& argumenty)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), argumenty);
+    QVERIFY2(p.waitForFinished(10000), qPrintable(argumenty.join(' ')));
+    QVERIFY2(p.exitCode() == 0, qPrintable(argumenty.join(' ') + ": " + p.readAllStandardError()));
+    // Let the program read what the X server sends it.
+    QTest::qWait(100);
+}
+
+void TestX11::Wpisz(const QString& tekst)
+{
+    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), tekst});
+}
+
+void TestX11::Klawisz(const QString& klawisz)
+{
+    Xdotool({QStringLiteral("key"), klawisz});
+}
+
+void TestX11::Aktywuj(QWidget* okno)
+{
+    // The X server moves the keyboard to the window, as a window manager
+    // does after Alt+Tab or a click on the window.
+    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+             QString::number(okno->window()->winId())});
+    QVERIFY(QTest::qWaitForWindowActive(okno));
+}
+
+void TestX11::Kliknij(QWidget* kontrolka, QPoint gdzie)
+{
+    const QPoint p = kontrolka->mapToGlobal(gdzie);
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+             QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+QStringList TestX11::Okresy(const TOkresyCzasowe& okresy)
+{
+    QStringList wynik;
+    for (int i = 0; i < okresy.Count(); ++i) {
+        TDateTime od, doDnia;
+        std::uint8_t typ;
+        okresy.PodajZakres(i, od, doDnia, typ);
+        wynik << Daty::Formatuj(od) + ".." + Daty::Formatuj(doDnia);
+    }
+    return wynik;
+}
+
+void TestX11::datesTypedAfterStartAndAfterComingBack()
+{
+    auto okno = Start();
+    QVERIFY(okno);
+    TfrmLista* panel = okno->Panel();
+    QTRY_COMPARE(QApplication::focusWidget(), panel->medtOd);
+
+    // Right after start.
+    Wpisz(QStringLiteral("01012000"));
+    Klawisz(QStringLiteral("Return"));
+    Wpisz(QStringLiteral("31122005"));
+    Klawisz(QStringLiteral("Return"));
+    QTRY_COMPARE(Okresy(okno->Okresy()), QStringList{"01-01-2000..31-12-2005"});
+    QVERIFY(panel->imgWarning->isHidden());
+
+    // Another window takes the keyboard and gives it back, twice.
+    QWidget inne;
+    inne.setWindowTitle(QStringLiteral("Inne okno"));
+    inne.resize(200, 100);
+    inne.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&inne));
+    for (int i = 0; i < 2; ++i) {
+        Aktywuj(&inne);
+        Aktywuj(okno.get());
+    }
+    QCOMPARE(QApplication::focusWidget(), panel->medtOd);
+    Wpisz(QStringLiteral("01012006"));
+    Klawisz(QStringLiteral("Return"));
+    Wpisz(QStringLiteral("31122007"));
+    Klawisz(QStringLiteral("Return"));
+    QTRY_COMPARE(Okresy(okno->Okresy()),
+                 (QStringList{"01-01-2000..31-12-2005", "01-01-2006..31-12-2007"}));
+
+    // A dialog closes and the main window is active again.
+    inne.hide();
+    TMessageBoxScript::End();
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QWidget* komunikat = QApplication::activeModalWidget();
+        Aktywuj(komunikat);
+        komunikat->close();
+    });
+    TMyApplication::MessageBox(QStringLiteral("Sprawdzenie"), QStringLiteral("Informacja"), MB_OK);
+    TMessageBoxScript::Begin();
+    Aktywuj(okno.get());
+    Wpisz(QStringLiteral("01012008"));
+    Klawisz(QStringLiteral("Return"));
+    Wpisz(QStringLiteral("31122008"));
+    Klawisz(QStringLiteral("Return"));
+    QTRY_COMPARE(Okresy(okno->Okresy()).value(2), QStringLiteral("01-01-2008..31-12-2008"));
+}
+
+void TestX11::editDialogTakesTypedDate()
+{
+    auto okno = Start();
+    QVERIFY(okno);
+    TfrmLista* panel = okno->Panel();
+    Wpisz(QStringLiteral("01012000"));
+    Klawisz(QStringLiteral("Return"));
+    Wpisz(QStringLiteral("31122005"));
+    Klawisz(QStringLiteral("Return"));
+    QTRY_COMPARE(Okresy(okno->Okresy()), QStringList{"01-01-2000..31-12-2005"});
+
+    EdytorTest::KliknijWezel(panel->tv, panel->tv->topLevelItem(0));
+    bool sprawdzone = false;
+    EdytorTest::GdyOtwarte<TfrmEdytujDaty>(frmEdytujDaty, [&](TfrmEdytujDaty* dlg) {
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        Aktywuj(dlg);
+        // A click into the middle of "Od" (on the month), then eight digits.
+        QLineEdit* od = dlg->dtpOd->findChild<QLineEdit*>();
+        QVERIFY(od);
+        Kliknij(od, QPoint(od->width() / 2, od->height() / 2));
+        QTRY_VERIFY(dlg->dtpOd->hasFocus());
+        Wpisz(QStringLiteral("15012000"));
+        QTRY_COMPARE(dlg->dtpOd->date(), QDate(2000, 1, 15));
+        QCOMPARE(Daty::Obetnij(dlg->dtOd), Dzien(15, 1, 2000));
+        dlg->btnOK->click();
+        sprawdzone = true;
+    });
+    panel->btnEdytuj->click();
+    QVERIFY(sprawdzone);
+    QCOMPARE(Okresy(okno->Okresy()), QStringList{"15-01-2000..31-12-2005"});
+}
+
+TENVIK_TEST_MAIN(TestX11)
+#include "tst_x11.moc"
