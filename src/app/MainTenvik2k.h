@@ -63,6 +63,8 @@ public:
     // SIGTERM, SIGHUP: open dialogs end as cancelled, the window closes
     // without a question and the event loop ends.
     void ZakonczNaSygnal();
+    // Closed, or being closed, without a question.
+    bool Zakonczony() const { return FBezPytania; }
 
     // Test seam for the open and save dialogs: given whether it is the save
     // dialog, the starting folder and the proposed name, returns the chosen

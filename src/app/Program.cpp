@@ -86,14 +86,18 @@ int UruchomProgram(TMyApplication& app)
 
     QStringList parametry = QCoreApplication::arguments();
     parametry.removeFirst();
-    auto* okno = new TfrmMainTenvik2k(parametry);
-    QPointer<TfrmMainTenvik2k> glowne(okno);
-    SygnalyZakonczenia::Przechwyc([glowne] {
-        if (glowne)
-            glowne->ZakonczNaSygnal();
+    // Taken over before the window is built: its start may already ask or
+    // warn (a refused file, lines left out of a record).
+    SygnalyZakonczenia::Przechwyc([] {
+        if (frmMainTenvik2k)
+            frmMainTenvik2k->ZakonczNaSygnal();
     });
-    okno->show();
-    const int wynik = app.exec();
+    auto* okno = new TfrmMainTenvik2k(parametry);
+    int wynik = 0;
+    if (!okno->Zakonczony()) { // a signal during the start ends it here
+        okno->show();
+        wynik = app.exec();
+    }
 
     delete okno; // writes the record into the current file
     FinalizeMainTenvik2kModule();
