@@ -1,16 +1,19 @@
 // The start-up baseline: a plain Qt window holding the same kinds of widgets
 // as Tenvik's main window (menu, identification fields, tabs with the period
-// list and the summary, buttons and status strip), with nothing else: no
-// style sheet, no icons, no translations, no files.
+// list, the summary with its table and the timeline, buttons and status
+// strip), with nothing else: no style sheet, no icons, no translations, no
+// files. Keep it in step when the main window gains widgets.
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -60,9 +63,24 @@ int main(int argc, char* argv[])
     zakladki->addTab(edycja, QStringLiteral("Edycja danych"));
     auto* podsumowanie = new QWidget;
     auto* uklPods = new QVBoxLayout(podsumowanie);
+    auto* naDzien = new QHBoxLayout;
+    naDzien->addWidget(new QLabel(QStringLiteral("Stan na dzień:")));
+    auto* dzien = new QLineEdit;
+    dzien->setInputMask(QStringLiteral("99-99-9999;_"));
+    naDzien->addWidget(dzien);
+    uklPods->addLayout(naDzien);
     uklPods->addWidget(new QPlainTextEdit);
+    uklPods->addWidget(new QLabel);
+    uklPods->addWidget(new QLabel(QStringLiteral("Progi stażu:")));
+    uklPods->addWidget(new QListWidget);
+    uklPods->addWidget(new QTableWidget(0, 6));
     uklPods->addWidget(new QPushButton(QStringLiteral("Drukuj")));
     zakladki->addTab(podsumowanie, QStringLiteral("Podsumowanie"));
+    auto* os = new QWidget;
+    auto* uklOs = new QVBoxLayout(os);
+    uklOs->addWidget(new QWidget, 1);
+    uklOs->addWidget(new QPushButton(QStringLiteral("Zapisz obraz...")));
+    zakladki->addTab(os, QStringLiteral("Oś czasu"));
     uklad->addWidget(zakladki, 1);
 
     auto* pasek = new QHBoxLayout;
