@@ -44,6 +44,11 @@ void WypelnijRodzaj(QPainter& p, const QRectF& r, int typ, bool niezaliczany)
         p.fillRect(r, kolor);
         return;
     }
+    if (r.width() < 3) {
+        // Too narrow for hatching: the kind's colour, paler.
+        p.fillRect(r, kolor.lighter(140));
+        return;
+    }
     // Hatched with lines rather than a pattern brush, which SVG readers do
     // not all resolve.
     p.fillRect(r, Qt::white);
@@ -253,7 +258,7 @@ void TOsCzasu::Rysuj(QPainter& p, const QRect& Obszar) const
 
     QRectF legenda(Obszar.left() + kMargines, yOsi + 24, Obszar.width() - 2 * kMargines,
                    Obszar.bottom() - yOsi - 24);
-    RysujLegende(p, legenda, false);
+    RysujLegende(p, legenda);
     p.restore();
 }
 
@@ -299,7 +304,7 @@ void TOsCzasu::RysujPodzialke(QPainter& p, const QRectF& pasek, double yOsi) con
     }
 }
 
-double TOsCzasu::RysujLegende(QPainter& p, const QRectF& obszar, bool tylkoWysokosc) const
+void TOsCzasu::RysujLegende(QPainter& p, const QRectF& obszar) const
 {
     struct TPozycja
     {
@@ -327,25 +332,22 @@ double TOsCzasu::RysujLegende(QPainter& p, const QRectF& obszar, bool tylkoWysok
             x = obszar.left();
             y += wiersz;
         }
-        if (!tylkoWysokosc) {
-            const QRectF r(x, y + (wiersz - probka) / 2, probka, probka - 2);
-            if (poz.Typ == 0) {
-                p.fillRect(r, kKolorOkresu);
-            } else if (poz.Typ > 0) {
-                WypelnijRodzaj(p, r, poz.Typ, FRekord.NiezaliczanyRodzaj(poz.Typ));
-                p.setPen(KolorRodzaju(poz.Typ).darker(130));
-                p.drawRect(r);
-            } else {
-                p.setPen(QPen(kKolorProgu, 2));
-                p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
-            }
-            p.setPen(kKolorOsi);
-            p.drawText(QPointF(x + probka + 4, y + (wiersz - fm.height()) / 2 + fm.ascent()),
-                       poz.Tekst);
+        const QRectF r(x, y + (wiersz - probka) / 2, probka, probka - 2);
+        if (poz.Typ == 0) {
+            p.fillRect(r, kKolorOkresu);
+        } else if (poz.Typ > 0) {
+            WypelnijRodzaj(p, r, poz.Typ, FRekord.NiezaliczanyRodzaj(poz.Typ));
+            p.setPen(KolorRodzaju(poz.Typ).darker(130));
+            p.drawRect(r);
+        } else {
+            p.setPen(QPen(kKolorProgu, 2));
+            p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
         }
+        p.setPen(kKolorOsi);
+        p.drawText(QPointF(x + probka + 4, y + (wiersz - fm.height()) / 2 + fm.ascent()),
+                   poz.Tekst);
         x += szer;
     }
-    return y + wiersz - obszar.top();
 }
 
 QSize TOsCzasu::sizeHint() const

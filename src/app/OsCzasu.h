@@ -47,7 +47,7 @@ protected:
 private:
     double X(const QRectF& Pasek, std::int64_t Dzien) const;
     void RysujPodzialke(QPainter& p, const QRectF& pasek, double yOsi) const;
-    double RysujLegende(QPainter& p, const QRectF& obszar, bool tylkoWysokosc) const;
+    void RysujLegende(QPainter& p, const QRectF& obszar) const;
 
     TRekordStazu FRekord;
     QStringList FNazwy;
