@@ -187,6 +187,7 @@ void TestWyglad::windowSizesIncludeBottomArea()
     ustawienia.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ustawienia));
     QCOMPARE(ustawienia.size(), QSize(423, 183));
+    Zrzut(&ustawienia, QStringLiteral("ustawienia"));
 
     TfrmEdytujDaty edycja;
     edycja.show();
@@ -197,6 +198,7 @@ void TestWyglad::windowSizesIncludeBottomArea()
     zawarte.show();
     QVERIFY(QTest::qWaitForWindowExposed(&zawarte));
     QCOMPARE(zawarte.size(), QSize(480, 379));
+    Zrzut(&zawarte, QStringLiteral("okresy-zawarte"));
 }
 
 void TestWyglad::editDialogFitsItsControls()
