@@ -8,6 +8,7 @@
 #include "UkladRaportu.h"
 
 #include <QHash>
+#include <cstdio>
 
 TRaportStazu::TRaportStazu(const TOkresyCzasowe& Okresy, int& iOkresyKursor, int& iSubOkresyKursor)
     : FOkresy(Okresy), FOkresyKursor(iOkresyKursor), FSubOkresyKursor(iSubOkresyKursor)
@@ -252,6 +253,9 @@ bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
     Raport::TUkladRaportu uklad(szablon);
     Dane.Podlacz(uklad);
     Wynik = uklad.Przygotuj();
+    // The reader has written its own warnings to stderr already.
+    for (const QString& o : Wynik.Ostrzezenia)
+        std::fprintf(stderr, "szablon wydruku: %s\n", o.toLocal8Bit().constData());
     Wynik.Ostrzezenia = czytnik.Ostrzezenia() + Wynik.Ostrzezenia;
     return true;
 }
