@@ -151,6 +151,7 @@ void TestWyglad::focusedFieldOnTooltipColour()
 {
     TfrmMainTenvik2k okno({});
     okno.show();
+    okno.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&okno));
     const QColor okna = Piksel(okno.edtImie, okno.edtImie->rect().center());
     okno.edtImie->setFocus(Qt::TabFocusReason);
