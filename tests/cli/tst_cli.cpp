@@ -335,8 +335,8 @@ void TestCli::usage_data()
         << QStringList{"summary", "a.tvk", "b.tvk"} << "kilka plików wymaga opcji --csv.";
     QTest::newRow("periods of two files")
         << QStringList{"periods", "a.tvk", "b.tvk"} << "polecenie periods przyjmuje jeden plik.";
-    QTest::newRow("periods with csv")
-        << QStringList{"periods", "--csv", "a.tvk"} << "opcja --csv należy do polecenia summary.";
+    QTest::newRow("periods with csv") << QStringList{"periods", "--csv", "a.tvk"}
+                                      << "opcja --csv należy do poleceń summary i milestones.";
     QTest::newRow("config without a file")
         << QStringList{"summary", "a.tvk", "--config"} << "po --config brakuje nazwy pliku.";
 }
@@ -350,7 +350,7 @@ void TestCli::usage()
     QCOMPARE(w.wyjscie, QByteArray());
     const QString bledy = QString::fromUtf8(w.bledy);
     QVERIFY2(bledy.startsWith("tenvik-cli: " + komunikat + "\nUżycie:\n"), qPrintable(bledy));
-    QVERIFY(bledy.contains("tenvik-cli [--config PLIK] summary --csv PLIK...\n"));
+    QVERIFY(bledy.contains("tenvik-cli [--config PLIK] periods PLIK\n"));
 }
 
 void TestCli::help()
