@@ -1,0 +1,198 @@
+// Under a real X server with the program's style sheet: the red frames of the
+// close-query rules as they appear on the screen, and the help topics of the
+// main window opened from "Jak? Dlaczego?" into a window of their own.
+#include "AppConsts.h"
+#include "DemoReguly.h"
+#include "JakDlaczego.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MyApplication.h"
+#include "Program.h"
+
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Without a window manager nothing gives a new window the focus: ask for it,
+// as a window manager would on showing it.
+bool Aktywuj(QWidget* okno)
+{
+    if (!QTest::qWaitForWindowExposed(okno))
+        return false;
+    okno->activateWindow();
+    return QTest::qWaitForWindowActive(okno);
+}
+
+bool IsRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// Share of red pixels on the two rings just outside the control, as on the screen now.
+double RedAround(QWidget* control)
+{
+    QCoreApplication::processEvents();
+    QTest::qWait(150); // let the X server show the last paint
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QRect r(control->mapToGlobal(QPoint(0, 0)), control->size());
+    int red = 0, all = 0;
+    for (int k : {1, 2}) {
+        const QRect o = r.adjusted(-k, -k, k, k);
+        for (int x = o.left(); x <= o.right(); ++x) {
+            for (int y : {o.top(), o.bottom()}) {
+                ++all;
+                red += IsRed(screen.pixel(x, y)) ? 1 : 0;
+            }
+        }
+        for (int y = o.top() + 1; y < o.bottom(); ++y) {
+            for (int x : {o.left(), o.right()}) {
+                ++all;
+                red += IsRed(screen.pixel(x, y)) ? 1 : 0;
+            }
+        }
+    }
+    return double(red) / all;
+}
+
+} // namespace
+
+class TestRamkiX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void framesOnScreen();
+    void helpTopicsOfMainWindow();
+
+private:
+    QTemporaryDir fTmp;
+};
+
+void TestRamkiX11::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY(fTmp.isValid());
+    for (const char* name : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
+        const QString folder = fTmp.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        qputenv(name, QFile::encodeName(folder));
+    }
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    UstawWygladAplikacji(*Application());
+}
+
+void TestRamkiX11::cleanupTestCase()
+{
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+}
+
+void TestRamkiX11::cleanup()
+{
+    TMessageBoxScript::End();
+}
+
+void TestRamkiX11::framesOnScreen()
+{
+    TMessageBoxScript::Begin();
+    TfrmDemoReguly f;
+    f.show();
+    QVERIFY(Aktywuj(&f));
+    f.pgcDane->setCurrentWidget(f.tsOkres);
+    f.edtImie->setFocus();
+    QCOMPARE(RedAround(f.edtNazwisko), 0.0);
+
+    // Both rules broken: both framed, the surname's tab comes to the front and
+    // the surname gets the focus; one message lists both.
+    QVERIFY(!f.CanCloseForm(true));
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    QCOMPARE(TMessageBoxScript::Calls().at(0).Text,
+             QStringLiteral("W danych wykryto następujące nieprawidłowości: </br>"
+                            "\r\n<i>- Podaj nazwisko osoby;</i></br>"
+                            "\r\n<i>- Wybierz jeden z trzech rodzajów okresu;</i></br>"));
+    QCOMPARE(f.pgcDane->currentWidget(), f.tsOsoba);
+    QTRY_COMPARE(QApplication::focusWidget(), f.edtNazwisko);
+    QVERIFY(RedAround(f.edtNazwisko) > 0.95);
+    QCOMPARE(RedAround(f.edtImie), 0.0);
+
+    // The frame survives the parent repainting itself and the window resizing.
+    f.tsOsoba->repaint();
+    QVERIFY(RedAround(f.edtNazwisko) > 0.95);
+    f.resize(f.width() + 60, f.height() + 40);
+    QVERIFY(RedAround(f.edtNazwisko) > 0.95);
+
+    f.pgcDane->setCurrentWidget(f.tsOkres);
+    QVERIFY(RedAround(f.rgRodzaj) > 0.95);
+
+    // Corrected: the next check erases the frames it no longer needs.
+    f.edtNazwisko->setText(QStringLiteral("Kowalska"));
+    f.rgRodzaj->findChildren<QRadioButton*>().at(3)->setChecked(true); // "Inny": still broken
+    QVERIFY(!f.CanCloseForm(false));
+    QVERIFY(RedAround(f.rgRodzaj) > 0.95);
+    f.rgRodzaj->findChildren<QRadioButton*>().at(1)->setChecked(true);
+    QVERIFY(f.CanCloseForm(false));
+    QCOMPARE(RedAround(f.rgRodzaj), 0.0);
+    f.pgcDane->setCurrentWidget(f.tsOsoba);
+    QCOMPARE(RedAround(f.edtNazwisko), 0.0);
+}
+
+void TestRamkiX11::helpTopicsOfMainWindow()
+{
+    TMessageBoxScript::Begin();
+    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{});
+    okno->show();
+    QVERIFY(Aktywuj(okno.get()));
+    // Tenvik's own topics, shipped next to the program.
+    QVERIFY(okno->btnJakDlaczego->isVisible());
+    QVERIFY(okno->PlikTematow().endsWith(QStringLiteral("Why/EDE9ECCD7617.why")));
+
+    // The right mouse button opens the menu; so does the left one.
+    QMenu* menu = okno->ppmJakDlaczego;
+    QTest::mouseClick(okno->btnJakDlaczego, Qt::LeftButton);
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+    QTRY_VERIFY(!menu->isVisible());
+    QPoint center = okno->btnJakDlaczego->rect().center();
+    QContextMenuEvent right(QContextMenuEvent::Mouse, center,
+                            okno->btnJakDlaczego->mapToGlobal(center));
+    QCoreApplication::sendEvent(okno->btnJakDlaczego, &right);
+    QTRY_VERIFY(menu->isVisible());
+    QAction* first = menu->actions().at(0);
+    QCOMPARE(first->text(), QStringLiteral("Jak liczony jest staż pracy?"));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(first).center());
+
+    // The topic opens in a window of its own, on top, with the focus.
+    QTRY_COMPARE(okno->findChildren<TfrmJakDlaczego*>().size(), 1);
+    TfrmJakDlaczego* topic = okno->findChildren<TfrmJakDlaczego*>().at(0);
+    QVERIFY(Aktywuj(topic));
+    QVERIFY(topic->isWindow());
+    QVERIFY(topic->RichEdit->toPlainText().startsWith(
+        QStringLiteral("Jak liczony jest staż pracy?\n\n")));
+    QVERIFY(!topic->Timer->isActive());
+
+    // Back to the main window: the topic's minute starts; back to the topic: it stops.
+    okno->activateWindow();
+    QTRY_VERIFY(okno->isActiveWindow());
+    QTRY_VERIFY(topic->Timer->isActive());
+    topic->activateWindow();
+    QTRY_VERIFY(topic->isActiveWindow());
+    QVERIFY(!topic->Timer->isActive());
+
+    QVERIFY(okno->close());
+    okno.reset();
+}
+
+TENVIK_TEST_MAIN(TestRamkiX11)
+#include "tst_ramki_x11.moc"
