@@ -50,6 +50,16 @@ void TDatePicker::keyPressEvent(QKeyEvent* e)
     if (enter)
         ZakonczWpisywanie();
     QDateEdit::keyPressEvent(e);
+    // Another key (Backspace, an arrow) may have changed the text or put a
+    // date back: what is unfinished is read from the text as it now stands.
+    if (fPrzedWpisaniem)
+        fNiedokonczona = !Dozwolona(lineEdit()->displayText());
+}
+
+bool TDatePicker::Dozwolona(const QString& tekst) const
+{
+    const std::optional<QDate> data = NaDate(tekst);
+    return data && *data >= minimumDate() && *data <= maximumDate();
 }
 
 void TDatePicker::focusInEvent(QFocusEvent* e)
@@ -101,10 +111,9 @@ void TDatePicker::WpiszCyfre(QChar cyfra)
         pole->setText(tekst);
         pole->setValidator(walidator);
     }
-    const std::optional<QDate> data = NaDate(tekst);
-    fNiedokonczona = !data || *data < minimumDate() || *data > maximumDate();
+    fNiedokonczona = !Dozwolona(tekst);
     if (!fNiedokonczona)
-        setDate(*data);
+        setDate(*NaDate(tekst));
     ZaznaczOd(poz);
 }
 

@@ -26,6 +26,8 @@ protected:
 
 private:
     void WpiszCyfre(QChar cyfra);
+    // A real date within the picker's limits.
+    bool Dozwolona(const QString& tekst) const;
     void ZaznaczOd(int poz);
     // Ends a run of typed digits (the field is left, or Enter).
     void ZakonczWpisywanie();
