@@ -16,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -150,6 +151,7 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     sbxStrona->setBackgroundRole(QPalette::Dark);
     sbxStrona->setWidget(FWidok);
     uklad->addWidget(sbxStrona, 1);
+    sbxStrona->viewport()->installEventFilter(this);
 
     const int n = int(FRaport.Strony.size());
     spnStrona->setRange(n > 0 ? 1 : 0, std::max(n, 0));
@@ -175,7 +177,9 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     connect(cbbPowiekszenie, &QComboBox::currentIndexChanged, this,
             &TfrmPodgladWydruku::cbbPowiekszenieChange);
 
-    resize(900, 1000);
+    // Most of the screen, for a page at a readable size.
+    const QRect ekran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1000, 1100);
+    resize(std::min(900, ekran.width() * 9 / 10), std::min(1100, ekran.height() * 9 / 10));
     cbbPowiekszenie->setCurrentIndex(1); // page width
     cbbPowiekszenieChange();
 }
@@ -248,14 +252,20 @@ void TfrmPodgladWydruku::Odswiez()
     btnPoprzednia->setEnabled(FStrona > 0);
     btnNastepna->setEnabled(FStrona + 1 < n);
     btnOstatnia->setEnabled(FStrona + 1 < n);
-    FWidok->Ustaw(n > 0 ? FStrona : -1, Skala());
+    FSkalaWidoku = Skala();
+    FWidok->Ustaw(n > 0 ? FStrona : -1, FSkalaWidoku);
 }
 
-void TfrmPodgladWydruku::resizeEvent(QResizeEvent* event)
+// The fitted zooms follow the size of the view (known only after layout).
+bool TfrmPodgladWydruku::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (FWidok && FRodzaj != TPowiekszenie::Procent)
-        Odswiez();
+    if (sbxStrona && watched == sbxStrona->viewport() && event->type() == QEvent::Resize &&
+        FRodzaj != TPowiekszenie::Procent) {
+        const double skala = Skala();
+        if (std::abs(skala - FSkalaWidoku) > 1e-3)
+            Odswiez();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmPodgladWydruku::keyPressEvent(QKeyEvent* event)

@@ -77,7 +77,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cbbPowiekszenieChange();
@@ -92,5 +92,6 @@ private:
     int FStrona = 0;
     TPowiekszenie FRodzaj = TPowiekszenie::SzerokoscStrony;
     int FProcent = 100;
+    double FSkalaWidoku = 0; // the scale the page is shown at
     Raport::TWidokStrony* FWidok = nullptr;
 };
