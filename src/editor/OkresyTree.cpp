@@ -5,6 +5,67 @@
 #include <QSignalBlocker>
 #include <utility>
 
+namespace {
+
+// A node that keeps its text and picture indexes as plain fields and answers
+// the view from them: a tree of many periods then stores no item data of
+// its own per node.
+class TWezel : public QTreeWidgetItem
+{
+public:
+    TWezel(const TOkresyTree* drzewo, const QString& tekst, int obrazek, int obrazekZaznaczenia)
+        : QTreeWidgetItem(UserType), fDrzewo(drzewo), fTekst(tekst), fObrazek(obrazek),
+          fObrazekZaznaczenia(obrazekZaznaczenia)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return fTekst;
+            case Qt::DecorationRole:
+                return fDrzewo->IkonaWezla(fObrazek, fObrazekZaznaczenia);
+            case TOkresyTree::RolaObrazka:
+                return fObrazek;
+            case TOkresyTree::RolaObrazkaZaznaczenia:
+                return fObrazekZaznaczenia;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            fTekst = value.toString();
+            emitDataChanged();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    void Ustaw(const QString& tekst, int obrazek, int obrazekZaznaczenia)
+    {
+        fTekst = tekst;
+        fObrazek = obrazek;
+        fObrazekZaznaczenia = obrazekZaznaczenia;
+        emitDataChanged();
+    }
+
+private:
+    const TOkresyTree* fDrzewo;
+    QString fTekst;
+    int fObrazek;
+    int fObrazekZaznaczenia;
+};
+
+} // namespace
+
 TOkresyTree::TOkresyTree(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
@@ -69,8 +130,7 @@ QTreeWidgetItem* TOkresyTree::Wezel(int topLevelIndex) const
 
 int TOkresyTree::AddTopLevel(const QString& text, int imageIndex, int selectedIndex)
 {
-    auto* wezel = new QTreeWidgetItem(QStringList{text});
-    UstawObrazek(wezel, imageIndex, selectedIndex);
+    auto* wezel = new TWezel(this, text, imageIndex, selectedIndex);
     if (fAktualizacje > 0) {
         fOczekujace.append(wezel);
         return topLevelItemCount() + int(fOczekujace.size()) - 1;
@@ -85,8 +145,7 @@ void TOkresyTree::AddChild(int topLevelIndex, const QString& text, int imageInde
     QTreeWidgetItem* rodzic = Wezel(topLevelIndex);
     if (!rodzic)
         return;
-    auto* wezel = new QTreeWidgetItem(rodzic, QStringList{text});
-    UstawObrazek(wezel, imageIndex, selectedIndex);
+    rodzic->addChild(new TWezel(this, text, imageIndex, selectedIndex));
 }
 
 void TOkresyTree::Expand(int topLevelIndex)
@@ -111,8 +170,7 @@ void TOkresyTree::InsertTopLevel(int topLevelIndex, const QString& text, int ima
                                  int selectedIndex)
 {
     Wstaw();
-    auto* wezel = new QTreeWidgetItem(QStringList{text});
-    UstawObrazek(wezel, imageIndex, selectedIndex);
+    auto* wezel = new TWezel(this, text, imageIndex, selectedIndex);
     insertTopLevelItem(topLevelIndex, wezel);
 }
 
@@ -129,8 +187,12 @@ void TOkresyTree::ResetTopLevel(int topLevelIndex, const QString& text, int imag
     QTreeWidgetItem* wezel = topLevelItem(topLevelIndex);
     if (!wezel)
         return;
-    wezel->setText(0, text);
-    UstawObrazek(wezel, imageIndex, selectedIndex);
+    if (wezel->type() == QTreeWidgetItem::UserType) {
+        static_cast<TWezel*>(wezel)->Ustaw(text, imageIndex, selectedIndex);
+    } else {
+        wezel->setText(0, text);
+        UstawObrazek(wezel, imageIndex, selectedIndex);
+    }
     if (wezel->isExpanded()) {
         // As a new node: not expanded until Expand finds children again. Not
         // a user's collapse, which the panel would refuse at once.
@@ -153,20 +215,27 @@ QIcon TOkresyTree::Obrazek(int indeks) const
     return fObrazki->at(indeks);
 }
 
-void TOkresyTree::UstawObrazek(QTreeWidgetItem* wezel, int obrazek, int obrazekZaznaczenia) const
+QIcon TOkresyTree::IkonaWezla(int obrazek, int obrazekZaznaczenia) const
 {
-    wezel->setData(0, RolaObrazka, obrazek);
-    wezel->setData(0, RolaObrazkaZaznaczenia, obrazekZaznaczenia);
-    if (obrazek == obrazekZaznaczenia) {
-        wezel->setIcon(0, Obrazek(obrazek));
-        return;
-    }
-    // Different pictures for the plain and the selected node.
+    if (obrazek == obrazekZaznaczenia)
+        return Obrazek(obrazek);
+    // Different pictures for the plain and the selected node, made once per pair.
+    const QPair<int, int> klucz(obrazek, obrazekZaznaczenia);
+    if (const auto it = fIkonyPar.constFind(klucz); it != fIkonyPar.cend())
+        return *it;
     QIcon ikona;
     const QSize rozmiar = iconSize();
     for (qreal dpr : {1.0, 2.0}) {
         ikona.addPixmap(Obrazek(obrazek).pixmap(rozmiar, dpr), QIcon::Normal);
         ikona.addPixmap(Obrazek(obrazekZaznaczenia).pixmap(rozmiar, dpr), QIcon::Selected);
     }
-    wezel->setIcon(0, ikona);
+    fIkonyPar.insert(klucz, ikona);
+    return ikona;
+}
+
+void TOkresyTree::UstawObrazek(QTreeWidgetItem* wezel, int obrazek, int obrazekZaznaczenia) const
+{
+    wezel->setData(0, RolaObrazka, obrazek);
+    wezel->setData(0, RolaObrazkaZaznaczenia, obrazekZaznaczenia);
+    wezel->setIcon(0, IkonaWezla(obrazek, obrazekZaznaczenia));
 }

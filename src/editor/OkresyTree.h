@@ -3,8 +3,10 @@
 
 #include "IOkresyTree.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QPair>
 #include <QTreeWidget>
 #include <vector>
 
@@ -38,6 +40,9 @@ public:
     // The selected node, or null.
     QTreeWidgetItem* Zaznaczony() const;
 
+    // The picture of a node with these image and selected-image indexes.
+    QIcon IkonaWezla(int obrazek, int obrazekZaznaczenia) const;
+
 private:
     void UstawObrazek(QTreeWidgetItem* wezel, int obrazek, int obrazekZaznaczenia) const;
     QIcon Obrazek(int indeks) const;
@@ -53,4 +58,5 @@ private:
     // and which of them to expand then.
     QList<QTreeWidgetItem*> fOczekujace;
     std::vector<int> fDoRozwiniecia;
+    mutable QHash<QPair<int, int>, QIcon> fIkonyPar;
 };
