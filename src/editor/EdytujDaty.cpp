@@ -88,6 +88,9 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     daty->addWidget(dtpDo, 0, 3);
     daty->setColumnStretch(1, 1);
     daty->setColumnStretch(3, 1);
+    // Without the kind row (an employment period) the dates stand in the
+    // middle of the room left, not above an empty band.
+    uklad->addStretch(1);
     uklad->addLayout(daty);
 
     // Why OK is unavailable, shown only while it is.

@@ -232,6 +232,19 @@ void TestWyglad::editDialogFitsItsControls()
     QVERIFY(edycja.lblBlad->sizeHint().width() <= edycja.lblBlad->width());
     QCOMPARE(edycja.dtpOd->geometry(), pickerOd);
     Zrzut(&edycja, QStringLiteral("edycja-dat-odwrocone"));
+
+    // An employment period: no kind row, and no empty band below the dates.
+    TfrmEdytujDaty okres;
+    okres.pnlOkres->setVisible(false);
+    okres.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&okres));
+    Zrzut(&okres, QStringLiteral("edycja-dat-okres"));
+    const int naglowek = okres.lblOkresy->geometry().bottom();
+    const int daty = okres.dtpOd->geometry().top();
+    const int przerwaPod =
+        okres._pnlBottomA->mapTo(&okres, QPoint(0, 0)).y() - okres.dtpOd->geometry().bottom();
+    QVERIFY2(std::abs((daty - naglowek) - przerwaPod) <= 8,
+             qPrintable(QString("above %1, below %2").arg(daty - naglowek).arg(przerwaPod)));
 }
 
 void TestWyglad::saveButtonKeepsItsWidth()
