@@ -7,6 +7,7 @@
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
 #include "RaportCli.h"
+#include "RaportCli.h"
 #include "Podsumowanie.h"
 #include "StanStazu.h"
 #include "SystemFolder.h"
@@ -31,13 +32,15 @@ QString Uzycie()
                           "  tenvik-cli [--config PLIK] periods PLIK\n"
                           "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
                           "[--config PLIK]\n"
+                          "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
+                          "[--config PLIK]\n"
                           "  tenvik-cli --help\n");
 }
 
 QString Pomoc()
 {
     return QStringLiteral("tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
-                          "Program tylko czyta pliki; niczego nie zapisuje.\n"
+                          "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem report.\n"
                           "\n") +
            Uzycie() +
            QStringLiteral(
@@ -56,6 +59,9 @@ QString Pomoc()
                "                         (dni niepełnego pierwszego miesiąca), DniPo (dni\n"
                "                         niepełnego ostatniego miesiąca) i Dni (ich suma); pod\n"
                "                         każdym, z wcięciem, jego okresy zawarte: daty i rodzaj.\n"
+               "  report PLIK            Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF\n"
+               "                         (--pdf WYNIK) albo RTF (--rtf WYNIK); szczegóły:\n"
+               "                         tenvik-cli report --help.\n"
                "  report PLIK            Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF\n"
                "                         (--pdf WYNIK) albo RTF (--rtf WYNIK); szczegóły:\n"
                "                         tenvik-cli report --help.\n"
@@ -173,6 +179,9 @@ private:
 
 int TCli::Uruchom(const QStringList& argumenty)
 {
+    // The printed report has options of its own (and writes a file).
+    if (JestPolecenieRaport(argumenty))
+        return UruchomRaportCli(argumenty, fWyjscie, fBledy);
     // The printed report has options of its own (and writes a file).
     if (JestPolecenieRaport(argumenty))
         return UruchomRaportCli(argumenty, fWyjscie, fBledy);

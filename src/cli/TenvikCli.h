@@ -1,5 +1,6 @@
 // The command-line tool: the summary, a CSV table and the per-period figures
-// of record files. It reads the records and "data.ini" and writes no file.
+// of record files. It reads the records and "data.ini" and writes no file
+// but the printed report that "report" asks for.
 #pragma once
 
 #include <QIODevice>
