@@ -7,7 +7,6 @@
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
 #include "RaportCli.h"
-#include "RaportCli.h"
 #include "Podsumowanie.h"
 #include "StanStazu.h"
 #include "SystemFolder.h"
@@ -30,8 +29,6 @@ QString Uzycie()
                           "[--method ...] PLIK...\n"
                           "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
                           "  tenvik-cli [--config PLIK] periods PLIK\n"
-                          "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
-                          "[--config PLIK]\n"
                           "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
                           "[--config PLIK]\n"
                           "  tenvik-cli --help\n");
@@ -59,9 +56,6 @@ QString Pomoc()
                "                         (dni niepełnego pierwszego miesiąca), DniPo (dni\n"
                "                         niepełnego ostatniego miesiąca) i Dni (ich suma); pod\n"
                "                         każdym, z wcięciem, jego okresy zawarte: daty i rodzaj.\n"
-               "  report PLIK            Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF\n"
-               "                         (--pdf WYNIK) albo RTF (--rtf WYNIK); szczegóły:\n"
-               "                         tenvik-cli report --help.\n"
                "  report PLIK            Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF\n"
                "                         (--pdf WYNIK) albo RTF (--rtf WYNIK); szczegóły:\n"
                "                         tenvik-cli report --help.\n"
@@ -179,9 +173,6 @@ private:
 
 int TCli::Uruchom(const QStringList& argumenty)
 {
-    // The printed report has options of its own (and writes a file).
-    if (JestPolecenieRaport(argumenty))
-        return UruchomRaportCli(argumenty, fWyjscie, fBledy);
     // The printed report has options of its own (and writes a file).
     if (JestPolecenieRaport(argumenty))
         return UruchomRaportCli(argumenty, fWyjscie, fBledy);
