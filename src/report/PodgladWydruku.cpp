@@ -180,8 +180,18 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     // Most of the screen, for a page at a readable size.
     const QRect ekran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1000, 1100);
     resize(std::min(900, ekran.width() * 9 / 10), std::min(1100, ekran.height() * 9 / 10));
-    cbbPowiekszenie->setCurrentIndex(1); // page width
-    cbbPowiekszenieChange();
+    // The zoom the template asks for.
+    switch (FRaport.Powiekszenie) {
+    case Raport::TPowiekszeniePodgladu::CalaStrona:
+        UstawPowiekszenie(TPowiekszenie::CalaStrona);
+        break;
+    case Raport::TPowiekszeniePodgladu::SzerokoscStrony:
+        UstawPowiekszenie(TPowiekszenie::SzerokoscStrony);
+        break;
+    case Raport::TPowiekszeniePodgladu::Procent:
+        UstawPowiekszenie(TPowiekszenie::Procent, int(std::lround(FRaport.Procent)));
+        break;
+    }
 }
 
 TfrmPodgladWydruku::~TfrmPodgladWydruku() = default;
@@ -201,6 +211,10 @@ void TfrmPodgladWydruku::UstawPowiekszenie(TPowiekszenie Rodzaj, int Procent)
 {
     FRodzaj = Rodzaj;
     FProcent = std::clamp(Procent, 10, 800);
+    if (Rodzaj == TPowiekszenie::Procent && cbbPowiekszenie->findData(FProcent) < 0) {
+        const QSignalBlocker bez(cbbPowiekszenie);
+        cbbPowiekszenie->addItem(QStringLiteral("%1%").arg(FProcent), FProcent);
+    }
     const int indeks = Rodzaj == TPowiekszenie::CalaStrona ? 0
                        : Rodzaj == TPowiekszenie::SzerokoscStrony
                            ? 1

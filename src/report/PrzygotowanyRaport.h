@@ -69,6 +69,9 @@ struct TRaportPrzygotowany
 {
     QList<TStronaRaportu> Strony;
     QStringList Ostrzezenia;
+    // How the preview opens, as the template says.
+    TPowiekszeniePodgladu Powiekszenie = TPowiekszeniePodgladu::SzerokoscStrony;
+    double Procent = 100;
 };
 
 } // namespace Raport

@@ -261,6 +261,17 @@ bool TParser::Czytaj(TSzablonRaportu& wynik, QString& blad)
                    .arg(x.name().toString().left(80));
         return false;
     }
+    // The template decides how its preview opens.
+    const QStringView tryb = A(QLatin1StringView("PreviewOptions.ZoomMode"));
+    if (tryb == u"zmWholePage") {
+        wynik.Powiekszenie = TPowiekszeniePodgladu::CalaStrona;
+    } else if (tryb == u"zmPageWidth") {
+        wynik.Powiekszenie = TPowiekszeniePodgladu::SzerokoscStrony;
+    } else if (Ma(QLatin1StringView("PreviewOptions.Zoom"))) {
+        wynik.Powiekszenie = TPowiekszeniePodgladu::Procent;
+        wynik.Procent =
+            std::clamp(Liczba(QLatin1StringView("PreviewOptions.Zoom"), 1) * 100, 10.0, 800.0);
+    }
     while (x.readNextStartElement()) {
         if (x.name() == u"TfrxReportPage") {
             TStronaSzablonu s;

@@ -148,9 +148,20 @@ struct TStronaSzablonu
     QList<TPasmo> Pasma; // in the order of Gora
 };
 
+// How the preview first shows the pages (PreviewOptions of the template).
+enum class TPowiekszeniePodgladu : std::uint8_t
+{
+    Procent,
+    CalaStrona,
+    SzerokoscStrony
+};
+
 struct TSzablonRaportu
 {
     QList<TStronaSzablonu> Strony;
+    // PreviewOptions.ZoomMode and PreviewOptions.Zoom (1 is 100%).
+    TPowiekszeniePodgladu Powiekszenie = TPowiekszeniePodgladu::SzerokoscStrony;
+    double Procent = 100;
 };
 
 // Splits a memo text into literals and bracket expressions.

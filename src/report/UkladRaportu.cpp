@@ -200,6 +200,8 @@ void TUkladRaportu::DodajZrodlo(const TZrodloDanych& Zrodlo)
 TRaportPrzygotowany TUkladRaportu::Przygotuj()
 {
     TRaportPrzygotowany wynik;
+    wynik.Powiekszenie = FSzablon.Powiekszenie;
+    wynik.Procent = FSzablon.Procent;
     if (!FChwila.isValid())
         FChwila = QDateTime::currentDateTime();
     TPrzebieg przebieg(*this, wynik);

@@ -553,6 +553,18 @@ void TestRaport::podgladNawigacjaIPowiekszenie()
     p.UstawPowiekszenie(TfrmPodgladWydruku::TPowiekszenie::Procent, 200);
     QCOMPARE(p.cbbPowiekszenie->currentText(), QString("200%"));
     QCOMPARE(p.Skala(), 2.0 * p.logicalDpiX() / 96.0);
+
+    // The template decides how the preview opens.
+    TSzablonRaportu s;
+    QVERIFY(Czytaj("<TfrxReport PreviewOptions.Zoom=\"1,25\"><TfrxReportPage/></TfrxReport>", s));
+    QCOMPARE(s.Powiekszenie, TPowiekszeniePodgladu::Procent);
+    TfrmPodgladWydruku procent(TUkladRaportu(s).Przygotuj());
+    QCOMPARE(procent.cbbPowiekszenie->currentText(), QString("125%"));
+    QVERIFY(Czytaj("<TfrxReport PreviewOptions.ZoomMode=\"zmWholePage\"><TfrxReportPage/>"
+                   "</TfrxReport>",
+                   s));
+    TfrmPodgladWydruku calaStrona(TUkladRaportu(s).Przygotuj());
+    QCOMPARE(calaStrona.cbbPowiekszenie->currentIndex(), 0);
 }
 
 void TestRaport::podgladEksport()
