@@ -82,6 +82,7 @@ private slots:
 
     void summaryTabAsOfDay();
     void summaryTabWrongDayChangesNothing();
+    void emptyRecord();
     void timelineTab();
 
     void timelineBarsAtTheirDates();
@@ -227,6 +228,26 @@ void TestStazOkno::summaryTabWrongDayChangesNothing()
     QVERIFY(!panel->edtStanNaDzien->Blad());
     QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n')[1],
              QStringLiteral("Lat: 10 Miesięcy: 0 Dni: 0"));
+}
+
+void TestStazOkno::emptyRecord()
+{
+    auto okno = Start(QByteArray());
+    QVERIFY(okno);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n').size(), 9);
+    QCOMPARE(Elementy(okno->pnlStazu->lstProgiStazu).first(), QStringLiteral("10 lat: —"));
+    QCOMPARE(okno->pnlStazu->tblOkresy->rowCount(), 0);
+    QVERIFY(!okno->pnlStazu->lblRocznicowo->isVisibleTo(okno.get()));
+
+    okno->pgcMain->setCurrentWidget(okno->tsOsCzasu);
+    TOsCzasu* os = okno->tsOsCzasu->OsCzasu;
+    const QImage obraz = os->grab().toImage();
+    for (int x = 0; x < obraz.width(); x += 4) {
+        for (int y = 0; y < obraz.height(); y += 4)
+            QVERIFY(obraz.pixelColor(x, y) != kNiebieski);
+    }
+    QCOMPARE(os->Podpowiedz(os->rect().center()), QString());
 }
 
 void TestStazOkno::timelineTab()
