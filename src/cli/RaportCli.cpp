@@ -6,6 +6,7 @@
 #include "MalarzRaportu.h"
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
+#include "PlikiCli.h"
 #include "Podsumowanie.h"
 #include "RaportStazu.h"
 #include "RtfRaportu.h"
@@ -42,29 +43,6 @@ QString Pomoc()
                "\n"
                "Kod wyjścia: 0 – zapisano; 1 – nie udało się odczytać rekordu, szablonu\n"
                "lub ustawień albo zapisać wyniku; 2 – błędne wywołanie.\n");
-}
-
-QString Bezpieczna(const QString& t)
-{
-    QString w = t;
-    for (QChar& c : w) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u'?';
-    }
-    return w;
-}
-
-std::optional<QString> Nieczytelny(const QString& plik)
-{
-    const QFileInfo info(plik);
-    if (!info.exists())
-        return QStringLiteral("plik nie istnieje");
-    if (info.isDir())
-        return QStringLiteral("to jest folder");
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("brak dostępu do odczytu");
-    return std::nullopt;
 }
 
 } // namespace
@@ -125,7 +103,8 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
             if (!wartosc(gdzie, a))
                 return bladUzycia(QStringLiteral("po %1 brakuje nazwy pliku.").arg(a));
         } else {
-            return bladUzycia(QStringLiteral("nieznana opcja „%1”.").arg(Bezpieczna(a)));
+            return bladUzycia(
+                QStringLiteral("nieznana opcja „%1”.").arg(PlikiCli::NazwaWKomunikacie(a)));
         }
     }
     if (pozycyjne.isEmpty() || pozycyjne.takeFirst() != u"report")
@@ -150,9 +129,9 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
         QString plik;
         if (config) {
             plik = *config;
-            if (const auto powod = Nieczytelny(plik)) {
+            if (const auto powod = PlikiCli::Nieczytelny(plik)) {
                 blad(QStringLiteral("nie można odczytać pliku „%1”: %2.")
-                         .arg(Bezpieczna(plik), *powod));
+                         .arg(PlikiCli::NazwaWKomunikacie(plik), *powod));
                 return 1;
             }
         } else {
@@ -168,8 +147,9 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     }
 
     const QString rekord = pozycyjne.first();
-    if (const auto powod = Nieczytelny(rekord)) {
-        blad(QStringLiteral("nie można odczytać pliku „%1”: %2.").arg(Bezpieczna(rekord), *powod));
+    if (const auto powod = PlikiCli::Nieczytelny(rekord)) {
+        blad(QStringLiteral("nie można odczytać pliku „%1”: %2.")
+                 .arg(PlikiCli::NazwaWKomunikacie(rekord), *powod));
         return 1;
     }
     TDaneOsoby osoba;
@@ -177,7 +157,7 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     try {
         TPlikRekordu(rekord).Wczytaj(osoba, okresy);
     } catch (const EIniError& e) {
-        blad(Bezpieczna(e.Message()));
+        blad(PlikiCli::NazwaWKomunikacie(e.Message()));
         return 1;
     }
     rodzaje.UstawFlagi(okresy);
@@ -192,14 +172,14 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     QString komunikat;
     if (!PrzygotujRaportStazu(szablon ? *szablon : PlikSzablonuRaportu(), dane, raport,
                               komunikat)) {
-        blad(Bezpieczna(komunikat));
+        blad(PlikiCli::NazwaWKomunikacie(komunikat));
         return 1;
     }
     const QString tytul = (osoba.Imie + u' ' + osoba.Nazwisko).trimmed();
     const bool ok = pdf ? Raport::ZapiszPdf(raport, wynik, komunikat, tytul)
                         : Raport::ZapiszRtf(raport, wynik, komunikat);
     if (!ok) {
-        blad(Bezpieczna(komunikat));
+        blad(PlikiCli::NazwaWKomunikacie(komunikat));
         return 1;
     }
     return 0;

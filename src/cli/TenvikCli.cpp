@@ -6,6 +6,7 @@
 #include "MainTenvik2kModule.h"
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
+#include "PlikiCli.h"
 #include "RaportCli.h"
 #include "Podsumowanie.h"
 #include "StanStazu.h"
@@ -88,37 +89,8 @@ QString Pomoc()
                "pliki zostały przetworzone); 2 – błędne wywołanie.\n");
 }
 
-// A file name in a one-line message: control characters would break the line.
-QString NazwaWKomunikacie(const QString& plik)
-{
-    QString wynik = plik;
-    for (QChar& c : wynik) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = u'?';
-    }
-    return wynik;
-}
-
-// Why a file cannot be read, or nothing when it can.
-std::optional<QString> Nieczytelny(const QString& plik)
-{
-    const QFileInfo info(plik);
-    if (!info.exists())
-        return QStringLiteral("plik nie istnieje");
-    if (info.isDir())
-        return QStringLiteral("to jest folder");
-    // A device or a pipe could be read without end.
-    if (!info.isFile())
-        return QStringLiteral("to nie jest zwykły plik");
-    if (info.size() > TPlikRekordu::kMaksRozmiar) {
-        return QStringLiteral("plik ma ponad %1 MB, to za dużo jak na zapis stażu pracy")
-            .arg(TPlikRekordu::kMaksRozmiar / (1024 * 1024));
-    }
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("brak dostępu do odczytu");
-    return std::nullopt;
-}
+using PlikiCli::NazwaWKomunikacie;
+using PlikiCli::Nieczytelny;
 
 class TCli
 {

@@ -479,6 +479,12 @@ bool TCzytnikSzablonu::CzytajPlik(const QString& NazwaPliku, TSzablonRaportu& Wy
         return blad(QStringLiteral("plik nie istnieje"));
     if (info.isDir())
         return blad(QStringLiteral("to jest folder"));
+    // A device or a pipe could be read without end (or wait for a writer).
+    if (!info.isFile())
+        return blad(QStringLiteral("to nie jest zwykły plik"));
+    constexpr qint64 kMaksRozmiar = 16 * 1024 * 1024;
+    if (info.size() > kMaksRozmiar)
+        return blad(QStringLiteral("plik ma ponad 16 MB, to za dużo jak na szablon wydruku"));
     QFile f(NazwaPliku);
     if (!f.open(QIODevice::ReadOnly))
         return blad(QStringLiteral("brak dostępu do odczytu (%1)").arg(f.errorString()));

@@ -1,0 +1,17 @@
+// File checks and file names in messages, shared by the commands of tenvik-cli.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace PlikiCli {
+
+// A file name in a one-line message: control characters would break the line.
+QString NazwaWKomunikacie(const QString& plik);
+
+// Why a record or settings file cannot be read, or nothing when it can:
+// missing, a folder, a device or a pipe (read without end), too large to be
+// a record, or without read access.
+std::optional<QString> Nieczytelny(const QString& plik);
+
+} // namespace PlikiCli
