@@ -22,10 +22,10 @@ class QTimer;
 class TIniFile;
 class TOkresyCzasowe;
 class TfrmLista;
-class TRaportStazu;
-class TfrmPodgladWydruku;
 class TPanelStazu;
 class TZakladkaOsiCzasu;
+class TRaportStazu;
+class TfrmPodgladWydruku;
 
 class TfrmMainTenvik2k : public TfrmAncestor
 {

@@ -50,7 +50,9 @@ void UstawWygladAplikacji(TMyApplication& app)
     // rest of Qt speaks Polish.
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     const QString tlumaczenia = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const char* nazwa : {"qtbase_pl", "qt_pl"}) {
+    // "qt_pl" would only load "qtbase_pl" again, with catalogues of modules
+    // the program does not use.
+    for (const char* nazwa : {"qtbase_pl"}) {
         auto* t = new QTranslator(&app);
         if (t->load(QString::fromLatin1(nazwa), tlumaczenia))
             QCoreApplication::installTranslator(t);
