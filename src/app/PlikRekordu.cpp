@@ -30,28 +30,11 @@ QString Natywna(const QString& plik)
         QStringLiteral("Nie można otworzyć pliku „%1”: %2.").arg(Natywna(plik), powod));
 }
 
-// Refuses, before anything changes, what cannot be a record file: it would
-// load as an empty record and be rewritten at the next save, or it could not
-// be read within reason (a device, a pipe, a huge file). A missing file is an
-// empty record.
+// Refuses, before anything changes, what cannot be a record file.
 void SprawdzPlik(const QString& plik)
 {
-    const QFileInfo info(plik);
-    if (!info.exists())
-        return;
-    if (info.isDir())
-        BladOtwarcia(plik, QStringLiteral("to jest folder"));
-    if (!info.isFile())
-        BladOtwarcia(plik, QStringLiteral("to nie jest zwykły plik"));
-    if (info.size() > TPlikRekordu::kMaksRozmiar) {
-        BladOtwarcia(plik, QStringLiteral("plik ma %1 MB, to za dużo jak na zapis stażu pracy "
-                                          "(najwyżej %2 MB)")
-                               .arg(info.size() / (1024 * 1024))
-                               .arg(TPlikRekordu::kMaksRozmiar / (1024 * 1024)));
-    }
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
-        BladOtwarcia(plik, QStringLiteral("brak dostępu do odczytu"));
+    if (const std::optional<QString> powod = TPlikRekordu::PowodOdmowy(plik))
+        BladOtwarcia(plik, *powod);
 }
 
 // A file with text but neither section is something else opened by mistake
@@ -140,8 +123,8 @@ TPominiete LinieBezPokrycia(const TIniFile& ini, const TOkresyCzasowe& Okresy)
 }
 
 // The person and the periods, in one read of the file; returns the lines
-// the read left out.
-TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
+// the read left out, and the bytes read into Bajty.
+TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy, QByteArray& Bajty)
 {
     TIniUpdate odczyt(ini);
     TDaneOsoby dane;
@@ -151,8 +134,10 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
     Okresy.LoadFromINI(kMain, ini);
     TPominiete pominiete = LinieBezPokrycia(ini, Okresy);
+    QByteArray bajty = ini.Bytes();
     odczyt.Commit();
     Dane = std::move(dane);
+    Bajty = std::move(bajty);
     return pominiete;
 }
 
@@ -190,25 +175,44 @@ TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
 {
     SprawdzPlik(FCurrFileDataName);
     SprawdzRekord(*FDataIni);
-    const QByteArray bajty =
-        QFileInfo::exists(FCurrFileDataName) ? CzytajBajty(FCurrFileDataName) : QByteArray();
-    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy);
-    if (pominiete.isEmpty())
-        FOryginal.reset();
-    else
-        FOryginal = bajty;
+    QByteArray bajty;
+    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty);
+    UstawOdczytane(std::move(bajty), !pominiete.isEmpty());
     return pominiete;
+}
+
+std::optional<QString> TPlikRekordu::PowodOdmowy(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    if (!info.exists())
+        return std::nullopt;
+    if (info.isDir())
+        return QStringLiteral("to jest folder");
+    // A device or a pipe could be read without end.
+    if (!info.isFile())
+        return QStringLiteral("to nie jest zwykły plik");
+    if (info.size() > kMaksRozmiar) {
+        return QStringLiteral("plik ma ponad %1 MB, to za dużo jak na zapis stażu pracy")
+            .arg(kMaksRozmiar / (1024 * 1024));
+    }
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("brak dostępu do odczytu");
+    return std::nullopt;
+}
+
+void TPlikRekordu::UstawOdczytane(QByteArray Bajty, bool KopiaNalezna)
+{
+    FOdczytane = std::move(Bajty);
+    FOryginal.reset();
+    if (KopiaNalezna)
+        ZachowajKopie();
 }
 
 void TPlikRekordu::ZachowajKopie()
 {
-    if (FOryginal || !QFileInfo(FCurrFileDataName).isFile())
-        return;
-    try {
-        FOryginal = CzytajBajty(FCurrFileDataName);
-    } catch (const EIniError&) {
-        // read a moment ago; nothing better can be done now
-    }
+    if (!FOryginal && !FOdczytane.isEmpty())
+        FOryginal = FOdczytane;
 }
 
 void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy)
@@ -219,6 +223,7 @@ void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Ok
         ReplaceFileAtomically(FCurrFileDataName + QStringLiteral(".bak"), *FOryginal);
         FOryginal.reset();
     }
+    FOdczytane.clear(); // what is written from now on is the record's own
     TIniUpdate zmiana(*FDataIni);
     FDataIni->WriteString(kDane, QStringLiteral("Imie"), Dane.Imie);
     FDataIni->WriteString(kDane, QStringLiteral("Nazwisko"), Dane.Nazwisko);
@@ -236,17 +241,14 @@ TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Da
     SprawdzPlik(FileName);
     auto ini = std::make_unique<TIniFile>(FileName);
     SprawdzRekord(*ini);
-    const QByteArray bajty = QFileInfo::exists(FileName) ? CzytajBajty(FileName) : QByteArray();
     ZapiszZmiany(Dane, Okresy);
 
     TSkutekPliku skutek;
-    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy);
+    QByteArray bajty;
+    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy, bajty);
     FDataIni = std::move(ini);
     FCurrFileDataName = FileName;
-    if (skutek.Pominiete.isEmpty())
-        FOryginal.reset();
-    else
-        FOryginal = bajty;
+    UstawOdczytane(std::move(bajty), !skutek.Pominiete.isEmpty());
     skutek.NazwaPliku = FileName;
     return skutek;
 }
@@ -269,6 +271,7 @@ TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOso
 
     FDataIni = std::make_unique<TIniFile>(FileName);
     FCurrFileDataName = FileName;
+    UstawOdczytane(QByteArray(), false); // the new file holds all there was
     TSkutekPliku skutek;
     skutek.NazwaPliku = FileName;
     skutek.WyczyscPlikPierwotny = true;

@@ -36,7 +36,7 @@ using TPominiete = QList<TPominietaLinia>;
 // What the main window shows after a successful open or save under a name.
 struct TSkutekPliku
 {
-    TPominiete Pominiete; // of the file opened
+    TPominiete Pominiete;              // of the file opened
     QString NazwaPliku;                // the file-name label's new text
     bool WyczyscPlikEdytowany = true;  // PlikEdytowany = false
     bool WyczyscPlikPierwotny = false; // PlikPierwotny = false
@@ -71,6 +71,11 @@ public:
 
     // Largest file taken as a record; anything bigger is refused unread.
     static constexpr qint64 kMaksRozmiar = 32 * 1024 * 1024;
+    // Why FileName cannot be read as a record file (Polish, without the file
+    // name): a folder, anything but a regular file, a file over kMaksRozmiar
+    // or one without read access. Nothing for a readable file or a missing
+    // one (an empty record).
+    static std::optional<QString> PowodOdmowy(const QString& FileName);
 
     // Reads the record of the current file (a missing file gives an empty
     // record) and returns the lines it left out. Refuses (EPlikRekordu, with
@@ -107,8 +112,13 @@ private:
                       const TOkresyCzasowe& Okresy) const;
     bool TenSamPlik(const QString& FileName) const;
 
+    // The bytes of the last load, and whether they must go to ".bak" first.
+    void UstawOdczytane(QByteArray Bajty, bool KopiaNalezna);
+
     QString FCurrFileDataName;
     std::unique_ptr<TIniFile> FDataIni;
+    // The current file as the last load read it, until the first write.
+    QByteArray FOdczytane;
     // The current file as read, while its ".bak" copy is still due.
     std::optional<QByteArray> FOryginal;
 };

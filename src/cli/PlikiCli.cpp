@@ -3,7 +3,6 @@
 
 #include "PlikRekordu.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace PlikiCli {
@@ -20,21 +19,9 @@ QString NazwaWKomunikacie(const QString& plik)
 
 std::optional<QString> Nieczytelny(const QString& plik)
 {
-    const QFileInfo info(plik);
-    if (!info.exists())
+    if (!QFileInfo::exists(plik))
         return QStringLiteral("plik nie istnieje");
-    if (info.isDir())
-        return QStringLiteral("to jest folder");
-    if (!info.isFile())
-        return QStringLiteral("to nie jest zwykły plik");
-    if (info.size() > TPlikRekordu::kMaksRozmiar) {
-        return QStringLiteral("plik ma ponad %1 MB, to za dużo jak na zapis stażu pracy")
-            .arg(TPlikRekordu::kMaksRozmiar / (1024 * 1024));
-    }
-    QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("brak dostępu do odczytu");
-    return std::nullopt;
+    return TPlikRekordu::PowodOdmowy(plik);
 }
 
 } // namespace PlikiCli

@@ -1371,6 +1371,12 @@ QStringList TIniFile::ReadSection(const QString& section) const
     return result;
 }
 
+QByteArray TIniFile::Bytes() const
+{
+    const TDoc* doc = d->Load();
+    return doc ? doc->raw : QByteArray();
+}
+
 void TIniFile::ForEachKeyLine(
     const std::function<void(const QString& section, const QString& key, const QString& value)>& f)
     const

@@ -45,6 +45,9 @@ public:
     bool SectionExists(const QString& section) const override;
     QStringList ReadSections() const override;             // in file order
     QStringList ReadSection(const QString& section) const; // key names, in file order
+    // The file's bytes as the reads see them (inside a group: as read for
+    // the group, without another look at the disk); empty for a missing file.
+    QByteArray Bytes() const;
     // Every key line in file order, also those of a section or key written
     // twice that the reads above never see: the section's name, the key and
     // the value as ReadString would give it.
