@@ -18,7 +18,6 @@
 #include "RodzajeOkresow.h"
 #include "Ustawienia.h"
 #include "UstawieniaRodzajow.h"
-#include "Win1250.h"
 #include "ZakladkaOsiCzasu.h"
 
 #include <QApplication>
@@ -39,9 +38,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <cstdio>
 
 TfrmMainTenvik2k* frmMainTenvik2k = nullptr;

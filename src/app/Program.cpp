@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QSvgRenderer>
 #include <QTranslator>
 
