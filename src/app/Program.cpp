@@ -8,9 +8,9 @@
 #include "MainTenvik2kModule.h"
 #include "MyApplication.h"
 #include "RaportAwarii.h"
+#include "StylProgramu.h"
 #include "SygnalyZakonczenia.h"
 
-#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLibraryInfo>
@@ -58,9 +58,7 @@ void UstawWygladAplikacji(TMyApplication& app)
         else
             delete t;
     }
-    QFile styl(QStringLiteral(":/app/styl.qss"));
-    if (styl.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(styl.readAll()));
+    QApplication::setStyle(new TStylProgramu);
     app.setWindowIcon(IkonaOkna());
 }
 

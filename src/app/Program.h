@@ -7,5 +7,5 @@ class TMyApplication;
 // returns the exit status (non-zero when start-up failed).
 int UruchomProgram(TMyApplication& app);
 
-// Loads Qt's Polish translations, the blue style sheet and the program icon.
+// Loads Qt's Polish translations, the blue look and the program icon.
 void UstawWygladAplikacji(TMyApplication& app);

@@ -97,7 +97,9 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     lblBlad =
         new QLabel(QStringLiteral("Data początkowa jest późniejsza niż data końcowa."), klient);
     lblBlad->setObjectName(QStringLiteral("lblBlad"));
-    lblBlad->setStyleSheet(QStringLiteral("QLabel { color: #C00000; }"));
+    QPalette czerwony = lblBlad->palette();
+    czerwony.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    lblBlad->setPalette(czerwony);
     lblBlad->setAlignment(Qt::AlignCenter);
     for (QLabel* l : {lblOkresy, lblBlad}) {
         QSizePolicy polityka = l->sizePolicy();

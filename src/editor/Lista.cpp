@@ -106,7 +106,6 @@ void TfrmLista::ZbudujKontrolki()
     tv->setObjectName(QStringLiteral("tv"));
     tv->UstawObrazki(&ilIkonki);
     tv->setFont(CzcionkaStalaSzerokosc(16, true));
-    tv->setStyleSheet(QStringLiteral("QTreeWidget { background-color: #FFFFDD; }"));
     QPalette paleta = tv->palette();
     paleta.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xDD));
     tv->setPalette(paleta);

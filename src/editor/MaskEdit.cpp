@@ -1,6 +1,7 @@
 // A masked date field "dd-MM-yyyy" with blanks for empty positions.
 #include "MaskEdit.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -16,7 +17,12 @@ void TMaskEdit::UstawBlad(bool blad)
     if (blad == fBlad)
         return;
     fBlad = blad;
-    setStyleSheet(blad ? QStringLiteral("QLineEdit { color: #FF0000; }") : QString());
+    QPalette paleta = palette();
+    const QPalette zwykla = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    for (const auto grupa : {QPalette::Active, QPalette::Inactive})
+        paleta.setColor(grupa, QPalette::Text,
+                        blad ? QColor(0xFF, 0x00, 0x00) : zwykla.color(grupa, QPalette::Text));
+    setPalette(paleta);
 }
 
 void TMaskEdit::ZaznaczZnakPrzyKursorze()

@@ -252,14 +252,6 @@ void TfrmMyMessageWindow::SetMsg(const QString& Text, const QString& _Caption, i
     bodyPalette.setColor(QPalette::Base, QColor(row.bodyColour));
     htmlvMsgBody->setPalette(bodyPalette);
 
-    // The program's style sheet gives every text view and frame its own
-    // background; the kind's colours are the window's own and win over it.
-    htmlvMsgBody->setStyleSheet(
-        QStringLiteral("QTextBrowser#htmlvMsgBody { background-color: %1; border: none; }")
-            .arg(QColor(row.bodyColour).name()));
-    _pnlColor->setStyleSheet(QStringLiteral("QFrame#_pnlColor { background-color: %1; }")
-                                 .arg(QColor(row.stripColour).name()));
-
     if (caption.isEmpty())
         caption = QString::fromUtf8(row.caption);
 

@@ -12,6 +12,7 @@
 #include "MyApplication.h"
 #include "MyMessageWindow.h"
 #include "Program.h"
+#include "StylProgramu.h"
 #include "Ustawienia.h"
 
 #include <QComboBox>
@@ -92,7 +93,7 @@ void Zrzut(QWidget* w, const QString& nazwa)
 void TestWyglad::initTestCase()
 {
     UstawWygladAplikacji(*Application());
-    QVERIFY2(!qApp->styleSheet().isEmpty(), "the program's style sheet did not load");
+    QVERIFY2(dynamic_cast<TStylProgramu*>(QApplication::style()), "the program's look is not set");
 }
 
 void TestWyglad::init()
