@@ -91,6 +91,7 @@ private slots:
     void seniority();
     void notCountedFlagChangesOnlyTheTotal();
     void reversedPeriodCountsForNothing();
+    void calculationAgreesWithFullCopy_data();
     void calculationAgreesWithFullCopy();
 
     void iniWorkedExample();
@@ -651,22 +652,42 @@ void TestModel::seniority()
     QCOMPARE(tree.repaints, repaints);
 }
 
+void TestModel::calculationAgreesWithFullCopy_data()
+{
+    QTest::addColumn<int>("rundy");
+    QTest::addColumn<int>("najmniej");
+    QTest::addColumn<int>("najwiecej");
+    QTest::addColumn<int>("stykaSieProcent");
+
+    QTest::newRow("short runs") << 300 << 1 << 25 << 33;
+    // Each round one joined run of thousands of periods over several storage
+    // blocks, whose sub-periods pile up in one long list.
+    QTest::newRow("long chains") << 10 << 1500 << 2500 << 100;
+}
+
 // The calculation over plain arrays must give the totals of the full copy
 // joined in place, also for sub-periods lying outside their period or
 // overlapping those of a period they are joined with (hand-edited files),
 // and for entries stored out of order.
 void TestModel::calculationAgreesWithFullCopy()
 {
+    QFETCH(int, rundy);
+    QFETCH(int, najmniej);
+    QFETCH(int, najwiecej);
+    QFETCH(int, stykaSieProcent);
+
     QRandomGenerator rng(1512);
-    for (int runda = 0; runda < 300; ++runda) {
+    for (int runda = 0; runda < rundy; ++runda) {
         TOkresyCzasowe oc;
         oc.setANiezaliczany(rng.bounded(2));
         oc.setBNiezaliczany(rng.bounded(2));
         oc.setCNiezaliczany(rng.bounded(2));
-        int dzien = 36000 + rng.bounded(40);
-        const int ile = rng.bounded(1, 25);
+        const int pierwszy = 36000 + rng.bounded(40);
+        int dzien = pierwszy;
+        const int ile = rng.bounded(najmniej, najwiecej);
         for (int k = 0; k < ile; ++k) {
-            const int od = dzien + (rng.bounded(3) == 0 ? 0 : rng.bounded(1, 5));
+            const bool styka = int(rng.bounded(100)) < stykaSieProcent;
+            const int od = dzien + (styka ? 0 : rng.bounded(1, 5));
             const int doo = od + rng.bounded(0, 70);
             dzien = doo + 1;
             const int idx = oc.DodajDaty(od, doo, 0);
@@ -675,8 +696,10 @@ void TestModel::calculationAgreesWithFullCopy()
             auto* pod = new TOkresyCzasowe;
             const int ilePod = rng.bounded(0, 4);
             for (int j = 0; j < ilePod; ++j) {
-                // Mostly inside the period, sometimes reaching out of it.
-                const int sOd = od + rng.bounded(-8, doo - od + 4);
+                // Mostly inside the period, sometimes reaching out of it,
+                // now and then far back among the earlier periods.
+                const int sOd = rng.bounded(50) == 0 ? rng.bounded(pierwszy, od + 1)
+                                                     : od + rng.bounded(-8, doo - od + 4);
                 pod->DodajDaty(sOd, sOd + rng.bounded(0, 12), std::uint8_t(rng.bounded(0, 5)));
             }
             oc.UstawOkresCzasowy(pod, idx);
