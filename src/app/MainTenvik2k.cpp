@@ -10,9 +10,9 @@
 #include "MaskEdit.h"
 #include "OkresyCzasowe.h"
 #include "PanelStazu.h"
+#include "PodgladWydruku.h"
 #include "Podsumowanie.h"
 #include "PoleWin1250.h"
-#include "PodgladWydruku.h"
 #include "Pulpit.h"
 #include "RaportStazu.h"
 #include "RodzajeOkresow.h"
@@ -52,7 +52,6 @@ const QString TytulZapisu =
     QStringLiteral("Wskaż nazwę i lokalizację dla pliku z zapisanym stażem");
 const QStringList FiltryPlikow = {QStringLiteral("Pliki Kelvaro Tenvik (*.tvk)"),
                                   QStringLiteral("Wszystkie pliki (*)")};
-
 
 // A button as wide as the widest of its captions, so that the modified
 // marker appearing in its caption moves nothing around it.
@@ -96,8 +95,8 @@ QString OpisLinii(const TPominietaLinia& l)
     const QString wiersz = QStringLiteral("%1=%2").arg(l.Klucz, l.Wartosc);
     if (!ok)
         return QStringLiteral("wiersz „%1” w sekcji [%2]").arg(wiersz, l.Sekcja);
-    const QString daty = Daty::Formatuj(TDzien(dzien[0])) + QStringLiteral(" – ") +
-                         Daty::Formatuj(TDzien(dzien[1]));
+    const QString daty =
+        Daty::Formatuj(TDzien(dzien[0])) + QStringLiteral(" – ") + Daty::Formatuj(TDzien(dzien[1]));
     if (l.Sekcja.compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("okres %1 (%2)").arg(daty, wiersz);
     return QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
@@ -218,22 +217,7 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     ukladEdycji->setContentsMargins(0, 0, 0, 0);
     tsPodsumowanie = new QWidget;
     tsPodsumowanie->setObjectName(QStringLiteral("tsPodsumowanie"));
-    auto* ukladPodsumowania = new QVBoxLayout(tsPodsumowanie);
-    mmoPodsumowanie = new QPlainTextEdit;
-    mmoPodsumowanie->setObjectName(QStringLiteral("mmoPodsumowanie"));
-    mmoPodsumowanie->setReadOnly(true);
-    // Mouse drags select nothing; the keyboard still selects and copies.
-    mmoPodsumowanie->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
-    mmoPodsumowanie->viewport()->setMouseTracking(true);
-    mmoPodsumowanie->viewport()->installEventFilter(this);
-    btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
-    btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
-    connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
-    ukladPodsumowania->addWidget(mmoPodsumowanie);
-    pnlStazu = new TPanelStazu(mmoPodsumowanie);
-    pnlStazu->setObjectName(QStringLiteral("pnlStazu"));
-    ukladPodsumowania->addWidget(pnlStazu, 1);
-    ukladPodsumowania->addWidget(btnDrukuj, 0, Qt::AlignRight);
+    new QVBoxLayout(tsPodsumowanie); // filled when the tab is first shown
     pgcMain->addTab(tsStazOgolny, QStringLiteral("Edycja danych"));
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
@@ -251,6 +235,34 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     tmrPlikEdytowany = new QTimer(this);
     tmrPlikEdytowany->setInterval(1000);
     connect(tmrPlikEdytowany, &QTimer::timeout, this, &TfrmMainTenvik2k::tmrPlikEdytowanyTimer);
+}
+
+// The summary tab's controls, built the first time the tab is shown: the
+// window opens on the period list, and comes up sooner without them.
+void TfrmMainTenvik2k::ZbudujPodsumowanie()
+{
+    if (mmoPodsumowanie)
+        return;
+    auto* ukladPodsumowania = static_cast<QVBoxLayout*>(tsPodsumowanie->layout());
+    mmoPodsumowanie = new QPlainTextEdit;
+    mmoPodsumowanie->setObjectName(QStringLiteral("mmoPodsumowanie"));
+    mmoPodsumowanie->setReadOnly(true);
+    // Mouse drags select nothing; the keyboard still selects and copies.
+    mmoPodsumowanie->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    mmoPodsumowanie->viewport()->setMouseTracking(true);
+    mmoPodsumowanie->viewport()->installEventFilter(this);
+    btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
+    btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
+    connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
+    ukladPodsumowania->addWidget(mmoPodsumowanie);
+    pnlStazu = new TPanelStazu(mmoPodsumowanie);
+    pnlStazu->setObjectName(QStringLiteral("pnlStazu"));
+    ukladPodsumowania->addWidget(pnlStazu, 1);
+    ukladPodsumowania->addWidget(btnDrukuj, 0, Qt::AlignRight);
+    // At once, not on the next pass of the event loop, as a layout would.
+    for (QWidget* w : {static_cast<QWidget*>(mmoPodsumowanie), static_cast<QWidget*>(pnlStazu),
+                       static_cast<QWidget*>(btnDrukuj)})
+        w->setVisible(tsPodsumowanie->isVisible());
 }
 
 void TfrmMainTenvik2k::FormCreate()
@@ -492,6 +504,7 @@ void TfrmMainTenvik2k::pgcMainChange()
         return;
     }
     // The nine lines (as of the day chosen on the tab), thresholds and table.
+    ZbudujPodsumowanie();
     pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
 }
 

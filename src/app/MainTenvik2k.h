@@ -7,10 +7,10 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <QVariant>
 
 class QLabel;
 class QLineEdit;
@@ -84,6 +84,7 @@ public:
     QTabWidget* pgcMain = nullptr;
     QWidget* tsStazOgolny = nullptr;
     QWidget* tsPodsumowanie = nullptr;
+    // The summary tab's controls exist once the tab has been shown.
     QPlainTextEdit* mmoPodsumowanie = nullptr;
     TPanelStazu* pnlStazu = nullptr;        // as-of day, thresholds, periods table
     TZakladkaOsiCzasu* tsOsCzasu = nullptr; // the tab "Oś czasu"
@@ -126,6 +127,7 @@ protected:
 
 private:
     void ZbudujKontrolki();
+    void ZbudujPodsumowanie();
     void PokazDaneOsoby(const TDaneOsoby& Dane);
     void PokazBlad(const QString& Tekst);
     // Tells the user what loading the current file left out, if anything.

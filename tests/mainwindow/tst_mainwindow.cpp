@@ -210,7 +210,7 @@ void TestMainWindow::summaryOfTheWorkedExample()
     const QString kopia = FKatalog->path() + "/przyklad.tvk";
     QVERIFY(QFile::copy(plik, kopia));
     auto okno = Start({kopia});
-    QVERIFY(okno->mmoPodsumowanie->toPlainText().isEmpty()); // empty until first shown
+    QVERIFY(okno->mmoPodsumowanie == nullptr); // built when first shown
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
     const QString oczekiwane = QStringLiteral("Ogółem\nLat: 5 Miesięcy: 8 Dni: 0\nw tym\n"
                                               "Urlop bezpłatny\nLat: 0 Miesięcy: 4 Dni: 0\n"
