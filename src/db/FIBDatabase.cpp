@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,12 +23,30 @@ QString NextConnectionName()
 }
 
 #ifdef TENVIK_HAVE_FBCLIENT
+// The client library is loaded when a file is first created, not with the
+// program: it would only slow every start, and a machine without Firebird
+// still runs everything else.
+Firebird::IMaster* MasterInterface(const QString& path)
+{
+    using Pobierz = Firebird::IMaster* (*)();
+    static const Pobierz pobierz = [] {
+        QLibrary biblioteka(QStringLiteral("fbclient"), 2);
+        return reinterpret_cast<Pobierz>(biblioteka.resolve("fb_get_master_interface"));
+    }();
+    if (pobierz == nullptr)
+        throw EFIBError(
+            QStringLiteral("Nie udało się utworzyć bazy danych \"%1\": brak biblioteki klienta "
+                           "Firebird (libfbclient.so.2).")
+                .arg(path));
+    return pobierz();
+}
+
 // Creates the file through the client library's provider interface: the path
 // and the user travel as parameters, never inside a statement.
 void CreateFirebirdFile(const QString& path, const QString& user)
 {
     using namespace Firebird;
-    IMaster* master = fb_get_master_interface();
+    IMaster* master = MasterInterface(path);
     ThrowStatusWrapper status(master->getStatus());
     IProvider* provider = master->getDispatcher();
     IXpbBuilder* dpb = nullptr;
