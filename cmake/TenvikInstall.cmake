@@ -94,8 +94,6 @@ function(tenvik_finish_install)
   foreach(s ${sizes})
     list(APPEND pngs "${pngdir}/tenvik-${s}.png")
   endforeach()
-  add_executable(tenvik-ikona-png "${dist}/ikona_png.cpp")
-  target_link_libraries(tenvik-ikona-png PRIVATE Qt6::Gui Qt6::Svg)
   add_custom_command(OUTPUT ${pngs}
                      COMMAND ${CMAKE_COMMAND} -E make_directory "${pngdir}"
                      COMMAND tenvik-ikona-png "${svg}" "${pngdir}" ${sizes}

@@ -3,6 +3,7 @@
 #include "Program.h"
 
 #include "AppConsts.h"
+#include "IkonaOkna.h"
 #include "IniFile.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
@@ -15,28 +16,22 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
 #include <QTranslator>
 
 namespace {
 
-// The window icon drawn by QtSvg directly, in the sizes the window system
-// asks for: a QIcon of the .svg file would first load the icon-engine plugin
-// and every image-format plugin, before the first window shows.
+// The window icon from pixels rendered at build time: a QIcon of the .svg
+// file would first load the icon-engine plugin and every image-format
+// plugin, and rendering the SVG here would cost as much again, before the
+// first window shows.
 QIcon IkonaOkna()
 {
-    QSvgRenderer svg(QStringLiteral(":/app/ikona.svg"));
     QIcon ikona;
-    for (const int bok : {16, 32, 48, 64}) {
-        QImage obraz(bok, bok, QImage::Format_ARGB32_Premultiplied);
-        obraz.fill(Qt::transparent);
-        QPainter p(&obraz);
-        p.setRenderHint(QPainter::Antialiasing);
-        svg.render(&p);
-        p.end();
-        ikona.addPixmap(QPixmap::fromImage(obraz));
+    for (int i = 0; i < kLiczbaObrazowIkonyOkna; ++i) {
+        const TObrazIkonyOkna& o = kObrazyIkonyOkna[i];
+        ikona.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(o.Piksele), o.Bok,
+                                                  o.Bok, QImage::Format_ARGB32_Premultiplied)));
     }
     return ikona;
 }

@@ -157,9 +157,6 @@ void TfrmLista::ZbudujKontrolki()
     imgWarning = new QLabel(pnlWarning);
     imgWarning->setObjectName(QStringLiteral("imgWarning"));
     imgWarning->setGeometry(2, 2, 19, 19);
-    // Drawn for the sharpest screen present; the label scales it down elsewhere.
-    imgWarning->setPixmap(
-        Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, qApp->devicePixelRatio()));
     imgWarning->setToolTip(QStringLiteral("Nieprawidłowe daty!"));
     imgWarning->hide();
 
@@ -337,6 +334,11 @@ void TfrmLista::btnDodajClick()
 
 void TfrmLista::UruchomOstrzezenie()
 {
+    // Drawn the first time it is needed (for the sharpest screen present;
+    // the label scales it down elsewhere), not with every window.
+    if (imgWarning->pixmap().isNull())
+        imgWarning->setPixmap(
+            Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, qApp->devicePixelRatio()));
     if (!tmr1->isActive())
         tmr1->start();
 }

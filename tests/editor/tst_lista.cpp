@@ -258,6 +258,7 @@ void TstLista::ostrzezenieMigaDoNastepnegoDodania()
     QVERIFY(fPanel->tmr1->isActive());
     QCOMPARE(fPanel->tmr1->interval(), 500);
     QCOMPARE(fPanel->imgWarning->toolTip(), QString("Nieprawidłowe daty!"));
+    QVERIFY(!fPanel->imgWarning->pixmap().isNull());
     QTRY_VERIFY_WITH_TIMEOUT(fPanel->imgWarning->isVisible(), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(!fPanel->imgWarning->isVisible(), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(fPanel->imgWarning->isVisible(), 2000);

@@ -44,6 +44,7 @@ private slots:
     void editDialogFitsItsControls();
     void saveButtonKeepsItsWidth();
     void fileDialogToolButtonsShowPictures();
+    void windowIconInEverySize();
 
 private:
     std::unique_ptr<QTemporaryDir> FKatalog;
@@ -297,6 +298,21 @@ void TestWyglad::fileDialogToolButtonsShowPictures()
     okno.btn1Click();
     QVERIFY(przyciski >= 4);
     QVERIFY2(puste.isEmpty(), qPrintable("blank: " + puste.join(", ")));
+}
+
+void TestWyglad::windowIconInEverySize()
+{
+    // Rendered from the SVG when the program is built: every size is there,
+    // and shows the picture (opaque in the middle, clear in the corner).
+    const QIcon ikona = QApplication::windowIcon();
+    const QList<QSize> rozmiary = ikona.availableSizes();
+    for (const int bok : {16, 32, 48, 64}) {
+        QVERIFY2(rozmiary.contains(QSize(bok, bok)), qPrintable(QString::number(bok)));
+        const QImage obraz = ikona.pixmap(QSize(bok, bok)).toImage();
+        QCOMPARE(obraz.size(), QSize(bok, bok));
+        QCOMPARE(obraz.pixelColor(bok / 2, bok / 2).alpha(), 255);
+        QCOMPARE(obraz.pixelColor(0, 0).alpha(), 0);
+    }
 }
 
 TENVIK_TEST_MAIN(TestWyglad)
