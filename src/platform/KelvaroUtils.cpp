@@ -6,6 +6,8 @@
 #include <QFile>
 
 #include <array>
+#include <cstring>
+#include <elf.h>
 #include <optional>
 
 namespace {
@@ -43,6 +45,59 @@ std::optional<std::array<int, 4>> ParseStamp(QByteArrayView text)
     return numbers;
 }
 
+// The read-only data of an ELF program file, where the stamp lives: found
+// there, the search need not read through the code before it. Empty for
+// any other file, or one whose headers do not hold together.
+QByteArrayView DaneTylkoDoOdczytu(QByteArrayView plik)
+{
+    Elf64_Ehdr naglowek;
+    if (plik.size() < qsizetype(sizeof naglowek))
+        return {};
+    std::memcpy(&naglowek, plik.data(), sizeof naglowek);
+    if (std::memcmp(naglowek.e_ident, ELFMAG, SELFMAG) != 0 ||
+        naglowek.e_ident[EI_CLASS] != ELFCLASS64 || naglowek.e_shentsize != sizeof(Elf64_Shdr) ||
+        naglowek.e_shstrndx >= naglowek.e_shnum)
+        return {};
+    const auto wPliku = [&](quint64 od, quint64 ile) {
+        return od <= quint64(plik.size()) && ile <= quint64(plik.size()) - od;
+    };
+    const quint64 tablica = naglowek.e_shoff;
+    if (!wPliku(tablica, quint64(naglowek.e_shnum) * sizeof(Elf64_Shdr)))
+        return {};
+    const auto sekcja = [&](int i) {
+        Elf64_Shdr s;
+        std::memcpy(&s, plik.data() + tablica + quint64(i) * sizeof s, sizeof s);
+        return s;
+    };
+    const Elf64_Shdr nazwy = sekcja(naglowek.e_shstrndx);
+    if (!wPliku(nazwy.sh_offset, nazwy.sh_size))
+        return {};
+    static constexpr char kRodata[] = ".rodata";
+    for (int i = 0; i < naglowek.e_shnum; ++i) {
+        const Elf64_Shdr s = sekcja(i);
+        if (s.sh_type != SHT_PROGBITS || s.sh_name >= nazwy.sh_size ||
+            nazwy.sh_size - s.sh_name < sizeof kRodata ||
+            std::memcmp(plik.data() + nazwy.sh_offset + s.sh_name, kRodata, sizeof kRodata) != 0)
+            continue;
+        if (wPliku(s.sh_offset, s.sh_size))
+            return plik.sliced(qsizetype(s.sh_offset), qsizetype(s.sh_size));
+    }
+    return {};
+}
+
+// The first well-formed stamp in the data.
+std::optional<std::array<int, 4>> ZnajdzStempel(QByteArrayView data)
+{
+    const QByteArray marker = Marker();
+    for (qsizetype at = data.indexOf(marker); at >= 0; at = data.indexOf(marker, at + 1)) {
+        const qsizetype start = at + marker.size();
+        if (const auto numbers =
+                ParseStamp(data.sliced(start, qMin<qsizetype>(32, data.size() - start))))
+            return numbers;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool GetFileVersionNumbers(const QString& fileName, int& Major, int& Minor, int& Release,
@@ -60,18 +115,14 @@ bool GetFileVersionNumbers(const QString& fileName, int& Major, int& Minor, int&
         copy = file.readAll();
         data = copy;
     }
-    const QByteArray marker = Marker();
-    for (qsizetype at = data.indexOf(marker); at >= 0; at = data.indexOf(marker, at + 1)) {
-        const qsizetype start = at + marker.size();
-        const auto numbers =
-            ParseStamp(data.sliced(start, qMin<qsizetype>(32, data.size() - start)));
-        if (numbers) {
-            Major = (*numbers)[0];
-            Minor = (*numbers)[1];
-            Release = (*numbers)[2];
-            Build = (*numbers)[3];
-            return true;
-        }
-    }
-    return false;
+    auto numbers = ZnajdzStempel(DaneTylkoDoOdczytu(data));
+    if (!numbers)
+        numbers = ZnajdzStempel(data);
+    if (!numbers)
+        return false;
+    Major = (*numbers)[0];
+    Minor = (*numbers)[1];
+    Release = (*numbers)[2];
+    Build = (*numbers)[3];
+    return true;
 }

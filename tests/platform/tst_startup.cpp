@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 
 namespace {
 
@@ -301,8 +302,7 @@ void TestStartup::programFolderWindows1250CannotName()
     QVERIFY(p.waitForFinished(30000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
     QCOMPARE(ReadBytes(fDir.filePath("programdata") + "/Kelvaro/Tenvik/config.ini"),
-             "[System]\r\nAppLocated=" + QFile::encodeName(fDir.path()) +
-                 "/????????? ??/\r\n");
+             "[System]\r\nAppLocated=" + QFile::encodeName(fDir.path()) + "/????????? ??/\r\n");
 }
 
 void TestStartup::startupFailures()
@@ -353,6 +353,18 @@ void TestStartup::versionStamp_data()
     QTest::newRow("number above 16 bits")
         << m + QByteArray("1.2.3.70000\0", 12) << false << "-1.-1.-1.-1";
     QTest::newRow("stamp cut at the end of the file") << m + "1.2.3.4" << false << "-1.-1.-1.-1";
+    // A 64-bit ELF header whose section table lies past the end of the file:
+    // the whole file is searched instead.
+    QByteArray elf(64, '\0');
+    elf.replace(0, 5,
+                "\x7f"
+                "ELF\x02");
+    const quint64 pozaPlikiem = 1u << 30;
+    std::memcpy(elf.data() + 0x28, &pozaPlikiem, 8); // e_shoff
+    const quint16 pola[] = {64, 5, 1};               // e_shentsize, e_shnum, e_shstrndx
+    std::memcpy(elf.data() + 0x3a, pola, sizeof pola);
+    QTest::newRow("ELF headers that do not hold together")
+        << elf + m + QByteArray("3.1.4.1\0", 8) << true << "3.1.4.1";
     QTest::newRow("no stamp") << QByteArray("zwykly tekst") << false << "-1.-1.-1.-1";
     QTest::newRow("empty file") << QByteArray() << false << "-1.-1.-1.-1";
 }
