@@ -1,7 +1,7 @@
 // The start-up baseline: a plain Qt window holding the same kinds of widgets
 // as Tenvik's main window (menu, identification fields, tabs with the period
 // list, the summary with its table and the timeline, buttons and status
-// strip), with nothing else: no style sheet, no icons, no translations, no
+// strip), with nothing else: no style of its own, no icons, no translations, no
 // files. Keep it in step when the main window gains widgets.
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-// Under a real X server with the program's style sheet: the red frames of the
+// Under a real X server with the program's style: the red frames of the
 // close-query rules as they appear on the screen, and the help topics of the
 // main window opened from "Jak? Dlaczego?" into a window of their own.
 #include "AppConsts.h"

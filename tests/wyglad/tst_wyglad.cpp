@@ -1,4 +1,4 @@
-// The look of the windows with the program's own style sheet and translations
+// The look of the windows with the program's own style and translations
 // loaded, read from the pixels they draw.
 #include "AppConsts.h"
 #include "DatePicker.h"
@@ -37,8 +37,8 @@ private slots:
     void init();
     void cleanup();
 
-    void messageColoursWinOverStyleSheet_data();
-    void messageColoursWinOverStyleSheet();
+    void messageColoursWinOverProgramLook_data();
+    void messageColoursWinOverProgramLook();
     void focusedFieldOnTooltipColour();
     void windowSizesIncludeBottomArea();
     void editDialogFitsItsControls();
@@ -119,7 +119,7 @@ void TestWyglad::cleanup()
     FKatalog.reset();
 }
 
-void TestWyglad::messageColoursWinOverStyleSheet_data()
+void TestWyglad::messageColoursWinOverProgramLook_data()
 {
     QTest::addColumn<int>("flagi");
     QTest::addColumn<QColor>("pasek");
@@ -132,7 +132,7 @@ void TestWyglad::messageColoursWinOverStyleSheet_data()
     QTest::newRow("other icon") << 0x50 << QColor(0xFFFFFF) << QColor(0xDFFFFF);
 }
 
-void TestWyglad::messageColoursWinOverStyleSheet()
+void TestWyglad::messageColoursWinOverProgramLook()
 {
     QFETCH(int, flagi);
     QFETCH(QColor, pasek);

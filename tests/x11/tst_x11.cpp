@@ -1,5 +1,5 @@
 // The program's windows under a real X server, as a person meets them: the
-// look of the program (style sheet, translations), windows activated by the
+// look of the program (its style, translations), windows activated by the
 // X server, and keys and clicks sent through it (xdotool).
 #include "AppConsts.h"
 #include "EdytorTest.h"
