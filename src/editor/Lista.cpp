@@ -1,6 +1,7 @@
 // The period list panel: periods are typed, listed, corrected and deleted here.
 #include "Lista.h"
 
+#include "Czcionki.h"
 #include "DatyZawarte.h"
 #include "EdytujDaty.h"
 #include "Ikonki.h"
@@ -29,12 +30,9 @@ namespace {
 
 QFont CzcionkaStalaSzerokosc(int piksele, bool pogrubiona)
 {
-    QFont f;
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(piksele);
+    QFont f = Czcionki::Czcionka({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                                  QStringLiteral("DejaVu Sans Mono")},
+                                 piksele, true);
     f.setBold(pogrubiona);
     return f;
 }
@@ -95,10 +93,7 @@ void TfrmLista::ZbudujKontrolki()
 {
     setObjectName(QStringLiteral("frmLista"));
     resize(471, 397);
-    QFont czcionka = font();
-    czcionka.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
-    czcionka.setPixelSize(12);
-    setFont(czcionka);
+    setFont(Czcionki::Czcionka({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")}, 12));
 
     ilIkonki = Ikonki::Okresy();
 

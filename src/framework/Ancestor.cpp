@@ -4,6 +4,7 @@
 
 #include "Adresy.h"
 #include "AppConsts.h"
+#include "Czcionki.h"
 #include "IniFile.h"
 #include "JakDlaczego.h"
 #include "Poczta.h"
@@ -44,9 +45,15 @@ const char* const ModalResultProperty = "ModalResult";
 
 QFont PixelFont(const QString& family, int pixels)
 {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    return font;
+    return Czcionki::Czcionka({family}, pixels);
+}
+
+// Courier New, or the fixed-width family that stands in for it.
+QFont FixedPixelFont(int pixels)
+{
+    return Czcionki::Czcionka({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                               QStringLiteral("DejaVu Sans Mono")},
+                              pixels, true);
 }
 
 } // namespace
@@ -235,7 +242,7 @@ void TfrmAncestor::BuildDesign()
     _PanelNazwaOkna->setFixedWidth(91);
     _PanelNazwaOkna->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _PanelNazwaOkna->setAlignment(Qt::AlignCenter);
-    _PanelNazwaOkna->setFont(PixelFont(QStringLiteral("Courier New"), 11));
+    _PanelNazwaOkna->setFont(FixedPixelFont(11));
     _PanelNazwaOkna->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette keyPalette = _PanelNazwaOkna->palette();
     keyPalette.setColor(QPalette::WindowText, QColor(0x64, 0x64, 0x64)); // clWindowFrame
@@ -245,7 +252,7 @@ void TfrmAncestor::BuildDesign()
 
     _lblSysVerInfo = new QLabel(_pnlStatusBar);
     _lblSysVerInfo->setObjectName(QStringLiteral("_lblSysVerInfo"));
-    _lblSysVerInfo->setFont(PixelFont(QStringLiteral("Courier New"), 11));
+    _lblSysVerInfo->setFont(FixedPixelFont(11));
     _lblSysVerInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     status->addWidget(_lblSysVerInfo);
 
