@@ -48,9 +48,10 @@ bool ZapiszZrodlo(QSvgRenderer& svg, const QString& plik, const QList<int>& rozm
         out << "{" << rozmiar << ", k" << rozmiar << "}, ";
     out << "};\nconst int kLiczbaObrazowIkonyOkna = " << rozmiary.size() << ";\n";
     out.flush();
+    const QByteArray bajty = tekst.toUtf8();
     QFile f(plik);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           f.write(tekst.toUtf8()) == tekst.toUtf8().size() && f.flush();
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bajty) == bajty.size() &&
+           f.flush();
 }
 
 } // namespace

@@ -318,11 +318,11 @@ void TStylProgramu::drawControl(ControlElement ce, const QStyleOption* opt, QPai
         break;
     case CE_MenuItem:
         if (const auto* pozycja = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
-            p->fillRect(opt->rect, opt->palette.window());
             QStyleOptionMenuItem kopia(*pozycja);
-            if ((opt->state & State_Selected) && (opt->state & State_Enabled) &&
-                pozycja->menuItemType != QStyleOptionMenuItem::Separator) {
-                p->fillRect(opt->rect, kZaznaczenie);
+            const bool zaznaczona = (opt->state & State_Selected) && (opt->state & State_Enabled) &&
+                                    pozycja->menuItemType != QStyleOptionMenuItem::Separator;
+            p->fillRect(opt->rect, zaznaczona ? QBrush(kZaznaczenie) : opt->palette.window());
+            if (zaznaczona) {
                 kopia.state &= ~State_Selected;
                 kopia.palette.setColor(QPalette::Base, kZaznaczenie);
                 kopia.palette.setColor(QPalette::Window, kZaznaczenie);

@@ -3,6 +3,7 @@
 // main window opened from "Jak? Dlaczego?" into a window of their own.
 #include "AppConsts.h"
 #include "DemoReguly.h"
+#include "FolderyTestowe.h"
 #include "JakDlaczego.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
@@ -83,11 +84,7 @@ void TestRamkiX11::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY(fTmp.isValid());
-    for (const char* name : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
-        const QString folder = fTmp.filePath(QString::fromLatin1(name));
-        QDir().mkpath(folder);
-        qputenv(name, QFile::encodeName(folder));
-    }
+    UstawFolderyTestowe(fTmp.path());
     InitAppConsts();
     InitMainTenvik2kModule();
     UstawWygladAplikacji(*Application());

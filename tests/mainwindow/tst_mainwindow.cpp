@@ -1,5 +1,6 @@
 // The main window driven offscreen through the flows a clerk goes through.
 #include "AppConsts.h"
+#include "FolderyTestowe.h"
 #include "IniFile.h"
 #include "Lista.h"
 #include "MainTenvik2k.h"
@@ -67,11 +68,7 @@ private:
 void TestMainWindow::init()
 {
     FKatalog = std::make_unique<QTemporaryDir>();
-    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
-        const QString folder = FKatalog->path() + "/" + zmienna;
-        QDir().mkpath(folder);
-        qputenv(zmienna, QFile::encodeName(folder));
-    }
+    UstawFolderyTestowe(FKatalog->path());
     InitAppConsts();
     InitMainTenvik2kModule();
     TMessageBoxScript::Begin();
@@ -372,9 +369,12 @@ void TestMainWindow::commandLineFileRefused_data()
 {
     QTest::addColumn<QString>("rodzaj");
     QTest::addColumn<QString>("powod");
-    QTest::newRow("a folder") << "folder" << "to jest folder";
-    QTest::newRow("a picture") << "obraz" << "to nie jest plik stażu pracy";
-    QTest::newRow("a pipe") << "fifo" << "to nie jest zwykły plik";
+    QTest::newRow("a folder") << "folder"
+                              << "to jest folder";
+    QTest::newRow("a picture") << "obraz"
+                               << "to nie jest plik stażu pracy";
+    QTest::newRow("a pipe") << "fifo"
+                            << "to nie jest zwykły plik";
 }
 
 void TestMainWindow::commandLineFileRefused()
@@ -440,8 +440,7 @@ void TestMainWindow::loadTellsWhatItLeftOut()
     for (const QString& fragment :
          {QStringLiteral("pole „Imię”"),
           QStringLiteral("okres 01-10-2000 – 19-04-2001 (Main1=36800;37000;0)"),
-          QStringLiteral("okres 14-01-2004 – 23-04-2004 (Main3=38000;38100;0)"),
-          plik + ".bak"})
+          QStringLiteral("okres 14-01-2004 – 23-04-2004 (Main3=38000;38100;0)"), plik + ".bak"})
         QVERIFY2(ostrzezenie.Text.contains(fragment), qPrintable(ostrzezenie.Text));
     QCOMPARE(okno->Okresy().Count(), 1);
 

@@ -2,6 +2,7 @@
 // and the timeline tab: bars where their dates are, tooltips, saved pictures.
 #include "AppConsts.h"
 #include "Daty.h"
+#include "FolderyTestowe.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
 #include "MaskEdit.h"
@@ -101,11 +102,7 @@ private:
 void TestStazOkno::init()
 {
     FKatalog = std::make_unique<QTemporaryDir>();
-    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
-        const QString folder = FKatalog->path() + "/" + zmienna;
-        QDir().mkpath(folder);
-        qputenv(zmienna, QFile::encodeName(folder));
-    }
+    UstawFolderyTestowe(FKatalog->path());
     InitAppConsts();
     InitMainTenvik2kModule();
     TMessageBoxScript::Begin();

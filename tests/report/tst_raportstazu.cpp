@@ -2,6 +2,7 @@
 // template over real records, "Drukuj" in the main window and
 // tenvik-cli report.
 #include "AppConsts.h"
+#include "FolderyTestowe.h"
 #include "IniFile.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
@@ -128,11 +129,7 @@ private:
 void TestRaportStazu::init()
 {
     FKatalog = std::make_unique<QTemporaryDir>();
-    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
-        const QString folder = FKatalog->path() + "/" + zmienna;
-        QDir().mkpath(folder);
-        qputenv(zmienna, QFile::encodeName(folder));
-    }
+    UstawFolderyTestowe(FKatalog->path());
 }
 
 void TestRaportStazu::cleanup()

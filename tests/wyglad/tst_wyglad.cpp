@@ -4,6 +4,7 @@
 #include "DatePicker.h"
 #include "DatyZawarte.h"
 #include "EdytujDaty.h"
+#include "FolderyTestowe.h"
 #include "IniFile.h"
 #include "Lista.h"
 #include "MainTenvik2k.h"
@@ -100,11 +101,7 @@ void TestWyglad::initTestCase()
 void TestWyglad::init()
 {
     FKatalog = std::make_unique<QTemporaryDir>();
-    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
-        const QString folder = FKatalog->path() + "/" + zmienna;
-        QDir().mkpath(folder);
-        qputenv(zmienna, QFile::encodeName(folder));
-    }
+    UstawFolderyTestowe(FKatalog->path());
     InitAppConsts();
     InitMainTenvik2kModule();
     TMessageBoxScript::Begin();

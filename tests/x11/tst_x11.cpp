@@ -4,6 +4,7 @@
 #include "AppConsts.h"
 #include "EdytorTest.h"
 #include "EdytujDaty.h"
+#include "FolderyTestowe.h"
 #include "Lista.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
@@ -65,11 +66,7 @@ void TestX11::initTestCase()
 void TestX11::init()
 {
     FKatalog = std::make_unique<QTemporaryDir>();
-    for (const char* zmienna : {"APPDATA", "TEMP", "PROGRAMDATA"}) {
-        const QString folder = FKatalog->path() + "/" + zmienna;
-        QDir().mkpath(folder);
-        qputenv(zmienna, QFile::encodeName(folder));
-    }
+    UstawFolderyTestowe(FKatalog->path());
     InitAppConsts();
     InitMainTenvik2kModule();
     TMessageBoxScript::Begin();
