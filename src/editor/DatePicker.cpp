@@ -34,10 +34,30 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(Daty::Wzorzec.toString());
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
+}
+
+void TDatePicker::ZaznaczPoczatek()
+{
+    ZaznaczOd(0);
+    fNieWejscie = true;
+}
+
+bool TDatePicker::eventFilter(QObject* obiekt, QEvent* e)
+{
+    // The first click into a field the window focused is entering it.
+    if (obiekt == lineEdit() && e->type() == QEvent::MouseButtonPress &&
+        std::exchange(fNieWejscie, false) && hasFocus())
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus() && !fPrzedWpisaniem)
+                ZaznaczOd(0);
+        });
+    return QDateEdit::eventFilter(obiekt, e);
 }
 
 void TDatePicker::keyPressEvent(QKeyEvent* e)
 {
+    fNieWejscie = false;
     const QString tekst = e->text();
     const Qt::KeyboardModifiers inne =
         e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier | Qt::GroupSwitchModifier);
@@ -79,12 +99,26 @@ void TDatePicker::focusInEvent(QFocusEvent* e)
 
 void TDatePicker::focusOutEvent(QFocusEvent* e)
 {
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        fNieWejscie = false;
     // Leaving the window or opening the calendar is not leaving the field.
     const bool opuszcza =
         e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
     if (opuszcza)
         ZakonczWpisywanie();
     QDateEdit::focusOutEvent(e);
+}
+
+bool TDatePicker::focusNextPrevChild(bool next)
+{
+    // The base class walks day, month and year on Tab: a date typed after
+    // Tab would then land in the middle of this one.
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TDatePicker::Zatwierdz()
+{
+    return ZakonczWpisywanie();
 }
 
 void TDatePicker::WpiszCyfre(QChar cyfra)
@@ -131,11 +165,12 @@ void TDatePicker::ZaznaczOd(int poz)
         pole->setCursorPosition(int(tekst.size()));
 }
 
-void TDatePicker::ZakonczWpisywanie()
+bool TDatePicker::ZakonczWpisywanie()
 {
     const std::optional<QDate> przed = std::exchange(fPrzedWpisaniem, std::nullopt);
     if (!fNiedokonczona)
-        return;
+        return true;
+    const QString wpisany = lineEdit()->displayText();
     // A date that is not one, or lies beyond the limits, is refused: the
     // picker goes back to the date it held before the typing began.
     fNiedokonczona = false;
@@ -143,6 +178,10 @@ void TDatePicker::ZakonczWpisywanie()
     if (przed)
         setDate(*przed);
     QLineEdit* pole = lineEdit();
-    const QSignalBlocker cicho(pole);
-    pole->setText(textFromDateTime(dateTime()));
+    {
+        const QSignalBlocker cicho(pole);
+        pole->setText(textFromDateTime(dateTime()));
+    }
+    emit Odrzucona(wpisany);
+    return false;
 }

@@ -6,6 +6,7 @@
 #include "OkresyCzasowe.h"
 #include "RodzajeOkresow.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -101,6 +103,7 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     czerwony.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
     lblBlad->setPalette(czerwony);
     lblBlad->setAlignment(Qt::AlignCenter);
+    lblBlad->setWordWrap(true);
     for (QLabel* l : {lblOkresy, lblBlad}) {
         QSizePolicy polityka = l->sizePolicy();
         polityka.setRetainSizeWhenHidden(true);
@@ -130,6 +133,9 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
 
     connect(dtpOd, &QDateEdit::dateChanged, this, [this] { dtpChange(dtpOd); });
     connect(dtpDo, &QDateEdit::dateChanged, this, [this] { dtpChange(dtpDo); });
+    for (TDatePicker* p : {dtpOd, dtpDo})
+        connect(p, &TDatePicker::Odrzucona, this,
+                [this, p](const QString& wpisany) { Odrzucona(p, wpisany); });
 
     FireCreate();
 }
@@ -177,15 +183,49 @@ void TfrmEdytujDaty::FormShow()
     // What the pickers hold after their limits is what OK hands back.
     dtOd = ZDaty(dtpOd->date());
     dtDo = ZDaty(dtpDo->date());
+    fPowodOdrzucenia.clear();
+    fOdrzuconaPrzedOK = false;
     PokazPoprawnosc();
+    // Ready for the first digit: "Zmień..." and then typing changes "Od".
+    dtpOd->setFocus(Qt::OtherFocusReason);
+    dtpOd->ZaznaczPoczatek();
 }
 
 void TfrmEdytujDaty::dtpChange(QDateEdit* Sender)
 {
-    if (Sender == dtpOd)
-        dtOd = ZDaty(dtpOd->date());
-    else if (Sender == dtpDo)
-        dtDo = ZDaty(dtpDo->date());
+    if (Sender != dtpOd && Sender != dtpDo)
+        return;
+    TDateTime& pole = Sender == dtpOd ? dtOd : dtDo;
+    const TDateTime nowa = ZDaty(Sender->date());
+    // The spin box reports its date again on Enter: only a new date clears
+    // the reason a typed one was refused.
+    if (nowa == pole)
+        return;
+    pole = nowa;
+    fPowodOdrzucenia.clear();
+    fOdrzuconaPrzedOK = false;
+    PokazPoprawnosc();
+}
+
+void TfrmEdytujDaty::Odrzucona(TDatePicker* picker, const QString& wpisany)
+{
+    const QString pole = picker == dtpOd ? QStringLiteral("Od") : QStringLiteral("Do");
+    // The range as the person needs it: a bound that is only the calendar's
+    // own limit goes unsaid.
+    const bool bezDolnej = picker->minimumDate() <= NaDate(Daty::DzienMin);
+    const bool bezGornej = picker->maximumDate() >= NaDate(Daty::DzienMax);
+    const QString min = Daty::Formatuj(ZDaty(picker->minimumDate()));
+    const QString max = Daty::Formatuj(ZDaty(picker->maximumDate()));
+    const QString zakres = bezDolnej && !bezGornej ? QStringLiteral("najpóźniej %1").arg(max)
+                           : bezGornej && !bezDolnej
+                               ? QStringLiteral("najwcześniej %1").arg(min)
+                               : QStringLiteral("od %1 do %2").arg(min, max);
+    const QString powod =
+        QStringLiteral("Nie przyjęto %1: „%2” musi być %3.").arg(wpisany, pole, zakres);
+    fPowodOdrzucenia = powod;
+    // Refused as the focus moves to OK (a click on it): that click must not
+    // close before the reason is seen.
+    fOdrzuconaPrzedOK = QApplication::focusWidget() == btnOK;
     PokazPoprawnosc();
 }
 
@@ -197,8 +237,12 @@ bool TfrmEdytujDaty::DatyPoprawne() const
 void TfrmEdytujDaty::PokazPoprawnosc()
 {
     const bool poprawne = DatyPoprawne();
-    lblBlad->setVisible(!poprawne);
-    lblOkresy->setVisible(poprawne);
+    const bool blad = !poprawne || !fPowodOdrzucenia.isEmpty();
+    lblBlad->setText(poprawne ? fPowodOdrzucenia
+                              : QStringLiteral("Data początkowa jest późniejsza niż data końcowa."));
+    lblBlad->setToolTip(lblBlad->text());
+    lblBlad->setVisible(blad);
+    lblOkresy->setVisible(!blad);
     if (VisibleButtons().testFlag(vbOK))
         btnOK->setEnabled(poprawne);
 }
@@ -206,9 +250,20 @@ void TfrmEdytujDaty::PokazPoprawnosc()
 void TfrmEdytujDaty::FormCloseQuery(bool& CanClose)
 {
     TfrmAncestor::FormCloseQuery(CanClose);
-    // A reversed period never leaves the dialog with OK.
-    if (CanClose && ModalResult() == mrOk && !DatyPoprawne()) {
+    if (!CanClose || ModalResult() != mrOk)
+        return;
+    // A date still being typed is taken or refused now, whichever way OK
+    // was reached (Alt+O leaves the field without a focus change). A refused
+    // one, or one refused by the click that reached OK, keeps the dialog open
+    // with the reason shown; the earlier date is back in the field.
+    const bool odOk = dtpOd->Zatwierdz();
+    const bool doOk = dtpDo->Zatwierdz();
+    const bool odrzucona = std::exchange(fOdrzuconaPrzedOK, false);
+    if (!odOk || !doOk || odrzucona)
         CanClose = false;
+    // A reversed period never leaves the dialog with OK.
+    if (!DatyPoprawne())
+        CanClose = false;
+    if (!CanClose)
         PokazPoprawnosc();
-    }
 }

@@ -54,4 +54,11 @@ protected:
 private:
     bool DatyPoprawne() const;
     void PokazPoprawnosc();
+    void Odrzucona(TDatePicker* picker, const QString& wpisany);
+
+    // Why the last typed date was refused; shown until a date changes.
+    QString fPowodOdrzucenia;
+    // A date was refused on the way to OK (the click that left the field):
+    // that OK does not close, so the reason is seen before anything is kept.
+    bool fOdrzuconaPrzedOK = false;
 };

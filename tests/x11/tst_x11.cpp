@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 using EdytorTest::Dzien;
@@ -39,6 +40,9 @@ private slots:
 
     void datesTypedAfterStartAndAfterComingBack();
     void editDialogTakesTypedDate();
+    void editDialogRefusesDateBeyondLimit_data();
+    void editDialogRefusesDateBeyondLimit();
+    void editDialogTabGoesToNextDate();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
@@ -49,6 +53,11 @@ private:
     static void Aktywuj(QWidget* okno);
     static void Kliknij(QWidget* kontrolka, QPoint gdzie);
     static QStringList Okresy(const TOkresyCzasowe& okresy);
+    // Types the periods into the list panel as a person does, each with Enter.
+    static void WpiszOkresy(TfrmMainTenvik2k* okno, const QStringList& daty);
+    // "Zmień..." on the first period; the action runs while the dialog is open
+    // and active.
+    static void Zmien(TfrmMainTenvik2k* okno, std::function<void(TfrmEdytujDaty*)> akcja);
 
     std::unique_ptr<QTemporaryDir> FKatalog;
     QString FRekord;
@@ -127,6 +136,8 @@ void TestX11::Aktywuj(QWidget* okno)
 void TestX11::Kliknij(QWidget* kontrolka, QPoint gdzie)
 {
     const QPoint p = kontrolka->mapToGlobal(gdzie);
+    // "--sync" waits for the pointer to move: never ask it to stay put.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
              QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
@@ -141,6 +152,30 @@ QStringList TestX11::Okresy(const TOkresyCzasowe& okresy)
         wynik << Daty::Formatuj(od) + ".." + Daty::Formatuj(doDnia);
     }
     return wynik;
+}
+
+void TestX11::WpiszOkresy(TfrmMainTenvik2k* okno, const QStringList& daty)
+{
+    for (const QString& d : daty) {
+        Wpisz(d);
+        Klawisz(QStringLiteral("Return"));
+    }
+    QTRY_COMPARE(okno->Okresy().Count(), int(daty.size() / 2));
+}
+
+void TestX11::Zmien(TfrmMainTenvik2k* okno, std::function<void(TfrmEdytujDaty*)> akcja)
+{
+    TfrmLista* panel = okno->Panel();
+    EdytorTest::KliknijWezel(panel->tv, panel->tv->topLevelItem(0));
+    bool otwarte = false;
+    EdytorTest::GdyOtwarte<TfrmEdytujDaty>(frmEdytujDaty, [&](TfrmEdytujDaty* dlg) {
+        otwarte = true;
+        QVERIFY(QTest::qWaitForWindowExposed(dlg));
+        Aktywuj(dlg);
+        akcja(dlg);
+    });
+    panel->btnEdytuj->click();
+    QVERIFY(otwarte);
 }
 
 void TestX11::datesTypedAfterStartAndAfterComingBack()
@@ -225,6 +260,112 @@ void TestX11::editDialogTakesTypedDate()
     panel->btnEdytuj->click();
     QVERIFY(sprawdzone);
     QCOMPARE(Okresy(okno->Okresy()), QStringList{"15-01-2000..31-12-2005"});
+}
+
+void TestX11::editDialogRefusesDateBeyondLimit_data()
+{
+    QTest::addColumn<QString>("ok");
+    QTest::newRow("Alt+O") << QStringLiteral("alt+o");
+    QTest::newRow("click on OK") << QStringLiteral("click");
+    QTest::newRow("Enter") << QStringLiteral("Return");
+}
+
+void TestX11::editDialogRefusesDateBeyondLimit()
+{
+    // The next period starts 01-09-2001, so "Do" of the first one cannot pass
+    // 31-08-2001. A date typed past that, however OK is reached, is refused
+    // with the reason in words and the old date stays; it never turns into a
+    // date nobody typed (15-08-2001 from the digits typed so far).
+    QFETCH(QString, ok);
+    auto okno = Start();
+    QVERIFY(okno);
+    WpiszOkresy(okno.get(), {"01091995", "31082001", "01092001", "15032010"});
+    const QStringList przed{"01-09-1995..31-08-2001", "01-09-2001..15-03-2010"};
+    QCOMPARE(Okresy(okno->Okresy()), przed);
+
+    bool sprawdzone = false;
+    Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
+        QLineEdit* doPole = dlg->dtpDo->findChild<QLineEdit*>();
+        Kliknij(doPole, QPoint(doPole->width() / 2, doPole->height() / 2));
+        QTRY_VERIFY(dlg->dtpDo->hasFocus());
+        Wpisz(QStringLiteral("15092001"));
+        if (ok == QLatin1String("click"))
+            Kliknij(dlg->btnOK, dlg->btnOK->rect().center());
+        else
+            Klawisz(ok);
+        QTRY_VERIFY(dlg->lblBlad->isVisible());
+        QVERIFY(dlg->isVisible());
+        QVERIFY2(dlg->lblBlad->text().contains(QLatin1String("31-08-2001")),
+                 qPrintable(dlg->lblBlad->text()));
+        QVERIFY(dlg->lblBlad->text().contains(QLatin1String("15-09-2001")));
+        QCOMPARE(dlg->dtpDo->date(), QDate(2001, 8, 31));
+        QCOMPARE(dlg->dtpDo->findChild<QLineEdit*>()->text(), QStringLiteral("31-08-2001"));
+        QCOMPARE(Daty::Obetnij(dlg->dtDo), Dzien(31, 8, 2001));
+        // The reason seen, OK now keeps the old date.
+        Klawisz(QStringLiteral("alt+o"));
+        QTRY_VERIFY(!dlg->isVisible());
+        sprawdzone = true;
+    });
+    QVERIFY(sprawdzone);
+    QCOMPARE(Okresy(okno->Okresy()), przed);
+}
+
+void TestX11::editDialogTabGoesToNextDate()
+{
+    auto okno = Start();
+    QVERIFY(okno);
+    WpiszOkresy(okno.get(), {"01091995", "31082001", "01092001", "15032010"});
+
+    // Eight digits, Tab, eight digits: one date in each field.
+    bool sprawdzone = false;
+    Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
+        QLineEdit* od = dlg->dtpOd->findChild<QLineEdit*>();
+        Kliknij(od, QPoint(4, od->height() / 2));
+        QTRY_VERIFY(dlg->dtpOd->hasFocus());
+        Wpisz(QStringLiteral("02091995"));
+        Klawisz(QStringLiteral("Tab"));
+        QTRY_VERIFY(dlg->dtpDo->hasFocus());
+        Wpisz(QStringLiteral("30082001"));
+        QCOMPARE(od->text(), QStringLiteral("02-09-1995"));
+        Klawisz(QStringLiteral("alt+o"));
+        QTRY_VERIFY(!dlg->isVisible());
+        sprawdzone = true;
+    });
+    QVERIFY(sprawdzone);
+    QCOMPARE(Okresy(okno->Okresy()),
+             (QStringList{"02-09-1995..30-08-2001", "01-09-2001..15-03-2010"}));
+
+    // "Od" past its limit and left with Tab: refused in words, not changed
+    // into another date, and the typing goes on in "Do".
+    sprawdzone = false;
+    Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
+        QTRY_VERIFY(dlg->dtpOd->hasFocus());
+        Wpisz(QStringLiteral("10092001"));
+        Klawisz(QStringLiteral("Tab"));
+        QTRY_VERIFY(dlg->dtpDo->hasFocus());
+        QCOMPARE(dlg->dtpOd->date(), QDate(1995, 9, 2));
+        QVERIFY(dlg->lblBlad->isVisible());
+        QVERIFY2(dlg->lblBlad->text().contains(QLatin1String("10-09-2001")),
+                 qPrintable(dlg->lblBlad->text()));
+        Klawisz(QStringLiteral("alt+o"));
+        QTRY_VERIFY(!dlg->isVisible());
+        sprawdzone = true;
+    });
+    QVERIFY(sprawdzone);
+    QCOMPARE(Okresy(okno->Okresy()),
+             (QStringList{"02-09-1995..30-08-2001", "01-09-2001..15-03-2010"}));
+
+    // Digits typed right after "Zmień...", with no click, change "Od".
+    sprawdzone = false;
+    Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
+        QTRY_VERIFY(dlg->dtpOd->hasFocus());
+        Wpisz(QStringLiteral("15011996"));
+        Klawisz(QStringLiteral("alt+o"));
+        QTRY_VERIFY(!dlg->isVisible());
+        sprawdzone = true;
+    });
+    QVERIFY(sprawdzone);
+    QCOMPARE(Okresy(okno->Okresy()).value(0), QStringLiteral("15-01-1996..30-08-2001"));
 }
 
 TENVIK_TEST_MAIN(TestX11)
