@@ -1,6 +1,7 @@
 // Ordered insert and seniority totals at growing sizes, against std::set as the
 // n log n baseline measured in the same run.
 #include "OkresyCzasowe.h"
+#include "RekordStazu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -82,7 +83,7 @@ void BM_InsertRandom(benchmark::State& state)
 }
 
 // Every period of 8 days carries three sub-periods; a free day between periods.
-void Seniority(benchmark::State& state, bool naKopii)
+void Seniority(benchmark::State& state, bool tylkoOdczyt)
 {
     TOkresyCzasowe oc;
     oc.setANiezaliczany(true);
@@ -98,11 +99,12 @@ void Seniority(benchmark::State& state, bool naKopii)
     }
     const long przed = gAlokacje;
     for (auto _ : state) {
-        if (naKopii)
-            oc.ObliczStazPracyNaKopii();
-        else
+        if (tylkoOdczyt) {
+            benchmark::DoNotOptimize(RekordStazu::Z(oc).Okresy.size());
+        } else {
             oc.ObliczStazPracy();
-        benchmark::DoNotOptimize(oc.StazDni());
+            benchmark::DoNotOptimize(oc.StazDni());
+        }
     }
     state.counters["allocs/period"] =
         double(gAlokacje - przed) / double(state.iterations()) / double(n);
@@ -114,8 +116,8 @@ void BM_SeniorityWithSubPeriods(benchmark::State& state)
     Seniority(state, false);
 }
 
-// The same totals through a full copy of the collection joined in place.
-void BM_SeniorityFullCopy(benchmark::State& state)
+// The floor: only reading the collection into the engine's plain record.
+void BM_BaselineReadRecord(benchmark::State& state)
 {
     Seniority(state, true);
 }
@@ -152,7 +154,7 @@ BENCHMARK(BM_BaselineStdSet) SIZES;
 BENCHMARK(BM_InsertAscending) SIZES;
 BENCHMARK(BM_InsertRandom) SIZES;
 BENCHMARK(BM_SeniorityWithSubPeriods) SIZES;
-BENCHMARK(BM_SeniorityFullCopy) SIZES;
+BENCHMARK(BM_BaselineReadRecord) SIZES;
 BENCHMARK(BM_SeniorityAdjacentChain) SIZES;
 
 // Memory freed by one iteration stays with the process for the next, so that

@@ -3,20 +3,12 @@
 #pragma once
 
 #include "Daty.h"
+#include "StazPracy.h"
 
 #include <QString>
 #include <QStringList>
 
 class TOkresyCzasowe;
-
-// An amount folded into years, months below 12 and days below 30.
-struct TLataMiesiaceDni
-{
-    int Lat = 0;
-    int Miesiecy = 0;
-    int Dni = 0;
-    bool operator==(const TLataMiesiaceDni&) const = default;
-};
 
 // PrzeliczNaLata over months and loose days.
 TLataMiesiaceDni NaLata(int Miesiecy, int Dni);

@@ -6,33 +6,19 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-TLataMiesiaceDni Zloz(std::int64_t Miesiecy, std::int64_t Dni)
-{
-    const auto nasyc = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
-    return NaLata(nasyc(Miesiecy), nasyc(Dni));
-}
-
-} // namespace
-
 namespace StanStazu {
 
 TStazRekordu Oblicz(TOkresyCzasowe& Okresy, std::optional<TDzien> Dzien, TMetodaStazu Metoda)
 {
-    const TStazRekordu calosc = ObliczStaz(Okresy);
-    if (Metoda == TMetodaStazu::msKalendarzowa) {
-        if (!Dzien)
-            return calosc;
-        return ObliczStaz(*RekordStazu::KopiaNaDzien(Okresy, *Dzien));
-    }
-    const TSumyStazu s = RekordStazu::Oblicz(RekordStazu::NaDzien(RekordStazu::Z(Okresy), Dzien),
-                                             TMetodaStazu::msRocznicowa);
+    // The collection's own totals stay those of the whole record.
+    Okresy.ObliczStazPracy();
+    const TSumyStazu s =
+        RekordStazu::Oblicz(RekordStazu::NaDzien(RekordStazu::Z(Okresy), Dzien), Metoda);
     TStazRekordu w;
-    w.Ogolem = Zloz(s.Miesiecy, s.Dni);
-    w.A = Zloz(s.AMiesiecy, s.ADni);
-    w.B = Zloz(s.BMiesiecy, s.BDni);
-    w.C = Zloz(s.CMiesiecy, s.CDni);
+    w.Ogolem = RekordStazu::Zloz(s.Ogolem, Metoda);
+    w.A = RekordStazu::Zloz(s.A, Metoda);
+    w.B = RekordStazu::Zloz(s.B, Metoda);
+    w.C = RekordStazu::Zloz(s.C, Metoda);
     return w;
 }
 
@@ -40,7 +26,7 @@ TLataMiesiaceDni Rocznicowo(const TOkresyCzasowe& Okresy, std::optional<TDzien> 
 {
     const TSumyStazu s = RekordStazu::Oblicz(RekordStazu::NaDzien(RekordStazu::Z(Okresy), Dzien),
                                              TMetodaStazu::msRocznicowa);
-    return Zloz(s.Miesiecy, s.Dni);
+    return RekordStazu::Zloz(s.Ogolem, TMetodaStazu::msRocznicowa);
 }
 
 QString WierszRocznicowy(const TLataMiesiaceDni& Liczby)
@@ -77,18 +63,15 @@ std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa)
 
 std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekord)
 {
-    std::int64_t dni = 0;
-    std::int64_t doKtorego = std::int64_t(Okres.Od) - 1; // days up to here are counted already
-    for (const TPodokresStazu& s : Okres.Podokresy) {
-        if (!Rekord.NiezaliczanyRodzaj(s.Typ) || s.Od > s.Do)
-            continue;
-        const std::int64_t od = std::max<std::int64_t>({s.Od, Okres.Od, doKtorego + 1});
-        const std::int64_t doo = std::min<std::int64_t>(s.Do, Okres.Do);
-        if (od <= doo) {
-            dni += doo - od + 1;
-            doKtorego = doo;
-        }
-    }
+    if (Okres.Od > Okres.Do)
+        return 0;
+    // The period alone through the engine: what its pieces leave out.
+    TRekordStazu jeden;
+    std::copy(std::begin(Rekord.Niezaliczany), std::end(Rekord.Niezaliczany), jeden.Niezaliczany);
+    jeden.Okresy.push_back(Okres);
+    std::int64_t dni = std::int64_t(Okres.Do) - Okres.Od + 1;
+    for (const TOdcinekStazu& o : RekordStazu::Rozloz(jeden).Zaliczone)
+        dni -= std::int64_t(o.Do) - o.Od + 1;
     return dni;
 }
 

@@ -15,9 +15,8 @@ class TOkresyCzasowe;
 namespace StanStazu {
 
 // Runs the collection's own calculation (its totals stay those of the whole
-// record, as the printed report reads them) and returns the folded totals as
-// of the day by the method: the calendar method as of a day is the program's
-// calculation on the record cut at that day.
+// record, as the printed report reads them) and returns the engine's totals
+// as of the day by the method, folded by the method's rule.
 TStazRekordu Oblicz(TOkresyCzasowe& Okresy, std::optional<TDzien> Dzien, TMetodaStazu Metoda);
 
 // The overall total by the anniversary method, folded, without touching the
@@ -36,8 +35,8 @@ std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda)
 // "calendar" and "anniversary" (the command line's names).
 std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa);
 
-// Days of a period's not-counted sub-periods (by the collection's flags)
-// that lie within the period, each day once.
+// Days of a period that its not-counted sub-periods (by the collection's
+// flags) leave out of the count, each day once.
 std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekord);
 
 } // namespace StanStazu

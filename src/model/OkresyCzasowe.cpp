@@ -3,6 +3,7 @@
 
 #include "IIniStore.h"
 #include "IOkresyTree.h"
+#include "RekordStazu.h"
 #include "StazPracy.h"
 
 #include <algorithm>
@@ -114,17 +115,6 @@ public:
         pierwszyOd = bloki.front().front().DataOd;
         ostatniDo = bloki.back().back().DataDo;
         return true;
-    }
-
-    // Takes every entry out, in order, leaving the store empty.
-    std::vector<TOkres> Wyjmij()
-    {
-        std::vector<TOkres> wszystkie;
-        wszystkie.reserve(std::size_t(n));
-        for (auto& b : bloki)
-            std::move(b.begin(), b.end(), std::back_inserter(wszystkie));
-        Wyczysc();
-        return wszystkie;
     }
 
 private:
@@ -759,59 +749,6 @@ void TOkresyCzasowe::ObliczStazPomiedzyDatami(TDzien DataOd, TDzien DataDo, int&
     ::ObliczStazPomiedzyDatami(DataOd, DataDo, Miesiecy, Dni, przed, po);
 }
 
-void TOkresyCzasowe::KondensujOkresy()
-{
-    // One pass: each period either starts on the day after the one kept last
-    // ends and is joined into it, or is kept as it is.
-    std::vector<TOkres> wpisy = FWpisy->Wyjmij();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < wpisy.size(); ++i) {
-        // A reversed entry (hand-edited file) joins nothing: its date-to
-        // would make the joined period reversed and worth nothing.
-        const auto odwrocony = [](const TOkres& e) { return e.DataOd > e.DataDo; };
-        if (i > 0 && std::int64_t(wpisy[kept - 1].DataDo) + 1 == wpisy[i].DataOd &&
-            !odwrocony(wpisy[kept - 1]) && !odwrocony(wpisy[i])) {
-            TOkres& cel = wpisy[kept - 1];
-            cel.DataDo = wpisy[i].DataDo;
-            if (wpisy[i].Okresy) {
-                if (!cel.Okresy)
-                    cel.Okresy = std::move(wpisy[i].Okresy);
-                else
-                    cel.Okresy->Merge(wpisy[i].Okresy.get());
-            }
-            wpisy[i].Okresy.reset();
-            continue;
-        }
-        if (kept != i)
-            wpisy[kept] = std::move(wpisy[i]);
-        ++kept;
-    }
-    wpisy.resize(kept);
-    for (auto& e : wpisy)
-        FWpisy->Wstaw(FWpisy->Rozmiar(), std::move(e));
-}
-
-void TOkresyCzasowe::DodajCzas(int Miesiecy, int Dni, int Typ)
-{
-    const auto dodaj = [](int& pole, int ile) { pole = Nasyc(std::int64_t(pole) + ile); };
-    switch (Typ) {
-    case 1:
-        dodaj(FAStazMcy, Miesiecy);
-        dodaj(FAStazDni, Dni);
-        break;
-    case 2:
-        dodaj(FBStazMcy, Miesiecy);
-        dodaj(FBStazDni, Dni);
-        break;
-    case 3:
-        dodaj(FCStazMcy, Miesiecy);
-        dodaj(FCStazDni, Dni);
-        break;
-    default:
-        break;
-    }
-}
-
 bool TOkresyCzasowe::UporzadkowaneWGranicach() const
 {
     // What a copy into a collection of the default bounds keeps unchanged:
@@ -821,150 +758,16 @@ bool TOkresyCzasowe::UporzadkowaneWGranicach() const
                                   (pierwszyOd >= Daty::DzienMin && ostatniDo <= Daty::DzienMax));
 }
 
-bool TOkresyCzasowe::Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodokres>& Pod) const
-{
-    if (!UporzadkowaneWGranicach())
-        return false;
-    Okresy.reserve(std::size_t(Count()));
-    Pod.reserve(std::size_t(Count()));
-
-    // The joining of KondensujOkresy over plain arrays: the sub-periods of a
-    // joined run stand together at the end of Pod, so a joined period takes
-    // its sub-periods as its own collection's Merge would. One pass, also
-    // checking every nested collection.
-    bool dobrze = true;
-    FWpisy->KazdyWpis([&](const TOkres& e) {
-        if (!dobrze)
-            return;
-        const TOkresyCzasowe* zawarte = e.Okresy.get();
-        if (zawarte && !zawarte->UporzadkowaneWGranicach()) {
-            dobrze = false;
-            return;
-        }
-        const bool dolacz = !Okresy.empty() && std::int64_t(Okresy.back().DataDo) + 1 == e.DataOd;
-        if (!dolacz)
-            Okresy.push_back({e.DataOd, e.DataDo, Pod.size()});
-        else
-            Okresy.back().DataDo = e.DataDo;
-        TDzien pierwszyOd = 0, ostatniDo = 0;
-        if (!zawarte || !zawarte->FWpisy->Skrajne(pierwszyOd, ostatniDo))
-            return;
-        const std::size_t poczatek = Okresy.back().PierwszyPod;
-        const std::size_t byloPod = Pod.size();
-        // All after the sub-periods already there (the usual case: each lies
-        // inside its own period) cannot share a day with them.
-        if (dolacz && byloPod > poczatek && pierwszyOd <= Pod.back().DataDo) {
-            // Merge: nothing at all when one of them shares a day with a
-            // sub-period already there.
-            bool zazebione = false;
-            zawarte->FWpisy->KazdyWpis([&](const TOkres& s) {
-                if (zazebione)
-                    return;
-                const auto za =
-                    std::partition_point(Pod.begin() + std::ptrdiff_t(poczatek), Pod.end(),
-                                         [&](const TPodokres& p) { return p.DataDo < s.DataOd; });
-                zazebione = za != Pod.end() && za->DataOd <= s.DataDo;
-            });
-            if (zazebione)
-                return;
-        }
-        zawarte->FWpisy->KazdyWpis([&](const TOkres& s) {
-            Pod.push_back({s.DataOd, s.DataDo, s.Typ});
-        });
-        if (byloPod > poczatek && Pod[byloPod - 1].DataOd > Pod[byloPod].DataOd)
-            std::inplace_merge(
-                Pod.begin() + std::ptrdiff_t(poczatek), Pod.begin() + std::ptrdiff_t(byloPod),
-                Pod.end(),
-                [](const TPodokres& a, const TPodokres& b) { return a.DataOd < b.DataOd; });
-    });
-    return dobrze;
-}
-
 void TOkresyCzasowe::ObliczStazPracy()
 {
-    Oblicz(false);
-}
-
-void TOkresyCzasowe::ObliczStazPracyNaKopii()
-{
-    Oblicz(true);
-}
-
-void TOkresyCzasowe::Oblicz(bool NaKopii)
-{
-    FStazMiesiecy = FStazDni = 0;
-    FAStazMcy = FAStazDni = FBStazMcy = FBStazDni = FCStazMcy = FCStazDni = 0;
-
-    std::int64_t miesiecy = 0, dni = 0;
-    const auto doSumy = [&](std::int64_t od, std::int64_t doo) {
-        int m = 0, d = 0;
-        ObliczStazPomiedzyDatami(TDzien(od), TDzien(doo), m, d);
-        miesiecy += m;
-        dni += d;
-    };
-    const auto niezaliczany = [this](int typ) {
-        return (typ == 1 && FANiezaliczany) || (typ == 2 && FBNiezaliczany) ||
-               (typ == 3 && FCNiezaliczany);
-    };
-    // One joined period: KazdyPod walks its sub-periods in order.
-    const auto liczOkres = [&](TDzien od, TDzien doo, auto&& KazdyPod) {
-        // A period or sub-period stored with its ends reversed (hand-edited
-        // file) counts for nothing, in the total and in the kind totals.
-        if (od > doo)
-            return;
-        // The running day moves only past not-counted sub-periods; counted
-        // ones stay inside the stretches that are added to the total.
-        std::int64_t r = od;
-        bool pominiety = false;
-        KazdyPod([&](TDzien sOd, TDzien sDo, int sTyp) {
-            if (sOd > sDo)
-                return;
-            if (niezaliczany(sTyp)) {
-                pominiety = true;
-                // Clamped to the period and never moving back, so that a
-                // sub-period lying outside its period (hand-edited file)
-                // cannot add days the person did not work.
-                const std::int64_t koniec = std::min<std::int64_t>(std::int64_t(sOd) - 1, doo);
-                if (r <= koniec)
-                    doSumy(r, koniec);
-                r = std::max<std::int64_t>(r, std::int64_t(sDo) + 1);
-            }
-            int m = 0, d = 0;
-            ObliczStazPomiedzyDatami(sOd, sDo, m, d);
-            DodajCzas(m, d, sTyp);
-        });
-        if (!pominiety)
-            doSumy(od, doo);
-        else if (r <= doo)
-            doSumy(r, doo);
-    };
-
-    std::vector<TRoboczy> okresy;
-    std::vector<TPodokres> pod;
-    if (!NaKopii && Kondensuj(okresy, pod)) {
-        for (std::size_t i = 0; i < okresy.size(); ++i) {
-            const std::size_t koniec =
-                i + 1 < okresy.size() ? okresy[i + 1].PierwszyPod : pod.size();
-            liczOkres(okresy[i].DataOd, okresy[i].DataDo, [&](auto&& f) {
-                for (std::size_t k = okresy[i].PierwszyPod; k < koniec; ++k)
-                    f(pod[k].DataOd, pod[k].DataDo, pod[k].Typ);
-            });
-        }
-    } else {
-        // Entries out of order or reversed: the joining runs on a full copy,
-        // whose ordered inserts decide what such entries become.
-        TOkresyCzasowe kopia;
-        kopia.Assign(this);
-        kopia.KondensujOkresy();
-        kopia.FWpisy->KazdyWpis([&](const TOkres& e) {
-            liczOkres(e.DataOd, e.DataDo, [&](auto&& f) {
-                if (e.Okresy)
-                    e.Okresy->FWpisy->KazdyWpis(
-                        [&](const TOkres& s) { f(s.DataOd, s.DataDo, s.Typ); });
-            });
-        });
-    }
-
-    FStazMiesiecy = Nasyc(miesiecy);
-    FStazDni = Nasyc(dni);
+    const TSumyStazu s =
+        RekordStazu::Oblicz(RekordStazu::Z(*this), TMetodaStazu::msKalendarzowa);
+    FStazMiesiecy = Nasyc(s.Ogolem.Miesiecy);
+    FStazDni = Nasyc(s.Ogolem.Dni);
+    FAStazMcy = Nasyc(s.A.Miesiecy);
+    FAStazDni = Nasyc(s.A.Dni);
+    FBStazMcy = Nasyc(s.B.Miesiecy);
+    FBStazDni = Nasyc(s.B.Dni);
+    FCStazMcy = Nasyc(s.C.Miesiecy);
+    FCStazDni = Nasyc(s.C.Dni);
 }

@@ -50,10 +50,11 @@ public:
     void PodajDatyMinMaxIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const;
     void UstawDatyMinMaxIndex(int Index, const TDateTime& dtMin, const TDateTime& dtMax);
     void PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const;
+    // The eight totals, by the calendar method of the seniority engine.
     void ObliczStazPracy();
-    // The same totals from a full copy joined in place, step by step as the
-    // calculation is defined; ObliczStazPracy must always agree with it.
-    void ObliczStazPracyNaKopii();
+    // Sorted, disjoint, not reversed and within the default bounds: what a
+    // copy into a new collection would keep unchanged.
+    bool UporzadkowaneWGranicach() const;
     void Delete(int Index);
 
     // The kind of an entry, written directly by the period list panel.
@@ -124,29 +125,6 @@ private:
     static QString TekstWezla(const TOkres& e);
     // The sub-period rows of entry e under top-level row Wezel, then expands it.
     static void DodajPodwezly(IOkresyTree& Tree, int Wezel, const TOkres& e);
-    void KondensujOkresy();
-    void DodajCzas(int Miesiecy, int Dni, int Typ);
-    void Oblicz(bool NaKopii);
-
-    // The calculation's working form: joined periods, each with the index of
-    // its first sub-period in one shared array.
-    struct TRoboczy
-    {
-        TDzien DataOd;
-        TDzien DataDo;
-        std::size_t PierwszyPod;
-    };
-    struct TPodokres
-    {
-        TDzien DataOd;
-        TDzien DataDo;
-        std::uint8_t Typ;
-    };
-    bool UporzadkowaneWGranicach() const;
-    // The joined periods as KondensujOkresy on a copy would leave them; false
-    // (and nothing built) when some entry is out of order, reversed or out of
-    // the default bounds, for which only the copy gives the same answer.
-    bool Kondensuj(std::vector<TRoboczy>& Okresy, std::vector<TPodokres>& Pod) const;
 
     std::unique_ptr<TMagazyn> FWpisy;
     IOkresyTree* FTree = nullptr;

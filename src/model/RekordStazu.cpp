@@ -1,10 +1,12 @@
-// Plain record copies, cutting at a day, and totals by either method.
+// The seniority engine: a record's counted pieces and kind spans, measured
+// and folded by either method; plain record copies and cutting at a day.
 #include "RekordStazu.h"
 
 #include "OkresyCzasowe.h"
 #include "StazPracy.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -30,17 +32,31 @@ namespace RekordStazu {
 
 TRekordStazu Z(const TOkresyCzasowe& Okresy)
 {
+    // Entries out of order, reversed or out of bounds (hand-edited files,
+    // unchecked edits) are taken as the ordered inserts of a copy keep them.
+    bool wprost = Okresy.UporzadkowaneWGranicach();
+    for (int i = 0; wprost && i < Okresy.Count(); ++i) {
+        if (const TOkresyCzasowe* pod = Okresy.PodajOkresCzasowy(i))
+            wprost = pod->UporzadkowaneWGranicach();
+    }
+    std::unique_ptr<TOkresyCzasowe> kopia;
+    if (!wprost) {
+        kopia = std::make_unique<TOkresyCzasowe>();
+        kopia->Assign(&Okresy);
+    }
+    const TOkresyCzasowe& zrodlo = kopia ? *kopia : Okresy;
+
     TRekordStazu r;
     r.Niezaliczany[1] = Okresy.ANiezaliczany();
     r.Niezaliczany[2] = Okresy.BNiezaliczany();
     r.Niezaliczany[3] = Okresy.CNiezaliczany();
-    r.Okresy.reserve(std::size_t(Okresy.Count()));
-    for (int i = 0; i < Okresy.Count(); ++i) {
+    r.Okresy.reserve(std::size_t(zrodlo.Count()));
+    for (int i = 0; i < zrodlo.Count(); ++i) {
         TDateTime od, doo;
         std::uint8_t typ;
-        Okresy.PodajZakres(i, od, doo, typ);
+        zrodlo.PodajZakres(i, od, doo, typ);
         TOkresStazu o{Dzien(od), Dzien(doo), typ, false, {}};
-        if (const TOkresyCzasowe* pod = Okresy.PodajOkresCzasowy(i)) {
+        if (const TOkresyCzasowe* pod = zrodlo.PodajOkresCzasowy(i)) {
             o.MaPodokresy = true;
             o.Podokresy.reserve(std::size_t(pod->Count()));
             for (int j = 0; j < pod->Count(); ++j) {
@@ -128,74 +144,130 @@ void Odcinek(TMetodaStazu Metoda, TDzien Od, TDzien Do, int& Miesiecy, int& Dni)
     }
 }
 
-TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda)
+TRozkladStazu Rozloz(const TRekordStazu& Rekord)
 {
-    // Adjacent periods joined first, as the calculation does on its copy.
+    TRozkladStazu wynik;
+    const auto odwrocony = [](const auto& e) { return e.Od > e.Do; };
+
+    // Adjacent periods joined first, each joined period with its sub-periods
+    // in order of date-from.
     struct TPolaczony
     {
         TDzien Od, Do;
-        std::vector<TPodokresStazu> Podokresy;
-        bool MaPodokresy;
+        std::vector<TPodokresStazu> Pod;
     };
     std::vector<TPolaczony> okresy;
     okresy.reserve(Rekord.Okresy.size());
     for (const TOkresStazu& o : Rekord.Okresy) {
-        if (!okresy.empty() && std::int64_t(okresy.back().Do) + 1 == o.Od) {
-            TPolaczony& cel = okresy.back();
-            cel.Do = o.Do;
-            if (o.MaPodokresy) {
-                cel.MaPodokresy = true;
-                cel.Podokresy.insert(cel.Podokresy.end(), o.Podokresy.begin(), o.Podokresy.end());
-            }
+        const bool dolacz = !okresy.empty() && std::int64_t(okresy.back().Do) + 1 == o.Od &&
+                            !odwrocony(okresy.back()) && !odwrocony(o);
+        if (!dolacz) {
+            okresy.push_back({o.Od, o.Do, o.Podokresy});
             continue;
         }
-        okresy.push_back({o.Od, o.Do, o.Podokresy, o.MaPodokresy});
+        TPolaczony& cel = okresy.back();
+        cel.Do = o.Do;
+        if (o.Podokresy.empty())
+            continue;
+        // All of them or none: none when one shares a day with a sub-period
+        // already there. Sorted, disjoint sub-periods are searched; a
+        // reversed one (hand-edited file) makes it a plain scan.
+        const bool zwykle = std::none_of(cel.Pod.begin(), cel.Pod.end(), odwrocony) &&
+                            std::none_of(o.Podokresy.begin(), o.Podokresy.end(), odwrocony);
+        const auto zazebiony = [&](const TPodokresStazu& s) {
+            if (zwykle) {
+                const auto za = std::partition_point(
+                    cel.Pod.begin(), cel.Pod.end(),
+                    [&](const TPodokresStazu& p) { return p.Do < s.Od; });
+                return za != cel.Pod.end() && za->Od <= s.Do;
+            }
+            return std::any_of(cel.Pod.begin(), cel.Pod.end(), [&](const TPodokresStazu& p) {
+                return TOkresyCzasowe::CzasyZazebione(s.Od, s.Do, p.Od, p.Do);
+            });
+        };
+        if (std::any_of(o.Podokresy.begin(), o.Podokresy.end(), zazebiony))
+            continue;
+        const std::size_t bylo = cel.Pod.size();
+        cel.Pod.insert(cel.Pod.end(), o.Podokresy.begin(), o.Podokresy.end());
+        std::inplace_merge(cel.Pod.begin(), cel.Pod.begin() + std::ptrdiff_t(bylo), cel.Pod.end(),
+                           [](const TPodokresStazu& a, const TPodokresStazu& b) {
+                               return a.Od < b.Od;
+                           });
     }
 
-    TSumyStazu s;
-    const auto dodaj = [Metoda](std::int64_t& m, std::int64_t& d, std::int64_t od,
-                                std::int64_t doo) {
-        int mm = 0, dd = 0;
-        Odcinek(Metoda, TDzien(od), TDzien(doo), mm, dd);
-        m += mm;
-        d += dd;
-    };
+    // Each joined period cut at its not-counted sub-periods: the running day
+    // moves only past those, so counted sub-periods stay inside the pieces.
     for (const TPolaczony& e : okresy) {
-        // Reversed entries (hand-edited files) count for nothing.
-        if (e.Od > e.Do)
+        // A reversed entry (hand-edited file) counts for nothing, not even
+        // its sub-periods' kinds.
+        if (odwrocony(e))
             continue;
         std::int64_t r = e.Od;
         bool pominiety = false;
-        for (const TPodokresStazu& p : e.Podokresy) {
-            if (p.Od > p.Do)
+        for (const TPodokresStazu& p : e.Pod) {
+            if (odwrocony(p))
                 continue;
             if (Rekord.NiezaliczanyRodzaj(p.Typ)) {
                 pominiety = true;
+                // Clamped to the period and never moving back, so that a
+                // sub-period lying outside its period cannot add days the
+                // person did not work.
                 const std::int64_t koniec = std::min<std::int64_t>(std::int64_t(p.Od) - 1, e.Do);
                 if (r <= koniec)
-                    dodaj(s.Miesiecy, s.Dni, r, koniec);
+                    wynik.Zaliczone.push_back({TDzien(r), TDzien(koniec)});
                 r = std::max<std::int64_t>(r, std::int64_t(p.Do) + 1);
             }
-            switch (p.Typ) {
-            case 1:
-                dodaj(s.AMiesiecy, s.ADni, p.Od, p.Do);
-                break;
-            case 2:
-                dodaj(s.BMiesiecy, s.BDni, p.Od, p.Do);
-                break;
-            case 3:
-                dodaj(s.CMiesiecy, s.CDni, p.Od, p.Do);
-                break;
-            default:
-                break;
-            }
+            if (p.Typ >= 1 && p.Typ <= 3)
+                wynik.Rodzaje[p.Typ].push_back({p.Od, p.Do});
         }
         if (!pominiety)
-            dodaj(s.Miesiecy, s.Dni, e.Od, e.Do);
+            wynik.Zaliczone.push_back({e.Od, e.Do});
         else if (r <= e.Do)
-            dodaj(s.Miesiecy, s.Dni, r, e.Do);
+            wynik.Zaliczone.push_back({TDzien(r), e.Do});
     }
+    return wynik;
+}
+
+TKwotaStazu Sumuj(const std::vector<TOdcinekStazu>& Odcinki, TMetodaStazu Metoda)
+{
+    TKwotaStazu k;
+    for (const TOdcinekStazu& o : Odcinki) {
+        int m = 0, d = 0;
+        Odcinek(Metoda, o.Od, o.Do, m, d);
+        k.Miesiecy += m;
+        k.Dni += d;
+    }
+    k.Odcinkow = int(Odcinki.size());
+    return k;
+}
+
+TLataMiesiaceDni Zloz(const TKwotaStazu& Kwota, TMetodaStazu Metoda)
+{
+    std::int64_t miesiecy = Kwota.Miesiecy;
+    std::int64_t dni = Kwota.Dni;
+    if (Metoda == TMetodaStazu::msKalendarzowa || Kwota.Odcinkow >= 2) {
+        miesiecy += dni / 30;
+        dni %= 30;
+    }
+    const auto nasyc = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
+    return {nasyc(miesiecy / 12), int(miesiecy % 12), nasyc(dni)};
+}
+
+TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda)
+{
+    const TRozkladStazu r = Rozloz(Rekord);
+    TSumyStazu s;
+    s.Metoda = Metoda;
+    s.Ogolem = Sumuj(r.Zaliczone, Metoda);
+    s.A = Sumuj(r.Rodzaje[1], Metoda);
+    s.B = Sumuj(r.Rodzaje[2], Metoda);
+    s.C = Sumuj(r.Rodzaje[3], Metoda);
     return s;
 }
 
 } // namespace RekordStazu
+
+std::int64_t TSumyStazu::LataOgolem() const
+{
+    return RekordStazu::Zloz(Ogolem, Metoda).Lat;
+}

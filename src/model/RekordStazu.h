@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Daty.h"
+#include "StazPracy.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,22 +47,48 @@ struct TRekordStazu
     bool NiezaliczanyRodzaj(int Typ) const { return Typ >= 1 && Typ <= 3 && Niezaliczany[Typ]; }
 };
 
-// The eight totals of the calculation, as months and loose days.
+// A run of days, both ends included.
+struct TOdcinekStazu
+{
+    TDzien Od = 0;
+    TDzien Do = 0;
+    bool operator==(const TOdcinekStazu&) const = default;
+};
+
+// What the calculation measures: the joined periods with their not-counted
+// sub-periods cut out (the counted pieces, in order of days), and the
+// sub-periods of each kind as the joined periods hold them.
+struct TRozkladStazu
+{
+    std::vector<TOdcinekStazu> Zaliczone;
+    std::vector<TOdcinekStazu> Rodzaje[4]; // kinds 1 to 3; index 0 unused
+};
+
+// Months and loose days of a list of runs, and how many runs made them.
+struct TKwotaStazu
+{
+    std::int64_t Miesiecy = 0;
+    std::int64_t Dni = 0;
+    int Odcinkow = 0;
+    bool operator==(const TKwotaStazu&) const = default;
+};
+
+// The total and the three kind totals by one method.
 struct TSumyStazu
 {
-    std::int64_t Miesiecy = 0, Dni = 0;
-    std::int64_t AMiesiecy = 0, ADni = 0;
-    std::int64_t BMiesiecy = 0, BDni = 0;
-    std::int64_t CMiesiecy = 0, CDni = 0;
+    TMetodaStazu Metoda = TMetodaStazu::msKalendarzowa;
+    TKwotaStazu Ogolem, A, B, C;
 
-    // Whole years of the total after folding 30 days to a month, 12 months to a year.
-    std::int64_t LataOgolem() const { return (Miesiecy + Dni / 30) / 12; }
+    // Whole years of the total, folded by the method's rule.
+    std::int64_t LataOgolem() const;
     bool operator==(const TSumyStazu&) const = default;
 };
 
 namespace RekordStazu {
 
-// Reads the collection through its public interface, entries and flags.
+// The collection's entries and flags as the calculation takes them: as they
+// stand when sorted, disjoint and within the default bounds, otherwise as an
+// ordered copy of the collection keeps them.
 TRekordStazu Z(const TOkresyCzasowe& Okresy);
 
 // The record as of day D: periods and sub-periods that start after D are
@@ -81,9 +108,22 @@ void ObliczRocznicowo(TDzien Od, TDzien Do, int& Miesiecy, int& Dni);
 // Months and loose days of one run by the given method.
 void Odcinek(TMetodaStazu Metoda, TDzien Od, TDzien Do, int& Miesiecy, int& Dni);
 
-// The totals as the collection's calculation forms them: adjacent periods
-// joined, the stretches between not-counted sub-periods summed, every
-// sub-period added to its kind; each run measured by the method.
+// Joins adjacent periods (a period beginning the day after the one before
+// ends; reversed entries join nothing) and cuts the not-counted sub-periods
+// out of each joined one. When two periods join, the second one's
+// sub-periods come along only if none of them shares a day with those
+// already there, as one nested collection merges into another.
+TRozkladStazu Rozloz(const TRekordStazu& Rekord);
+
+// Each run measured by the method and added up.
+TKwotaStazu Sumuj(const std::vector<TOdcinekStazu>& Odcinki, TMetodaStazu Metoda);
+
+// Folded into years, months and days. The calendar method always turns 30
+// days into a month; by anniversaries a single run keeps its loose days, and
+// only a sum of two or more runs turns 30 loose days into a month.
+TLataMiesiaceDni Zloz(const TKwotaStazu& Kwota, TMetodaStazu Metoda);
+
+// The total and the kind totals of the record by the method.
 TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda);
 
 } // namespace RekordStazu

@@ -11,3 +11,13 @@ void ObliczStazPomiedzyDatami(TDzien DataOd, TDzien DataDo, int& Miesiecy, int& 
 
 // Folds days into 30-day months and months into 12-month years.
 void PrzeliczNaLata(int& Lat, int& Miesiecy, int& Dni);
+
+// An amount folded into years, months below 12 and days (below 30, or up to
+// 30 for a single run measured by anniversaries).
+struct TLataMiesiaceDni
+{
+    int Lat = 0;
+    int Miesiecy = 0;
+    int Dni = 0;
+    bool operator==(const TLataMiesiaceDni&) const = default;
+};

@@ -157,8 +157,9 @@ void TestCliStaz::milestones()
                                        "40 lat: 30-07-2049 (prognoza)\n"
                                        "45 lat: 30-07-2054 (prognoza)\n"));
 
-    // Reached inside the record: no projection mark. The anniversary method
-    // reaches 29 February's ten years a day earlier.
+    // Reached inside the record: no projection mark. By anniversaries one
+    // continuous period keeps its loose days, so ten years from 29 February
+    // come on the same day.
     Rekord(FKatalog.filePath("luty.tvk"), "29-02-2000", "31-12-2030");
     w = Uruchom({"milestones", FKatalog.filePath("luty.tvk")});
     QCOMPARE(Linia(w, 0), QStringLiteral("10 lat: 28-02-2010"));
@@ -167,7 +168,7 @@ void TestCliStaz::milestones()
     QCOMPARE(Linia(w, 3), QStringLiteral("30 lat: 28-02-2030"));
     QCOMPARE(Linia(w, 4), QStringLiteral("35 lat: 28-02-2035 (prognoza)"));
     w = Uruchom({"milestones", "--method", "anniversary", FKatalog.filePath("luty.tvk")});
-    QCOMPARE(Linia(w, 0), QStringLiteral("10 lat: 27-02-2010"));
+    QCOMPARE(Linia(w, 0), QStringLiteral("10 lat: 28-02-2010"));
 
     // No periods: nothing to reach, and that is no error.
     w = Uruchom({"milestones", FPusty});

@@ -53,6 +53,83 @@ QStringList Linie(const TOkresyCzasowe& oc)
     return out;
 }
 
+// The totals worked out the long way, as a person would check them: a
+// copy of the collection, adjacent periods joined through the collection's
+// own Merge, and each joined period's days that no not-counted sub-period
+// covers counted run by run.
+QList<int> SumyWprost(const TOkresyCzasowe& oc)
+{
+    TOkresyCzasowe kopia;
+    kopia.Assign(&oc);
+    for (int i = 0; i + 1 < kopia.Count();) {
+        TDateTime od1, do1, od2, do2;
+        std::uint8_t t;
+        kopia.PodajZakres(i, od1, do1, t);
+        kopia.PodajZakres(i + 1, od2, do2, t);
+        if (od1 > do1 || od2 > do2 || do1 + 1 != od2) {
+            ++i;
+            continue;
+        }
+        kopia.UstawDatyMinMaxIndex(i, od1, do2);
+        if (TOkresyCzasowe* drugie = kopia.PodajOkresCzasowy(i + 1)) {
+            if (TOkresyCzasowe* pierwsze = kopia.PodajOkresCzasowy(i)) {
+                pierwsze->Merge(drugie);
+            } else {
+                auto* przeniesione = new TOkresyCzasowe;
+                przeniesione->Assign(drugie);
+                kopia.UstawOkresCzasowy(przeniesione, i);
+            }
+        }
+        kopia.Delete(i + 1);
+    }
+
+    const bool niezaliczany[4] = {false, oc.ANiezaliczany(), oc.BNiezaliczany(),
+                                  oc.CNiezaliczany()};
+    qint64 suma[8] = {};
+    const auto dodaj = [&](int pole, TDzien od, TDzien doo) {
+        int m = 0, d = 0;
+        TOkresyCzasowe::ObliczStazPomiedzyDatami(od, doo, m, d);
+        suma[pole] += m;
+        suma[pole + 1] += d;
+    };
+    for (int i = 0; i < kopia.Count(); ++i) {
+        TDateTime od, doo;
+        std::uint8_t t;
+        kopia.PodajZakres(i, od, doo, t);
+        if (od > doo)
+            continue;
+        std::vector<bool> pominiety(std::size_t(doo - od + 1), false);
+        if (const TOkresyCzasowe* pod = kopia.PodajOkresCzasowy(i)) {
+            for (int j = 0; j < pod->Count(); ++j) {
+                TDateTime sOd, sDo;
+                pod->PodajZakres(j, sOd, sDo, t);
+                if (sOd > sDo)
+                    continue;
+                if (t >= 1 && t <= 3)
+                    dodaj(2 * t, TDzien(sOd), TDzien(sDo));
+                if (t >= 1 && t <= 3 && niezaliczany[t])
+                    for (TDateTime d = std::max(sOd, od); d <= std::min(sDo, doo); ++d)
+                        pominiety[std::size_t(d - od)] = true;
+            }
+        }
+        for (std::size_t d = 0; d < pominiety.size();) {
+            if (pominiety[d]) {
+                ++d;
+                continue;
+            }
+            std::size_t koniec = d;
+            while (koniec + 1 < pominiety.size() && !pominiety[koniec + 1])
+                ++koniec;
+            dodaj(0, TDzien(od + TDateTime(d)), TDzien(od + TDateTime(koniec)));
+            d = koniec + 1;
+        }
+    }
+    QList<int> wynik;
+    for (qint64 v : suma)
+        wynik << int(v);
+    return wynik;
+}
+
 } // namespace
 
 class TestModel : public QObject
@@ -665,10 +742,10 @@ void TestModel::calculationAgreesWithFullCopy_data()
     QTest::newRow("long chains") << 10 << 1500 << 2500 << 100;
 }
 
-// The calculation over plain arrays must give the totals of the full copy
-// joined in place, also for sub-periods lying outside their period or
-// overlapping those of a period they are joined with (hand-edited files),
-// and for entries stored out of order.
+// The calculation must give the totals worked out the long way, also for
+// sub-periods lying outside their period or overlapping those of a period
+// they are joined with (hand-edited files), and for entries stored out of
+// order.
 void TestModel::calculationAgreesWithFullCopy()
 {
     QFETCH(int, rundy);
@@ -709,10 +786,7 @@ void TestModel::calculationAgreesWithFullCopy()
             const int i = rng.bounded(oc.Count());
             oc.UstawDatyMinMaxIndex(i, 36000 + rng.bounded(600), 36000 + rng.bounded(600));
         }
-        oc.ObliczStazPracyNaKopii();
-        const QList<int> naKopii{oc.StazMiesiecy(),  oc.StazDni(),       oc.AStazMiesiecy(),
-                                 oc.AStazDni(),      oc.BStazMiesiecy(), oc.BStazDni(),
-                                 oc.CStazMiesiecy(), oc.CStazDni()};
+        const QList<int> naKopii = SumyWprost(oc);
         const QStringList przed = Linie(oc);
         oc.ObliczStazPracy();
         const QList<int> wynik{oc.StazMiesiecy(),  oc.StazDni(),       oc.AStazMiesiecy(),

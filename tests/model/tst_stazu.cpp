@@ -42,7 +42,8 @@ void Wypelnij(TOkresyCzasowe& oc, const QString& opis)
 
 QList<qint64> Sumy(const TSumyStazu& s)
 {
-    return {s.Miesiecy, s.Dni, s.AMiesiecy, s.ADni, s.BMiesiecy, s.BDni, s.CMiesiecy, s.CDni};
+    return {s.Ogolem.Miesiecy, s.Ogolem.Dni, s.A.Miesiecy, s.A.Dni,
+            s.B.Miesiecy,      s.B.Dni,      s.C.Miesiecy, s.C.Dni};
 }
 
 QList<qint64> Sumy(const TOkresyCzasowe& oc)
@@ -99,6 +100,8 @@ private slots:
     void anniversaryRun();
     void totalsByMethod_data();
     void totalsByMethod();
+    void foldedByMethod_data();
+    void foldedByMethod();
     void asOfDay_data();
     void asOfDay();
     void plainCopyAgreesWithTheCollection();
@@ -196,6 +199,60 @@ void TestStazu::totalsByMethod()
     QCOMPARE(Sumy(RekordStazu::Oblicz(r, TMetodaStazu::msRocznicowa)), rocznicowa);
     oc.ObliczStazPracy();
     QCOMPARE(Sumy(oc), kalendarzowa);
+}
+
+void TestStazu::foldedByMethod_data()
+{
+    QTest::addColumn<QString>("okresy");
+    QTest::addColumn<QStringList>("kalendarzowa"); // total, A, B, C as "years-months-days"
+    QTest::addColumn<QStringList>("rocznicowa");
+
+    const QStringList zero{"0-0-0", "0-0-0", "0-0-0"};
+    QTest::newRow("one job, ten years by the calendar")
+        << "01-11-2013 30-10-2023" << QStringList{"10-0-0"} + zero
+        << QStringList{"9-11-30"} + zero;
+    QTest::newRow("one job, loose days") << "14-01-2012 20-05-2015" << QStringList{"3-4-8"} + zero
+                                         << QStringList{"3-4-7"} + zero;
+    QTest::newRow("one piece with 30 loose days")
+        << "01-05-2000 29-06-2000" << QStringList{"0-1-29"} + zero
+        << QStringList{"0-1-30"} + zero;
+    QTest::newRow("two pieces fold their loose days")
+        << "01-01-2000 15-01-2000 | 01-03-2000 16-03-2000" << QStringList{"0-1-1"} + zero
+        << QStringList{"0-1-1"} + zero;
+    QTest::newRow("a not-counted A makes two pieces")
+        << "15-05-2000 14-07-2001 (A 15-06-2000 14-07-2000)"
+        << QStringList{"1-1-2", "0-1-0", "0-0-0", "0-0-0"}
+        << QStringList{"1-1-0", "0-1-0", "0-0-0", "0-0-0"};
+    // Joined periods whose A sub-periods share days (a hand-edited record):
+    // the second ones are not merged in, by either method.
+    QTest::newRow("overlapping A of joined periods")
+        << "01-01-2000 30-06-2000 (A 10-03-2000 14-03-2000) | "
+           "01-07-2000 31-12-2000 (A 12-03-2000 16-03-2000)"
+        << QStringList{"0-11-26", "0-0-5", "0-0-0", "0-0-0"}
+        << QStringList{"0-11-26", "0-0-5", "0-0-0", "0-0-0"};
+}
+
+// Totals folded into years, months and days: the calendar method always
+// makes 30 days a month; by anniversaries only a sum of several pieces does.
+void TestStazu::foldedByMethod()
+{
+    QFETCH(QString, okresy);
+    QFETCH(QStringList, kalendarzowa);
+    QFETCH(QStringList, rocznicowa);
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(true);
+    Wypelnij(oc, okresy);
+    const auto zlozone = [&](TMetodaStazu metoda) {
+        const TSumyStazu s = RekordStazu::Oblicz(RekordStazu::Z(oc), metoda);
+        QStringList w;
+        for (const TKwotaStazu& k : {s.Ogolem, s.A, s.B, s.C}) {
+            const TLataMiesiaceDni l = RekordStazu::Zloz(k, metoda);
+            w << QStringLiteral("%1-%2-%3").arg(l.Lat).arg(l.Miesiecy).arg(l.Dni);
+        }
+        return w;
+    };
+    QCOMPARE(zlozone(TMetodaStazu::msKalendarzowa), kalendarzowa);
+    QCOMPARE(zlozone(TMetodaStazu::msRocznicowa), rocznicowa);
 }
 
 void TestStazu::asOfDay_data()
@@ -308,8 +365,14 @@ void TestStazu::thresholds_data()
         << "01-08-2009 31-12-2030" << true << false << 10 << "30-07-2019";
     QTest::newRow("projected past the end")
         << "01-08-2009 31-12-2015" << true << false << 10 << "30-07-2019 (prognoza)";
-    QTest::newRow("anniversary method, 30 loose days fold")
-        << "01-08-2009 31-12-2030" << true << true << 10 << "30-07-2019";
+    QTest::newRow("anniversary method, one piece keeps its loose days")
+        << "01-08-2009 31-12-2030" << true << true << 10 << "31-07-2019";
+    QTest::newRow("ten years by anniversaries from 01-11-2013")
+        << "01-11-2013 31-12-2030" << true << true << 10 << "31-10-2023";
+    QTest::newRow("ten years by the calendar from 01-11-2013")
+        << "01-11-2013 31-12-2030" << true << false << 10 << "30-10-2023";
+    QTest::newRow("anniversary method, two pieces fold 30 days")
+        << "01-08-2009 31-12-2012 | 02-01-2013 31-12-2025" << true << true << 10 << "31-07-2019";
     QTest::newRow("no periods") << "" << true << false << 10 << "-";
     QTest::newRow("not-counted A straddling the threshold")
         << "01-01-2000 31-12-2020 (A 01-06-2009 31-12-2010)" << true << false << 10 << "30-07-2011";
@@ -318,7 +381,7 @@ void TestStazu::thresholds_data()
     QTest::newRow("from 29 February, calendar")
         << "29-02-2000 31-12-2030" << true << false << 10 << "28-02-2010";
     QTest::newRow("from 29 February, anniversary")
-        << "29-02-2000 31-12-2030" << true << true << 10 << "27-02-2010";
+        << "29-02-2000 31-12-2030" << true << true << 10 << "28-02-2010";
     QTest::newRow("adjacent periods joined")
         << "01-08-2009 31-12-2012 | 01-01-2013 31-12-2025" << true << false << 10 << "30-07-2019";
     QTest::newRow("a day apart: the loose days make it up")
