@@ -155,14 +155,16 @@ TRozkladStazu Rozloz(const TRekordStazu& Rekord)
     {
         TDzien Od, Do;
         std::vector<TPodokresStazu> Pod;
+        bool OdwroconyPod; // some sub-period is stored reversed
     };
     std::vector<TPolaczony> okresy;
     okresy.reserve(Rekord.Okresy.size());
     for (const TOkresStazu& o : Rekord.Okresy) {
         const bool dolacz = !okresy.empty() && std::int64_t(okresy.back().Do) + 1 == o.Od &&
                             !odwrocony(okresy.back()) && !odwrocony(o);
+        const bool odwroconyPod = std::any_of(o.Podokresy.begin(), o.Podokresy.end(), odwrocony);
         if (!dolacz) {
-            okresy.push_back({o.Od, o.Do, o.Podokresy});
+            okresy.push_back({o.Od, o.Do, o.Podokresy, odwroconyPod});
             continue;
         }
         TPolaczony& cel = okresy.back();
@@ -172,8 +174,7 @@ TRozkladStazu Rozloz(const TRekordStazu& Rekord)
         // All of them or none: none when one shares a day with a sub-period
         // already there. Sorted, disjoint sub-periods are searched; a
         // reversed one (hand-edited file) makes it a plain scan.
-        const bool zwykle = std::none_of(cel.Pod.begin(), cel.Pod.end(), odwrocony) &&
-                            std::none_of(o.Podokresy.begin(), o.Podokresy.end(), odwrocony);
+        const bool zwykle = !cel.OdwroconyPod && !odwroconyPod;
         const auto zazebiony = [&](const TPodokresStazu& s) {
             if (zwykle) {
                 const auto za = std::partition_point(
@@ -189,10 +190,14 @@ TRozkladStazu Rozloz(const TRekordStazu& Rekord)
             continue;
         const std::size_t bylo = cel.Pod.size();
         cel.Pod.insert(cel.Pod.end(), o.Podokresy.begin(), o.Podokresy.end());
-        std::inplace_merge(cel.Pod.begin(), cel.Pod.begin() + std::ptrdiff_t(bylo), cel.Pod.end(),
-                           [](const TPodokresStazu& a, const TPodokresStazu& b) {
-                               return a.Od < b.Od;
-                           });
+        cel.OdwroconyPod = cel.OdwroconyPod || odwroconyPod;
+        // Usually each lies inside its own period and they already follow on.
+        if (bylo > 0 && cel.Pod[bylo - 1].Od > cel.Pod[bylo].Od)
+            std::inplace_merge(cel.Pod.begin(), cel.Pod.begin() + std::ptrdiff_t(bylo),
+                               cel.Pod.end(),
+                               [](const TPodokresStazu& a, const TPodokresStazu& b) {
+                                   return a.Od < b.Od;
+                               });
     }
 
     // Each joined period cut at its not-counted sub-periods: the running day
