@@ -698,8 +698,7 @@ void TOkresyCzasowe::FormujLinie(int Index, QString& Linia) const
 
 QString TOkresyCzasowe::GetTreeDates(int Index) const
 {
-    const TOkres& e = Wpis(Index);
-    return Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
+    return TekstWezla(Wpis(Index));
 }
 
 QString TOkresyCzasowe::TekstWezla(const TOkres& e)
