@@ -145,8 +145,8 @@ void TPanelStazu::Przelicz()
 {
     if (!FOkresy)
         return;
-    const TStazRekordu staz =
-        StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
+    FStaz = StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
+    const TStazRekordu& staz = FStaz;
     FMemo->setPlainText(
         TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC).join(u'\n'));
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Daty.h"
+#include "Podsumowanie.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QWidget>
@@ -30,6 +31,8 @@ public:
     // The day typed in "Stan na dzień"; nothing when the field is empty or
     // holds no valid date.
     std::optional<TDzien> StanNaDzien() const { return FStanNaDzien; }
+    // The totals the nine lines show (as of that day).
+    const TStazRekordu& Staz() const { return FStaz; }
 
     QLabel* lblStanNaDzien = nullptr;
     TMaskEdit* edtStanNaDzien = nullptr;
@@ -47,4 +50,5 @@ private:
     TOkresyCzasowe* FOkresy = nullptr;
     TUstawieniaRodzajow FRodzaje;
     std::optional<TDzien> FStanNaDzien;
+    TStazRekordu FStaz;
 };

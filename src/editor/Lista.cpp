@@ -202,6 +202,31 @@ void TfrmLista::ZbudujKontrolki()
     connect(tv, &QTreeWidget::itemClicked, this, [this] { tv_Click(); });
     connect(tv, &QTreeWidget::itemSelectionChanged, this, [this] { tv_Click(); });
     connect(tv, &QTreeWidget::itemCollapsed, this, &TfrmLista::tv_Collapsing);
+    // Double-click, Enter or F2 on a period opens "Zmień..." for it, as in
+    // other lists; a sub-period node under its period opens nothing.
+    tv->setExpandsOnDoubleClick(false);
+    connect(tv, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* wezel) {
+        if (wezel && !wezel->parent() && btnEdytuj->isEnabled())
+            btnEdytujClick();
+    });
+    tv->installEventFilter(this);
+}
+
+bool TfrmLista::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tv && event->type() == QEvent::KeyPress) {
+        auto* klawisz = static_cast<QKeyEvent*>(event);
+        const int k = klawisz->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_F2) &&
+            !(klawisz->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Taken here in every case: Enter must not reach a dialog's
+            // default button (the contained-periods window's OK).
+            if (ZaznaczonyOkres() >= 0 && btnEdytuj->isEnabled())
+                btnEdytujClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmLista::FormCreate()

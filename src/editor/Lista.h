@@ -75,6 +75,7 @@ public:
     void tv_Collapsing(QTreeWidgetItem* Node);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 

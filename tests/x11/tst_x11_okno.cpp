@@ -1,0 +1,144 @@
+// The main window's keyboard under a real X server, keys and clicks sent
+// through it: "Plik" / Ctrl+S and Ctrl+O, and a period opened for "Zmień..."
+// by Enter, F2 or a double-click.
+#include "AppConsts.h"
+#include "EdytorTest.h"
+#include "EdytujDaty.h"
+#include "FolderyTestowe.h"
+#include "IniFile.h"
+#include "Lista.h"
+#include "MainTenvik2k.h"
+#include "MainTenvik2kModule.h"
+#include "MyApplication.h"
+#include "Program.h"
+#include "PrzezSerwerX.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace PrzezSerwerX;
+
+class TestX11Okno : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveAndOpenFromTheKeyboard();
+    void periodOpensForChange();
+
+private:
+    std::unique_ptr<TfrmMainTenvik2k> Start();
+
+    std::unique_ptr<QTemporaryDir> FKatalog;
+    QString FRekord;
+};
+
+void TestX11Okno::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb, e.g. under xvfb-run)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");
+    UstawWygladAplikacji(*Application());
+}
+
+void TestX11Okno::init()
+{
+    FKatalog = std::make_unique<QTemporaryDir>();
+    UstawFolderyTestowe(FKatalog->path());
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    FRekord = FKatalog->path() + "/rekord.tvk";
+    TIniFile rekord(FRekord);
+    rekord.WriteString("Main", "Main0", "36526;38717;0"); // 01-01-2000..31-12-2005
+    rekord.WriteString("Main", "Main1", "40179;41274;0"); // 01-01-2010..31-12-2012
+}
+
+void TestX11Okno::cleanup()
+{
+    TfrmMainTenvik2k::DialogPliku = nullptr;
+    TMessageBoxScript::End();
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+    FKatalog.reset();
+}
+
+std::unique_ptr<TfrmMainTenvik2k> TestX11Okno::Start()
+{
+    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord});
+    okno->show();
+    if (!QTest::qWaitForWindowExposed(okno.get()))
+        return nullptr;
+    Aktywuj(okno.get());
+    return okno;
+}
+
+void TestX11Okno::saveAndOpenFromTheKeyboard()
+{
+    QList<bool> dialogi; // save dialog?
+    TfrmMainTenvik2k::DialogPliku = [&](bool zapis, const QString&, const QString&) {
+        dialogi << zapis;
+        return std::optional<QString>();
+    };
+    auto okno = Start();
+    QVERIFY(okno);
+    QCOMPARE(okno->mniZapisz->text(), QStringLiteral("Zapisz do pliku..."));
+    QCOMPARE(okno->mniWczytaj->text(), QStringLiteral("Wczytaj z pliku..."));
+    QTRY_COMPARE(QApplication::focusWidget(), okno->Panel()->medtOd);
+
+    Klawisz(QStringLiteral("ctrl+s"));
+    QTRY_COMPARE(dialogi, QList<bool>{true});
+    Klawisz(QStringLiteral("ctrl+o"));
+    QTRY_COMPARE(dialogi, (QList<bool>{true, false}));
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+}
+
+void TestX11Okno::periodOpensForChange()
+{
+    auto okno = Start();
+    QVERIFY(okno);
+    TfrmLista* panel = okno->Panel();
+    QTreeWidget* tv = panel->tv;
+    QCOMPARE(tv->topLevelItemCount(), 2);
+
+    QStringList otwarte; // the date-from each opened dialog showed
+    const auto czekaj = [&] {
+        EdytorTest::GdyOtwarte<TfrmEdytujDaty>(
+            frmEdytujDaty, [&](TfrmEdytujDaty* dlg) { otwarte << Daty::Formatuj(dlg->dtOd); });
+    };
+    const auto srodek = [&](int i) {
+        return tv->viewport()->mapTo(tv, tv->visualItemRect(tv->topLevelItem(i)).center());
+    };
+
+    Kliknij(tv, srodek(0));
+    QTRY_COMPARE(tv->currentItem(), tv->topLevelItem(0));
+    czekaj();
+    Klawisz(QStringLiteral("Return"));
+    QTRY_COMPARE(otwarte, QStringList{"01-01-2000"});
+
+    czekaj();
+    Klawisz(QStringLiteral("F2"));
+    QTRY_COMPARE(otwarte, (QStringList{"01-01-2000", "01-01-2000"}));
+
+    czekaj();
+    Kliknij(tv, srodek(1), 2);
+    QTRY_COMPARE(otwarte, (QStringList{"01-01-2000", "01-01-2000", "01-01-2010"}));
+
+    // The dialogs were cancelled: nothing changed, the window stays.
+    QVERIFY(!frmEdytujDaty);
+    QVERIFY(!okno->PlikEdytowany);
+    QVERIFY(okno->isVisible());
+}
+
+TENVIK_TEST_MAIN(TestX11Okno)
+#include "tst_x11_okno.moc"
