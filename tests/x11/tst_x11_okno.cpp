@@ -1,6 +1,6 @@
 // The main window's keyboard under a real X server, keys and clicks sent
 // through it: "Plik" / Ctrl+S and Ctrl+O, and a period opened for "Zmień..."
-// by Enter, F2 or a double-click.
+// by Enter, F2 or a double-click, and the focus visible wherever Tab goes.
 #include "AppConsts.h"
 #include "EdytorTest.h"
 #include "EdytujDaty.h"
@@ -15,7 +15,9 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -34,6 +36,7 @@ private slots:
 
     void saveAndOpenFromTheKeyboard();
     void periodOpensForChange();
+    void focusVisibleOnEveryTabStop();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
@@ -138,6 +141,45 @@ void TestX11Okno::periodOpensForChange()
     QVERIFY(!frmEdytujDaty);
     QVERIFY(!okno->PlikEdytowany);
     QVERIFY(okno->isVisible());
+}
+
+// Every control Tab reaches shows the focus as a focused field does: the
+// green of its frame appears on it, and goes when the focus moves on.
+void TestX11Okno::focusVisibleOnEveryTabStop()
+{
+    auto okno = Start();
+    QVERIFY(okno);
+    const auto zielonych = [](QWidget* w) {
+        const QImage obraz = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < obraz.height(); ++y) {
+            for (int x = 0; x < obraz.width(); ++x) {
+                const QColor c = obraz.pixelColor(x, y);
+                n += c.green() > 120 && c.green() - c.red() > 60 && c.green() - c.blue() > 60;
+            }
+        }
+        return n;
+    };
+    QList<QWidget*> odwiedzone;
+    QStringList bez; // focused controls that show nothing
+    for (int i = 0; i < 16; ++i) {
+        Klawisz(QStringLiteral("Tab"));
+        QWidget* w = QApplication::focusWidget();
+        QVERIFY(w);
+        if (odwiedzone.contains(w))
+            continue;
+        odwiedzone << w;
+        if (zielonych(w) < 20)
+            bez << QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+    }
+    QVERIFY2(bez.isEmpty(), qPrintable(bez.join(", ")));
+    // The tab bar, the period tree and the buttons were among them.
+    QVERIFY(odwiedzone.contains(okno->pgcMain->tabBar()));
+    QVERIFY(odwiedzone.contains(okno->Panel()->tv));
+    QVERIFY(odwiedzone.contains(okno->Panel()->btnDodaj));
+    // Without the focus the green goes.
+    QVERIFY(!okno->Panel()->btnDodaj->hasFocus());
+    QCOMPARE(zielonych(okno->Panel()->btnDodaj), 0);
 }
 
 TENVIK_TEST_MAIN(TestX11Okno)
