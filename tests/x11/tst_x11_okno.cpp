@@ -162,7 +162,7 @@ void TestX11Okno::focusVisibleOnEveryTabStop()
     };
     QList<QWidget*> odwiedzone;
     QStringList bez; // focused controls that show nothing
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 24; ++i) {
         Klawisz(QStringLiteral("Tab"));
         QWidget* w = QApplication::focusWidget();
         QVERIFY(w);
