@@ -264,11 +264,10 @@ void TfrmMainTenvik2k::ZbudujPodsumowanie()
     btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
     connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
-    ukladPodsumowania->addWidget(mmoPodsumowanie);
     pnlStazu = new TPanelStazu(mmoPodsumowanie);
     pnlStazu->setObjectName(QStringLiteral("pnlStazu"));
+    pnlStazu->DodajPrzycisk(btnDrukuj);
     ukladPodsumowania->addWidget(pnlStazu, 1);
-    ukladPodsumowania->addWidget(btnDrukuj, 0, Qt::AlignRight);
     // At once, not on the next pass of the event loop, as a layout would.
     for (QWidget* w : {static_cast<QWidget*>(mmoPodsumowanie), static_cast<QWidget*>(pnlStazu),
                        static_cast<QWidget*>(btnDrukuj)})

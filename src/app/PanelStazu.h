@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -21,7 +22,8 @@ class TPanelStazu : public QWidget
     Q_OBJECT
 
 public:
-    // The panel writes the summary's nine lines into Memo (not owned).
+    // The panel writes the summary's nine lines into Memo and lays it out
+    // among its own controls.
     explicit TPanelStazu(QPlainTextEdit* Memo, QWidget* parent = nullptr);
 
     // Recomputes everything for the collection (kept for later changes of the
@@ -31,6 +33,8 @@ public:
     // The day typed in "Stan na dzień"; nothing when the field is empty or
     // holds no valid date.
     std::optional<TDzien> StanNaDzien() const { return FStanNaDzien; }
+    // Puts a button ("Drukuj") at the end of the day's row.
+    void DodajPrzycisk(QWidget* Przycisk);
     // The totals the nine lines show (as of that day).
     const TStazRekordu& Staz() const { return FStaz; }
 
@@ -47,6 +51,7 @@ private:
     void DopasujMemo();
 
     QPlainTextEdit* FMemo;
+    QHBoxLayout* FWierszDnia = nullptr;
     TOkresyCzasowe* FOkresy = nullptr;
     TUstawieniaRodzajow FRodzaje;
     std::optional<TDzien> FStanNaDzien;
