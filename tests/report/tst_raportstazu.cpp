@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
+#include "MalarzRaportu.h"
 #include "MaskEdit.h"
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
@@ -119,6 +120,7 @@ private slots:
     void szablonPrzezWszystkieZmienne();
     void podokresyOdNowaDlaKazdegoOkresu();
     void rekordBezOkresow();
+    void rtfTabelaJakWPdf();
     void stanNaDzien();
     void drukujStanNaDzien();
     void drukujOtwieraPodglad();
@@ -342,6 +344,90 @@ void TestRaportStazu::rekordBezOkresow()
     QVERIFY(!t.contains("Od")); // no rows: no column header
     QCOMPARE(t.count("Lat: 0"), 4);
     QCOMPARE(t.count("Dni: 0"), 4);
+}
+
+// Rows of a page picture whose dark pixels run, unbroken but for a few, over
+// at least 90% of the width between Lewo and Prawo: the table's full lines.
+static QList<int> PelneLinie(const QImage& obraz, int Lewo, int Prawo)
+{
+    QList<int> linie;
+    for (int y = 0; y < obraz.height(); ++y) {
+        int ciemne = 0;
+        for (int x = Lewo; x < Prawo; ++x)
+            ciemne += qGray(obraz.pixel(x, y)) < 170;
+        if (ciemne >= (Prawo - Lewo) * 9 / 10 && (linie.isEmpty() || linie.back() < y - 2))
+            linie << y;
+    }
+    return linie;
+}
+
+// The table of the RTF as a word processor shows it: every line of the
+// table (under the header, under each period) is a bordered frame of the full
+// width on top of the texts, not a shape the texts' frames would cover, and
+// the header's cells carry their grey ground. With LibreOffice installed the
+// RTF converted to PDF shows as many full lines as the report's own PDF.
+void TestRaportStazu::rtfTabelaJakWPdf()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000", "31-12-2005", {}}, {"01-01-2010", "31-12-2012", {}}});
+    const Raport::TRaportPrzygotowany r = Przygotuj(oc);
+    const QByteArray rtf = Raport::RtfRaportu(r);
+    const auto tw = [](double px) { return QByteArray::number(qRound(px * 15)); };
+    int pelnych = 0;
+    for (const Raport::TElement& e : r.Strony[0].Elementy) {
+        if (e.Rodzaj != Raport::TElement::Linia || e.Obszar.top() != e.Obszar.bottom())
+            continue;
+        const QByteArray ramka = "\\posx" + tw(e.Obszar.left()) + "\\posy" +
+                                 QByteArray::number(qRound(e.Obszar.top() * 15) - 15) + "\\absw" +
+                                 tw(e.Obszar.width());
+        const qsizetype i = rtf.indexOf(ramka);
+        QVERIFY2(i > 0, ramka.constData());
+        QVERIFY(rtf.mid(i, rtf.indexOf("\\par", i) - i).contains("\\brdrb\\brdrs"));
+        pelnych += qRound(e.Obszar.width()) == 718;
+    }
+    QVERIFY(pelnych >= 4);               // under each period row and the summary's line, at least
+    QVERIFY(!rtf.contains("{\\sv 20}")); // no line left as a shape
+    const qsizetype od = rtf.indexOf(" Od\\par");
+    QVERIFY(od > 0);
+    QVERIFY(rtf.mid(rtf.lastIndexOf("\\pard", od), od - rtf.lastIndexOf("\\pard", od))
+                .contains("\\cbpat"));
+
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (soffice.isEmpty() || pdftoppm.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the RTF is checked by its structure only");
+    QDir d(FKatalog->path());
+    QString blad;
+    QVERIFY(Raport::ZapiszRtf(r, d.filePath("tabela.rtf"), blad));
+    QVERIFY(Raport::ZapiszPdf(r, d.filePath("wlasny.pdf"), blad));
+    QProcess lo;
+    lo.setWorkingDirectory(d.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", d.path()); // a profile of its own
+    lo.setProcessEnvironment(env);
+    lo.start(soffice,
+             {"--headless", "--convert-to", "pdf", "--outdir", d.path(), d.filePath("tabela.rtf")});
+    QVERIFY(lo.waitForFinished(180000));
+    QVERIFY2(QFile::exists(d.filePath("tabela.pdf")), lo.readAllStandardError().constData());
+    QList<int> linie[2];
+    const QStringList pdfy{"tabela", "wlasny"};
+    for (int i = 0; i < 2; ++i) {
+        int kod = -1;
+        Uruchom(
+            pdftoppm,
+            {"-r", "100", "-png", "-singlefile", d.filePath(pdfy[i] + ".pdf"), d.filePath(pdfy[i])},
+            &kod);
+        QCOMPARE(kod, 0);
+        const QImage obraz(d.filePath(pdfy[i] + ".png"));
+        QVERIFY(!obraz.isNull());
+        // The table's width: 10 mm margins of an A4 page.
+        const int lewo = qRound(obraz.width() * 12.0 / 210), prawo = obraz.width() - lewo;
+        linie[i] = PelneLinie(obraz, lewo, prawo);
+    }
+    QVERIFY2(linie[0].size() == linie[1].size(),
+             qPrintable(QString("RTF: %1, PDF: %2").arg(linie[0].size()).arg(linie[1].size())));
+    for (int i = 0; i < linie[0].size(); ++i)
+        QVERIFY(std::abs(linie[0][i] - linie[1][i]) <= 3);
 }
 
 // As of a day the report walks the periods cut at that day and prints the
