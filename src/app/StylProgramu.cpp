@@ -432,6 +432,16 @@ void TStylProgramu::drawComplexControl(ComplexControl cc, const QStyleOptionComp
             QStyleOptionToolButton kopia(*narzedzie);
             kopia.state &= ~State_AutoRaise;
             kopia.state |= State_Raised;
+            // The calendar's month and year buttons ask for the highlighted
+            // (white) text of a flat button on its bar; on the face they get
+            // the dark text of every button.
+            if (w && w->parentWidget() &&
+                w->parentWidget()->objectName() == QLatin1String("qt_calendar_navigationbar"))
+                kopia.palette.setColor(
+                    QPalette::ButtonText,
+                    (opt->state & State_Enabled)
+                        ? kTekstPrzycisku
+                        : opt->palette.color(QPalette::Disabled, QPalette::ButtonText));
             QProxyStyle::drawComplexControl(cc, &kopia, p, w);
             return;
         }
