@@ -143,14 +143,16 @@ void TPisarz::Ramka(QByteArray& w, const TElement& e, const TElement* Tlo)
     const double gora = std::clamp(e.Wiersze.front().Poczatek.y() - c.Wysokosc * 0.93,
                                    e.Obszar.top(), std::max(e.Obszar.top(), e.Obszar.bottom() - 1));
     const double wysokosc = std::max(1.0, e.Obszar.bottom() - gora);
-    double lewo = e.Obszar.left(), prawo = e.Obszar.right();
+    // The memo's inner padding lies outside the frame, so that the opaque
+    // frame leaves no white strip on a filled cell.
     const double wciecie = std::min(2.0, e.Obszar.width() / 4);
+    const double lewo = e.Obszar.left() + wciecie, prawo = e.Obszar.right() - wciecie;
     w += "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(Tw(lewo)) + "\\posy" +
          QByteArray::number(Tw(gora)) + "\\absw" +
          QByteArray::number(std::max(1, Tw(prawo - lewo))) + "\\absh-" +
          QByteArray::number(std::max(1, Tw(wysokosc))) +
          "\\nowrap\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
-    w += "\\li" + QByteArray::number(Tw(wciecie)) + "\\ri" + QByteArray::number(Tw(wciecie));
+    w += "\\li0\\ri0";
     if (Tlo)
         w += "\\shading0\\cbpat" + QByteArray::number(Kolor(Tlo->Wypelnienie));
     switch (e.WyrownanieH) {
