@@ -161,7 +161,7 @@ void TestX11Okno::focusVisibleOnEveryTabStop()
         return n;
     };
     QList<QWidget*> odwiedzone;
-    QStringList bez; // focused controls that show nothing
+    QList<int> zFokusem; // green pixels of each while it has the focus
     for (int i = 0; i < 24; ++i) {
         Klawisz(QStringLiteral("Tab"));
         QWidget* w = QApplication::focusWidget();
@@ -169,17 +169,23 @@ void TestX11Okno::focusVisibleOnEveryTabStop()
         if (odwiedzone.contains(w))
             continue;
         odwiedzone << w;
-        if (zielonych(w) < 20)
-            bez << QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+        zFokusem << zielonych(w);
     }
-    QVERIFY2(bez.isEmpty(), qPrintable(bez.join(", ")));
     // The tab bar, the period tree and the buttons were among them.
     QVERIFY(odwiedzone.contains(okno->pgcMain->tabBar()));
     QVERIFY(odwiedzone.contains(okno->Panel()->tv));
     QVERIFY(odwiedzone.contains(okno->Panel()->btnDodaj));
-    // Without the focus the green goes.
-    QVERIFY(!okno->Panel()->btnDodaj->hasFocus());
-    QCOMPARE(zielonych(okno->Panel()->btnDodaj), 0);
+    // Each shows more green with the focus than without (a picture on a
+    // button may be green itself).
+    QStringList bez; // focused controls that show nothing
+    for (qsizetype i = 0; i < odwiedzone.size(); ++i) {
+        QWidget* w = odwiedzone[i];
+        odwiedzone[i == 0 ? 1 : 0]->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!w->hasFocus());
+        if (zFokusem[i] - zielonych(w) < 20)
+            bez << QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+    }
+    QVERIFY2(bez.isEmpty(), qPrintable(bez.join(", ")));
 }
 
 TENVIK_TEST_MAIN(TestX11Okno)
