@@ -38,7 +38,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     auto* gora = new QHBoxLayout;
     gora->setSpacing(6);
     uklad->addLayout(gora);
-    gora->addWidget(FMemo, 3);
+    gora->addWidget(FMemo, 3, Qt::AlignTop);
     auto* progi = new QVBoxLayout;
     progi->setSpacing(2);
     gora->addLayout(progi, 2);
@@ -78,7 +78,8 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lstProgiStazu->setTextElideMode(Qt::ElideNone);
     lblProgiStazu->setBuddy(lstProgiStazu);
     progi->addWidget(lblProgiStazu);
-    progi->addWidget(lstProgiStazu, 1);
+    progi->addWidget(lstProgiStazu);
+    progi->addStretch(1);
 
     uklad->addLayout(dzien);
     uklad->addWidget(lblRocznicowo);
@@ -146,8 +147,8 @@ void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rod
     // Every threshold whole: as many lines as there are thresholds.
     const int ramka = 2 * lstProgiStazu->frameWidth();
     if (lstProgiStazu->count() > 0) {
-        lstProgiStazu->setMinimumHeight(lstProgiStazu->count() * lstProgiStazu->sizeHintForRow(0) +
-                                        ramka);
+        lstProgiStazu->setFixedHeight(lstProgiStazu->count() * lstProgiStazu->sizeHintForRow(0) +
+                                      ramka);
         lstProgiStazu->setMinimumWidth(lstProgiStazu->sizeHintForColumn(0) + ramka + 4);
     }
     Przelicz();

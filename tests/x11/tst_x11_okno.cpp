@@ -1,6 +1,7 @@
 // The main window's keyboard under a real X server, keys and clicks sent
 // through it: "Plik" / Ctrl+S and Ctrl+O, and a period opened for "Zmień..."
-// by Enter, F2 or a double-click, and the focus visible wherever Tab goes.
+// by Enter, F2 or a double-click, the focus visible wherever Tab goes, and the
+// summary tab readable at the window's designed size.
 #include "AppConsts.h"
 #include "EdytorTest.h"
 #include "EdytujDaty.h"
@@ -10,14 +11,20 @@
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
 #include "MyApplication.h"
+#include "PanelStazu.h"
 #include "Program.h"
 #include "PrzezSerwerX.h"
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -37,6 +44,7 @@ private slots:
     void saveAndOpenFromTheKeyboard();
     void periodOpensForChange();
     void focusVisibleOnEveryTabStop();
+    void summaryReadableAtDesignedSize();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
@@ -186,6 +194,57 @@ void TestX11Okno::focusVisibleOnEveryTabStop()
             bez << QStringLiteral("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
     }
     QVERIFY2(bez.isEmpty(), qPrintable(bez.join(", ")));
+}
+
+// Five periods, all seven thresholds and the anniversary line: nothing cut,
+// nothing to scroll at 480 x 615; a taller window gives the table the height.
+void TestX11Okno::summaryReadableAtDesignedSize()
+{
+    {
+        TIniFile rekord(FRekord);
+        const QStringList okresy{"15-03-1990", "31-08-1995", "01-09-1995", "30-06-2001",
+                                 "01-07-2001", "14-02-2008", "01-03-2008", "31-12-2015",
+                                 "01-02-2016", "30-11-2024"};
+        for (int i = 0; i < 5; ++i)
+            rekord.WriteString("Main", QStringLiteral("Main%1").arg(i),
+                               QStringLiteral("%1;%2;0")
+                                   .arg(*Daty::Parsuj(okresy[2 * i]))
+                                   .arg(*Daty::Parsuj(okresy[2 * i + 1])));
+    }
+    auto okno = Start();
+    QVERIFY(okno);
+    QCOMPARE(okno->size(), QSize(480, 615));
+    QTabBar* zakladki = okno->pgcMain->tabBar();
+    Kliknij(zakladki, zakladki->tabRect(1).center());
+    QTRY_COMPARE(okno->pgcMain->currentWidget(), okno->tsPodsumowanie);
+    TPanelStazu* panel = okno->pnlStazu;
+    QTRY_VERIFY(panel->isVisible());
+    QVERIFY(panel->lblRocznicowo->isVisible());
+
+    const auto calyWidoczny = [](QAbstractScrollArea* w, const QRect& r) {
+        return w->viewport()->rect().contains(r);
+    };
+    QTableWidget* tabela = panel->tblOkresy;
+    QCOMPARE(tabela->rowCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(calyWidoczny(tabela, tabela->visualRect(tabela->model()->index(i, 0))),
+                 qPrintable(QString("row %1").arg(i)));
+    QCOMPARE(tabela->verticalScrollBar()->maximum(), 0);
+    QListWidget* progi = panel->lstProgiStazu;
+    QCOMPARE(progi->count(), 7);
+    for (int i = 0; i < 7; ++i)
+        QVERIFY2(calyWidoczny(progi, progi->visualItemRect(progi->item(i))),
+                 qPrintable(progi->item(i)->text()));
+    QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{okno->btnDrukuj, panel->edtStanNaDzien,
+                                                      panel->lblRocznicowo, tabela, progi})
+        QVERIFY2(okno->tsPodsumowanie->rect().contains(
+                     QRect(w->mapTo(okno->tsPodsumowanie, QPoint(0, 0)), w->size())),
+                 qPrintable(w->objectName()));
+
+    const int wysokosc = tabela->height();
+    okno->resize(480, 715);
+    QTRY_VERIFY(tabela->height() >= wysokosc + 90);
 }
 
 TENVIK_TEST_MAIN(TestX11Okno)
