@@ -163,6 +163,16 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
 
     mm1 = new QMenuBar(ClientArea());
     QMenu* plik = mm1->addMenu(QStringLiteral("Plik"));
+    // The keyboard's way to the two buttons beside the fields.
+    mniZapisz = plik->addAction(QStringLiteral("Zapisz do pliku..."), this,
+                                &TfrmMainTenvik2k::btnZapiszClick);
+    mniZapisz->setObjectName(QStringLiteral("mniZapisz"));
+    mniZapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mniWczytaj =
+        plik->addAction(QStringLiteral("Wczytaj z pliku..."), this, &TfrmMainTenvik2k::btn1Click);
+    mniWczytaj->setObjectName(QStringLiteral("mniWczytaj"));
+    mniWczytaj->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    plik->addSeparator();
     plik->addAction(QStringLiteral("Ustawienia..."), this, &TfrmMainTenvik2k::mniUstawienia1Click);
     plik->addSeparator();
     plik->addAction(QStringLiteral("Zamknij"), this, &TfrmMainTenvik2k::mniZamknij1Click);
@@ -254,11 +264,10 @@ void TfrmMainTenvik2k::ZbudujPodsumowanie()
     btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
     connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
-    ukladPodsumowania->addWidget(mmoPodsumowanie);
     pnlStazu = new TPanelStazu(mmoPodsumowanie);
     pnlStazu->setObjectName(QStringLiteral("pnlStazu"));
+    pnlStazu->DodajPrzycisk(btnDrukuj);
     ukladPodsumowania->addWidget(pnlStazu, 1);
-    ukladPodsumowania->addWidget(btnDrukuj, 0, Qt::AlignRight);
     // At once, not on the next pass of the event loop, as a layout would.
     for (QWidget* w : {static_cast<QWidget*>(mmoPodsumowanie), static_cast<QWidget*>(pnlStazu),
                        static_cast<QWidget*>(btnDrukuj)})
@@ -280,7 +289,10 @@ void TfrmMainTenvik2k::FormCreate()
     RodzajeOkresow::UstawConfIni(ConfIni);
 
     frmSwiadectwa = TfrmLista::CreateFrm(nullptr, true);
-    TfrmLista::PlikEdytowanyHook = [this] { PlikEdytowany = true; };
+    TfrmLista::PlikEdytowanyHook = [this] {
+        PlikEdytowany = true;
+        OdswiezWidok();
+    };
     TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
 
     ParseParam();
@@ -311,8 +323,13 @@ void TfrmMainTenvik2k::FormCreate()
     connect(pgcMain, &QTabWidget::currentChanged, this, &TfrmMainTenvik2k::pgcMainChange,
             Qt::UniqueConnection);
 
+    // A record named on the command line is named under the tabs too.
+    if (!PlikPierwotny)
+        lblNazwaPliku->setText(
+            QDir::toNativeSeparators(QFileInfo(CurrFileDataName()).absoluteFilePath()));
     PokazDaneOsoby(dane);
     ZglosPominiete(pominiete, dane);
+    ZglosOdzyskane();
     tmrPlikEdytowany->start();
 }
 
@@ -369,6 +386,42 @@ void TfrmMainTenvik2k::ZglosPominiete(const TPominiete& Linie, const TDaneOsoby&
     TMyApplication::MessageBox(opis, QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
 }
 
+// A run ended without a question (logout, shutdown) may have kept the record
+// in "Odzyskany_<time>.tvk" beside the scratch file. The next start names such
+// a file once; the names already told are kept in "data.ini".
+void TfrmMainTenvik2k::ZglosOdzyskane()
+{
+    const QString sekcja = QStringLiteral("Odzyskane");
+    const QDir folder(APPDATA_PATH);
+    QStringList nowe;
+    for (const QString& plik :
+         folder.entryList({QStringLiteral("Odzyskany_*.tvk")}, QDir::Files, QDir::Name)) {
+        if (!ConfIni->ReadBool(sekcja, plik, false))
+            nowe << plik;
+    }
+    if (nowe.isEmpty())
+        return;
+    QStringList sciezki;
+    for (const QString& plik : nowe)
+        sciezki << QDir::toNativeSeparators(folder.absoluteFilePath(plik));
+    try {
+        for (const QString& plik : nowe)
+            ConfIni->WriteBool(sekcja, plik, true);
+    } catch (const EIniError&) {
+        // Not remembered: the file is named again at the next start.
+    }
+    const QString tekst =
+        nowe.size() == 1
+            ? QStringLiteral("Program został ostatnio zamknięty bez pytania o zapis (wylogowanie "
+                             "lub zamknięcie systemu). Wpisane wtedy dane zachowano w pliku:"
+                             "\r\n\r\n%1\r\n\r\nMożesz go otworzyć przyciskiem „Wczytaj z pliku”.")
+            : QStringLiteral("Program został ostatnio zamknięty bez pytania o zapis (wylogowanie "
+                             "lub zamknięcie systemu). Wpisane wtedy dane zachowano w plikach:"
+                             "\r\n\r\n%1\r\n\r\nMożesz je otworzyć przyciskiem „Wczytaj z pliku”.");
+    TMyApplication::MessageBox(tekst.arg(sciezki.join(QStringLiteral("\r\n"))),
+                               QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
+}
+
 bool TfrmMainTenvik2k::NaBrudnopisie() const
 {
     return CurrFileDataName() == TPlikRekordu::PlikTymczasowy();
@@ -408,6 +461,7 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
         if (skutek.WyczyscPlikPierwotny)
             PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
+        OdswiezWidok();
         ZglosPominiete(skutek.Pominiete, dane);
         return true;
     } catch (const EIniError& e) {
@@ -495,17 +549,27 @@ void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
 
 void TfrmMainTenvik2k::pgcMainChange()
 {
-    if (pgcMain->currentWidget() == tsOsCzasu) {
-        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
-        return;
-    }
-    if (pgcMain->currentWidget() != tsPodsumowanie) {
+    if (pgcMain->currentWidget() == tsStazOgolny) {
         frmSwiadectwa->medtOd->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // The nine lines (as of the day chosen on the tab), thresholds and table.
-    ZbudujPodsumowanie();
-    pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
+    if (pgcMain->currentWidget() == tsPodsumowanie)
+        ZbudujPodsumowanie();
+    OdswiezWidok();
+}
+
+// The summary (the nine lines as of the day chosen on the tab, thresholds and
+// table) or the timeline, whichever is showing, drawn anew from the record:
+// on entering its tab and whenever the record changes under it (a load, an
+// edit, new settings). A hidden one is drawn when its tab is entered.
+void TfrmMainTenvik2k::OdswiezWidok()
+{
+    if (!pgcMain || !frmSwiadectwa || !ConfIni)
+        return;
+    if (pgcMain->currentWidget() == tsOsCzasu)
+        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
+    else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu)
+        pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
 }
 
 void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()
@@ -538,8 +602,10 @@ void TfrmMainTenvik2k::mniStronaproduktu1Click()
 void TfrmMainTenvik2k::mniUstawienia1Click()
 {
     auto* dlg = new TfrmUstawienia(*ConfIni);
-    if (dlg->exec() == mrOk)
+    if (dlg->exec() == mrOk) {
         TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
+        OdswiezWidok();
+    }
     delete dlg;
 }
 
@@ -653,10 +719,11 @@ void TfrmMainTenvik2k::btnDrukujClick()
     iSubOkresyKursor = 0;
     TRaportStazu& dane = RaportStazu();
     dane.Osoba = DaneOsoby();
-    // Kind names as the settings hold them now; the totals are those of the
-    // last summary (printing never recomputes them).
+    // Kind names as the settings hold them now; the totals and the day are
+    // those of the summary on screen (printing never recomputes them).
     dane.Rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
-    dane.Staz = StazRekordu(Okresy());
+    dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
+    dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
     Raport::TRaportPrzygotowany raport;
     QString blad;
     if (!PrzygotujRaportStazu(PlikSzablonuRaportu(), dane, raport, blad)) {

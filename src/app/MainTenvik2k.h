@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -75,6 +76,8 @@ public:
 
     // Controls, named as the handlers refer to them.
     QMenuBar* mm1 = nullptr;
+    QAction* mniZapisz = nullptr;  // "Plik" / "Zapisz do pliku..." (Ctrl+S)
+    QAction* mniWczytaj = nullptr; // "Plik" / "Wczytaj z pliku..." (Ctrl+O)
     QLineEdit* edtImie = nullptr;
     QLineEdit* edtNazwisko = nullptr;
     QLineEdit* edtPesel = nullptr;
@@ -128,10 +131,12 @@ protected:
 private:
     void ZbudujKontrolki();
     void ZbudujPodsumowanie();
+    void OdswiezWidok();
     void PokazDaneOsoby(const TDaneOsoby& Dane);
     void PokazBlad(const QString& Tekst);
     // Tells the user what loading the current file left out, if anything.
     void ZglosPominiete(const TPominiete& Linie, const TDaneOsoby& Wczytane);
+    void ZglosOdzyskane();
     bool NaBrudnopisie() const; // the scratch file is the current file
     bool CosWpisano() const;    // the record shown holds anything
     bool ZapiszAwaryjnie();

@@ -29,10 +29,22 @@ QTableWidgetItem* Komorka(const QString& tekst, bool liczba)
 
 TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent), FMemo(Memo)
 {
+    // At the window's designed size everything shows without scrolling: the
+    // nine lines with the thresholds beside them, the day's row, then the
+    // per-period table, which takes whatever height the window gives.
     auto* uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(4);
+    auto* gora = new QHBoxLayout;
+    gora->setSpacing(6);
+    uklad->addLayout(gora);
+    gora->addWidget(FMemo, 3, Qt::AlignTop);
+    auto* progi = new QVBoxLayout;
+    progi->setSpacing(2);
+    gora->addLayout(progi, 2);
 
     auto* dzien = new QHBoxLayout;
+    FWierszDnia = dzien;
     lblStanNaDzien = new QLabel(QStringLiteral("Stan na dzień:"));
     edtStanNaDzien = new TMaskEdit;
     edtStanNaDzien->setObjectName(QStringLiteral("edtStanNaDzien"));
@@ -44,7 +56,6 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     dzien->addWidget(lblStanNaDzien);
     dzien->addWidget(edtStanNaDzien);
     dzien->addStretch(1);
-    uklad->addLayout(dzien);
 
     lblRocznicowo = new QLabel;
     lblRocznicowo->setObjectName(QStringLiteral("lblRocznicowo"));
@@ -52,7 +63,6 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
         "Inny sposób liczenia: pełne miesiące od rocznic dnia poprzedzającego początek okresu."));
     lblRocznicowo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblRocznicowo->hide();
-    uklad->addWidget(lblRocznicowo);
 
     lblProgiStazu = new QLabel(QStringLiteral("Progi stażu:"));
     lstProgiStazu = new QListWidget;
@@ -60,17 +70,19 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lstProgiStazu->setToolTip(QStringLiteral(
         "10 lat: urlop 26 dni; 20 do 45 lat: nagrody jubileuszowe. „(prognoza)”: jeśli ostatni "
         "okres trwa dalej."));
-    // Side by side, wrapping, so seven thresholds take a few lines only.
-    lstProgiStazu->setFlow(QListView::LeftToRight);
-    lstProgiStazu->setWrapping(true);
-    lstProgiStazu->setResizeMode(QListView::Adjust);
-    lstProgiStazu->setSpacing(2);
+    // One threshold a line, all seven at once beside the nine lines.
     lstProgiStazu->setSelectionMode(QAbstractItemView::NoSelection);
     lstProgiStazu->setFocusPolicy(Qt::NoFocus);
-    lstProgiStazu->setMaximumHeight(4 * lstProgiStazu->fontMetrics().height() + 16);
+    lstProgiStazu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstProgiStazu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstProgiStazu->setTextElideMode(Qt::ElideNone);
     lblProgiStazu->setBuddy(lstProgiStazu);
-    uklad->addWidget(lblProgiStazu);
-    uklad->addWidget(lstProgiStazu);
+    progi->addWidget(lblProgiStazu);
+    progi->addWidget(lstProgiStazu);
+    progi->addStretch(1);
+
+    uklad->addLayout(dzien);
+    uklad->addWidget(lblRocznicowo);
 
     tblOkresy = new QTableWidget(0, 6);
     tblOkresy->setObjectName(QStringLiteral("tblOkresy"));
@@ -100,12 +112,21 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     connect(edtStanNaDzien, &QLineEdit::textChanged, this, &TPanelStazu::edtStanNaDzienChange);
 }
 
+void TPanelStazu::DodajPrzycisk(QWidget* Przycisk)
+{
+    FWierszDnia->addWidget(Przycisk);
+}
+
 void TPanelStazu::DopasujMemo()
 {
     // The nine lines whole, without a scroll bar; the table takes the rest.
     const QFontMetrics fm(FMemo->font());
     const int margines = int(FMemo->document()->documentMargin());
     FMemo->setFixedHeight(9 * fm.lineSpacing() + 2 * margines + 2 * FMemo->frameWidth() + 4);
+    FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // As wide as its longest figures line, so that none is cut.
+    FMemo->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Lat: 00 Miesięcy: 00 Dni: 00")) +
+                           2 * margines + 2 * FMemo->frameWidth() + 8);
 }
 
 void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje)
@@ -122,6 +143,13 @@ void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rod
         if (p.Prognoza)
             pozycja->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
         lstProgiStazu->addItem(pozycja);
+    }
+    // Every threshold whole: as many lines as there are thresholds.
+    const int ramka = 2 * lstProgiStazu->frameWidth();
+    if (lstProgiStazu->count() > 0) {
+        lstProgiStazu->setFixedHeight(lstProgiStazu->count() * lstProgiStazu->sizeHintForRow(0) +
+                                      ramka);
+        lstProgiStazu->setMinimumWidth(lstProgiStazu->sizeHintForColumn(0) + ramka + 4);
     }
     Przelicz();
 }
@@ -145,8 +173,8 @@ void TPanelStazu::Przelicz()
 {
     if (!FOkresy)
         return;
-    const TStazRekordu staz =
-        StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
+    FStaz = StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
+    const TStazRekordu& staz = FStaz;
     FMemo->setPlainText(
         TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC).join(u'\n'));
 

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "Daty.h"
+#include "Podsumowanie.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QWidget>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -20,7 +22,8 @@ class TPanelStazu : public QWidget
     Q_OBJECT
 
 public:
-    // The panel writes the summary's nine lines into Memo (not owned).
+    // The panel writes the summary's nine lines into Memo and lays it out
+    // among its own controls.
     explicit TPanelStazu(QPlainTextEdit* Memo, QWidget* parent = nullptr);
 
     // Recomputes everything for the collection (kept for later changes of the
@@ -30,6 +33,10 @@ public:
     // The day typed in "Stan na dzień"; nothing when the field is empty or
     // holds no valid date.
     std::optional<TDzien> StanNaDzien() const { return FStanNaDzien; }
+    // Puts a button ("Drukuj") at the end of the day's row.
+    void DodajPrzycisk(QWidget* Przycisk);
+    // The totals the nine lines show (as of that day).
+    const TStazRekordu& Staz() const { return FStaz; }
 
     QLabel* lblStanNaDzien = nullptr;
     TMaskEdit* edtStanNaDzien = nullptr;
@@ -44,7 +51,9 @@ private:
     void DopasujMemo();
 
     QPlainTextEdit* FMemo;
+    QHBoxLayout* FWierszDnia = nullptr;
     TOkresyCzasowe* FOkresy = nullptr;
     TUstawieniaRodzajow FRodzaje;
     std::optional<TDzien> FStanNaDzien;
+    TStazRekordu FStaz;
 };

@@ -4,6 +4,7 @@
 #include "Daty.h"
 #include "OkresyCzasowe.h"
 #include "PlikObokProgramu.h"
+#include "RekordStazu.h"
 #include "SzablonRaportu.h"
 #include "UkladRaportu.h"
 
@@ -11,8 +12,20 @@
 #include <cstdio>
 
 TRaportStazu::TRaportStazu(const TOkresyCzasowe& Okresy, int& iOkresyKursor, int& iSubOkresyKursor)
-    : FOkresy(Okresy), FOkresyKursor(iOkresyKursor), FSubOkresyKursor(iSubOkresyKursor)
+    : FZrodlo(Okresy), FOkresy(&Okresy), FOkresyKursor(iOkresyKursor),
+      FSubOkresyKursor(iSubOkresyKursor)
 {
+}
+
+TRaportStazu::~TRaportStazu() = default;
+
+void TRaportStazu::UstawStanNaDzien(std::optional<TDzien> Dzien)
+{
+    FStanNaDzien = Dzien;
+    FNaDzien = Dzien ? RekordStazu::KopiaNaDzien(FZrodlo, *Dzien) : nullptr;
+    FOkresy = FNaDzien ? FNaDzien.get() : &FZrodlo;
+    FOkresyKursor = 0;
+    FSubOkresyKursor = 0;
 }
 
 void TRaportStazu::frxsrdtstOkresyFirst()
@@ -23,7 +36,7 @@ void TRaportStazu::frxsrdtstOkresyFirst()
 
 void TRaportStazu::frxsrdtstOkresyNext()
 {
-    if (FOkresyKursor < FOkresy.Count()) {
+    if (FOkresyKursor < FOkresy->Count()) {
         ++FOkresyKursor;
         FSubOkresyKursor = 0;
     }
@@ -39,14 +52,14 @@ void TRaportStazu::frxsrdtstOkresyPrior()
 
 bool TRaportStazu::frxsrdtstOkresyCheckEOF() const
 {
-    return FOkresyKursor == FOkresy.Count();
+    return FOkresyKursor == FOkresy->Count();
 }
 
 const TOkresyCzasowe* TRaportStazu::Podokresy() const
 {
-    if (FOkresyKursor < 0 || FOkresyKursor >= FOkresy.Count())
+    if (FOkresyKursor < 0 || FOkresyKursor >= FOkresy->Count())
         return nullptr;
-    return FOkresy.PodajOkresCzasowy(FOkresyKursor);
+    return FOkresy->PodajOkresCzasowy(FOkresyKursor);
 }
 
 void TRaportStazu::frxsrdtstSubOkresyFirst()
@@ -105,6 +118,7 @@ enum class TZmienna
     RodzajCLat,
     RodzajCMiesiecy,
     RodzajCDni,
+    StanNaDzien,
 };
 
 const QHash<QString, TZmienna>& Zmienne()
@@ -138,6 +152,7 @@ const QHash<QString, TZmienna>& Zmienne()
         {QStringLiteral("RodzajCLat"), TZmienna::RodzajCLat},
         {QStringLiteral("RodzajCMiesiecy"), TZmienna::RodzajCMiesiecy},
         {QStringLiteral("RodzajCDni"), TZmienna::RodzajCDni},
+        {QStringLiteral("StanNaDzien"), TZmienna::StanNaDzien},
     };
     return h;
 }
@@ -149,13 +164,13 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
     const auto it = Zmienne().constFind(VarName);
     if (it == Zmienne().cend())
         return std::nullopt;
-    const bool jestOkres = FOkresyKursor >= 0 && FOkresyKursor < FOkresy.Count();
+    const bool jestOkres = FOkresyKursor >= 0 && FOkresyKursor < FOkresy->Count();
     const TOkresyCzasowe* pod = Podokresy();
     const bool jestPodokres = pod && FSubOkresyKursor >= 0 && FSubOkresyKursor < pod->Count();
     const auto liczby = [&] {
         TDateTime od, doo;
         std::uint8_t typ;
-        FOkresy.PodajZakres(FOkresyKursor, od, doo, typ);
+        FOkresy->PodajZakres(FOkresyKursor, od, doo, typ);
         return LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
     };
     const auto tekst = [](int n) { return QVariant(QString::number(n)); };
@@ -167,9 +182,9 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
     case TZmienna::Identyfikator:
         return QVariant(Osoba.Identyf);
     case TZmienna::OkresDataOd:
-        return jestOkres ? QVariant(FOkresy.PodajDateOdStr(FOkresyKursor)) : QVariant();
+        return jestOkres ? QVariant(FOkresy->PodajDateOdStr(FOkresyKursor)) : QVariant();
     case TZmienna::OkresDataDo:
-        return jestOkres ? QVariant(FOkresy.PodajDateDoStr(FOkresyKursor)) : QVariant();
+        return jestOkres ? QVariant(FOkresy->PodajDateDoStr(FOkresyKursor)) : QVariant();
     case TZmienna::Lat:
         return jestOkres ? tekst(liczby().Lat) : QVariant();
     case TZmienna::Miesiecy:
@@ -220,6 +235,13 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
         return QVariant(Staz.C.Miesiecy);
     case TZmienna::RodzajCDni:
         return QVariant(Staz.C.Dni);
+    case TZmienna::StanNaDzien:
+        // Without a day the totals are those of the record's last day.
+        if (FStanNaDzien)
+            return QVariant(Daty::Formatuj(*FStanNaDzien));
+        if (FOkresy->Count() == 0)
+            return QVariant(QString());
+        return QVariant(FOkresy->PodajDateDoStr(FOkresy->Count() - 1));
     }
     return std::nullopt;
 }

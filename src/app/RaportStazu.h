@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 class TOkresyCzasowe;
@@ -23,6 +24,12 @@ public:
     // The cursors are the caller's (the main window's fields); the collection
     // must outlive this object.
     TRaportStazu(const TOkresyCzasowe& Okresy, int& iOkresyKursor, int& iSubOkresyKursor);
+    ~TRaportStazu();
+
+    // The day the report is as of ("Stan na dzień"): with a day the data
+    // sources walk the periods cut at it (as the summary cuts them), without
+    // one the whole record. Staz must hold the totals of the same day.
+    void UstawStanNaDzien(std::optional<TDzien> Dzien);
 
     // What the variables show besides the periods: the person, the kind names
     // as the settings hold them now, and the totals of the last computation.
@@ -50,7 +57,10 @@ public:
 private:
     const TOkresyCzasowe* Podokresy() const;
 
-    const TOkresyCzasowe& FOkresy;
+    const TOkresyCzasowe& FZrodlo;
+    std::unique_ptr<TOkresyCzasowe> FNaDzien; // the record cut at the day
+    const TOkresyCzasowe* FOkresy;            // what the data sources walk
+    std::optional<TDzien> FStanNaDzien;
     int& FOkresyKursor;
     int& FSubOkresyKursor;
 };

@@ -1,6 +1,7 @@
 // The program's blue look, drawn by a style of its own over Fusion.
 #include "StylProgramu.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -75,6 +76,24 @@ bool PoleTekstowe(const QWidget* w)
 bool ObszarTekstu(const QWidget* w)
 {
     return qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+// A list, tree or table: its frame shows the focus as a field's does.
+bool Lista(const QWidget* w)
+{
+    return qobject_cast<const QAbstractItemView*>(w);
+}
+
+// The focus frame of a button or a tab: the green of a focused field, inside
+// the control's own outline.
+void RysujFokus(QPainter* p, const QRectF& r, qreal promien)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(QPen(kFokus, 2));
+    p->setBrush(Qt::NoBrush);
+    p->drawRoundedRect(r, promien, promien);
+    p->restore();
 }
 
 // Sets a colour of a widget's palette unless the widget chose its own.
@@ -153,13 +172,13 @@ void TStylProgramu::polish(QWidget* w)
     }
     if (paleta != przed || paleta.resolveMask() != przed.resolveMask())
         w->setPalette(paleta);
-    if (ObszarTekstu(w))
+    if (ObszarTekstu(w) || Lista(w))
         w->installEventFilter(this);
 }
 
 void TStylProgramu::unpolish(QWidget* w)
 {
-    if (ObszarTekstu(w))
+    if (ObszarTekstu(w) || Lista(w))
         w->removeEventFilter(this);
     QProxyStyle::unpolish(w);
 }
@@ -171,6 +190,10 @@ bool TStylProgramu::eventFilter(QObject* o, QEvent* e)
     if (e->type() != QEvent::FocusIn && e->type() != QEvent::FocusOut)
         return QProxyStyle::eventFilter(o, e);
     auto* w = qobject_cast<QWidget*>(o);
+    if (w != nullptr && Lista(w)) {
+        w->update(); // the frame shows the focus
+        return QProxyStyle::eventFilter(o, e);
+    }
     if (w == nullptr || !ObszarTekstu(w))
         return QProxyStyle::eventFilter(o, e);
     const QVariant przed = w->property(kPaletaPrzedFokusem);
@@ -214,6 +237,8 @@ void TStylProgramu::RysujPrzycisk(const QStyleOption* opt, QPainter* p) const
     p->setBrush(tlo);
     p->drawRoundedRect(r, 3, 3);
     p->restore();
+    if (wlaczony && (opt->state & State_HasFocus))
+        RysujFokus(p, r.adjusted(1, 1, -1, -1), 2.5);
 }
 
 // A text field: its ground, then a thin blue frame, or a thick green one
@@ -260,8 +285,25 @@ void TStylProgramu::drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, 
         break;
     case PE_FrameLineEdit:
         return; // drawn with the panel
+    case PE_FrameFocusRect: {
+        // Buttons and tabs show the focus with a frame of their own, a list
+        // with its frame and a dotted mark on the current row; anything else
+        // (a check box's caption) with a thin green outline.
+        if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QToolButton*>(w) ||
+            qobject_cast<const QTabBar*>(w))
+            return;
+        const bool lista = Lista(w);
+        if (lista && !w->hasFocus())
+            return;
+        p->save();
+        p->setPen(QPen(kFokus, 1, lista ? Qt::DotLine : Qt::SolidLine));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(QRectF(opt->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+        p->restore();
+        return;
+    }
     case PE_Frame:
-        if (ObszarTekstu(w)) {
+        if (ObszarTekstu(w) || Lista(w)) {
             QStyleOption kopia(*opt);
             kopia.state.setFlag(State_HasFocus, w->hasFocus());
             RysujPole(&kopia, p, opt->rect, 2);
@@ -369,6 +411,8 @@ void TStylProgramu::drawControl(ControlElement ce, const QStyleOption* opt, QPai
             proxy()->drawItemText(p, r, Qt::AlignCenter | Qt::TextShowMnemonic, opt->palette,
                                   opt->state & State_Enabled, tab->text, QPalette::WindowText);
             p->restore();
+            if ((opt->state & State_HasFocus) && (opt->state & State_Enabled))
+                RysujFokus(p, QRectF(r).adjusted(3, 2, -3, -2), 2);
             return;
         }
         break;
@@ -388,6 +432,16 @@ void TStylProgramu::drawComplexControl(ComplexControl cc, const QStyleOptionComp
             QStyleOptionToolButton kopia(*narzedzie);
             kopia.state &= ~State_AutoRaise;
             kopia.state |= State_Raised;
+            // The calendar's month and year buttons ask for the highlighted
+            // (white) text of a flat button on its bar; on the face they get
+            // the dark text of every button.
+            if (w && w->parentWidget() &&
+                w->parentWidget()->objectName() == QLatin1String("qt_calendar_navigationbar"))
+                kopia.palette.setColor(
+                    QPalette::ButtonText,
+                    (opt->state & State_Enabled)
+                        ? kTekstPrzycisku
+                        : opt->palette.color(QPalette::Disabled, QPalette::ButtonText));
             QProxyStyle::drawComplexControl(cc, &kopia, p, w);
             return;
         }

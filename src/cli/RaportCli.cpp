@@ -10,6 +10,7 @@
 #include "Podsumowanie.h"
 #include "RaportStazu.h"
 #include "RtfRaportu.h"
+#include "StanStazu.h"
 #include "SystemFolder.h"
 #include "UstawieniaRodzajow.h"
 
@@ -23,8 +24,8 @@ QString Uzycie()
 {
     return QStringLiteral(
         "Użycie:\n"
-        "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
-        "[--config PLIK]\n");
+        "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--as-of DD-MM-RRRR] "
+        "[--template SZABLON] [--config PLIK]\n");
 }
 
 QString Pomoc()
@@ -37,6 +38,8 @@ QString Pomoc()
                "  --pdf WYNIK            Zapisuje raport jako PDF (istniejący plik jest\n"
                "                         zastępowany).\n"
                "  --rtf WYNIK            Zapisuje raport jako RTF.\n"
+               "  --as-of DD-MM-RRRR     Stan na podany dzień: okresy ucięte na tym dniu\n"
+               "                         (zaczęte później pominięte) i sumy z tego dnia.\n"
                "  --template SZABLON     Szablon wydruku zamiast „rap.fr3” obok programu.\n"
                "  --config PLIK          Nazwy rodzajów okresów i ich flagi „Niezaliczany”\n"
                "                         z podanego pliku zamiast z „data.ini”.\n"
@@ -51,7 +54,8 @@ bool JestPolecenieRaport(const QStringList& Argumenty)
 {
     for (qsizetype i = 0; i < Argumenty.size(); ++i) {
         const QString& a = Argumenty[i];
-        if (a == u"--config" || a == u"--template" || a == u"--pdf" || a == u"--rtf") {
+        if (a == u"--config" || a == u"--template" || a == u"--pdf" || a == u"--rtf" ||
+            a == u"--as-of") {
             ++i; // the option's value
             continue;
         }
@@ -74,7 +78,7 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
         return 2;
     };
 
-    std::optional<QString> config, szablon, pdf, rtf;
+    std::optional<QString> config, szablon, pdf, rtf, naDzien;
     QStringList pozycyjne;
     bool tylkoPliki = false;
     for (qsizetype i = 0; i < Argumenty.size(); ++i) {
@@ -93,15 +97,23 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
         } else if (a == u"--help" || a == u"-h") {
             Wyjscie.write(Pomoc().toUtf8());
             return 0;
-        } else if (a == u"--config" || a == u"--template" || a == u"--pdf" || a == u"--rtf") {
+        } else if (a.startsWith(u"--as-of=")) {
+            if (naDzien)
+                return bladUzycia(QStringLiteral("opcja --as-of podana dwa razy."));
+            naDzien = a.mid(8);
+        } else if (a == u"--config" || a == u"--template" || a == u"--pdf" || a == u"--rtf" ||
+                   a == u"--as-of") {
             std::optional<QString>& gdzie = a == u"--config"     ? config
                                             : a == u"--template" ? szablon
                                             : a == u"--pdf"      ? pdf
-                                                                 : rtf;
+                                            : a == u"--rtf"      ? rtf
+                                                                 : naDzien;
             if (gdzie)
                 return bladUzycia(QStringLiteral("opcja %1 podana dwa razy.").arg(a));
             if (!wartosc(gdzie, a))
-                return bladUzycia(QStringLiteral("po %1 brakuje nazwy pliku.").arg(a));
+                return bladUzycia(a == u"--as-of"
+                                      ? QStringLiteral("po --as-of brakuje daty.")
+                                      : QStringLiteral("po %1 brakuje nazwy pliku.").arg(a));
         } else {
             return bladUzycia(
                 QStringLiteral("nieznana opcja „%1”.").arg(PlikiCli::NazwaWKomunikacie(a)));
@@ -118,6 +130,14 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     const QString wynik = pdf ? *pdf : *rtf;
     if (wynik.isEmpty())
         return bladUzycia(QStringLiteral("pusta nazwa pliku wyniku."));
+    std::optional<TDzien> stanNaDzien;
+    if (naDzien) {
+        stanNaDzien = Daty::Parsuj(*naDzien);
+        if (!stanNaDzien) {
+            return bladUzycia(QStringLiteral("błędna data „%1” po --as-of (oczekiwano DD-MM-RRRR).")
+                                  .arg(PlikiCli::NazwaWKomunikacie(*naDzien)));
+        }
+    }
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         blad(QStringLiteral("polecenie report wymaga obiektu QGuiApplication."));
         return 1;
@@ -166,7 +186,9 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     TRaportStazu dane(okresy, kursor, subKursor);
     dane.Osoba = osoba;
     dane.Rodzaje = rodzaje;
-    dane.Staz = ObliczStaz(okresy); // as the summary tab computes it
+    // As the summary tab computes it, as of the day when one is given.
+    dane.UstawStanNaDzien(stanNaDzien);
+    dane.Staz = StanStazu::Oblicz(okresy, stanNaDzien, TMetodaStazu::msKalendarzowa);
 
     Raport::TRaportPrzygotowany raport;
     QString komunikat;

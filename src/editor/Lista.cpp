@@ -154,6 +154,14 @@ void TfrmLista::ZbudujKontrolki()
     imgWarning->setGeometry(2, 2, 19, 19);
     imgWarning->setToolTip(QStringLiteral("Nieprawidłowe daty!"));
     imgWarning->hide();
+    // The reason in words, steady under the fields while the picture blinks.
+    lblPowod = new QLabel(this);
+    lblPowod->setObjectName(QStringLiteral("lblPowod"));
+    lblPowod->setWordWrap(true);
+    QPalette czerwony = lblPowod->palette();
+    czerwony.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
+    lblPowod->setPalette(czerwony);
+    lblPowod->hide();
 
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
@@ -186,6 +194,7 @@ void TfrmLista::ZbudujKontrolki()
     siatka->addLayout(kolumna, 0, 1);
     siatka->addLayout(daty, 1, 0);
     siatka->addWidget(btnDodaj, 1, 1);
+    siatka->addWidget(lblPowod, 2, 0, 1, 2);
     siatka->setColumnStretch(0, 1);
     siatka->setRowStretch(0, 1);
 
@@ -202,6 +211,31 @@ void TfrmLista::ZbudujKontrolki()
     connect(tv, &QTreeWidget::itemClicked, this, [this] { tv_Click(); });
     connect(tv, &QTreeWidget::itemSelectionChanged, this, [this] { tv_Click(); });
     connect(tv, &QTreeWidget::itemCollapsed, this, &TfrmLista::tv_Collapsing);
+    // Double-click, Enter or F2 on a period opens "Zmień..." for it, as in
+    // other lists; a sub-period node under its period opens nothing.
+    tv->setExpandsOnDoubleClick(false);
+    connect(tv, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* wezel) {
+        if (wezel && !wezel->parent() && btnEdytuj->isEnabled())
+            btnEdytujClick();
+    });
+    tv->installEventFilter(this);
+}
+
+bool TfrmLista::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == tv && event->type() == QEvent::KeyPress) {
+        auto* klawisz = static_cast<QKeyEvent*>(event);
+        const int k = klawisz->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_F2) &&
+            !(klawisz->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Taken here in every case: Enter must not reach a dialog's
+            // default button (the contained-periods window's OK).
+            if (ZaznaczonyOkres() >= 0 && btnEdytuj->isEnabled())
+                btnEdytujClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfrmLista::FormCreate()
@@ -313,13 +347,15 @@ void TfrmLista::btnDodajClick()
     const std::optional<TDzien> od = SprawdzDate(medtOd);
     const std::optional<TDzien> doDnia = SprawdzDate(medtDo);
     if (!od || !doDnia || *od > *doDnia) {
-        UruchomOstrzezenie();
+        UruchomOstrzezenie(!od       ? QStringLiteral("Data „od” nie jest prawidłową datą.")
+                           : !doDnia ? QStringLiteral("Data „do” nie jest prawidłową datą.")
+                                     : QStringLiteral("Data „od” jest późniejsza niż data „do”."));
         medtOd->setFocus(Qt::TabFocusReason);
         return;
     }
     const std::uint8_t typ = FSubOkresy ? 0 : std::uint8_t(icbbStatus->currentIndex() + 1);
     if (FOkresy->DodajDaty(*od, *doDnia, typ) == -1) {
-        UruchomOstrzezenie();
+        UruchomOstrzezenie(PowodOdmowy(*od, *doDnia));
     } else {
         ZatrzymajOstrzezenie();
         OznaczZmiane();
@@ -327,8 +363,38 @@ void TfrmLista::btnDodajClick()
     medtOd->setFocus(Qt::TabFocusReason);
 }
 
-void TfrmLista::UruchomOstrzezenie()
+// Why the collection refused the period: a day shared with an entry, or a
+// day outside the bounds (the employment period of a sub-period list).
+QString TfrmLista::PowodOdmowy(TDzien Od, TDzien Do) const
 {
+    for (int i = 0; i < FOkresy->Count(); ++i) {
+        TDateTime od, doDnia;
+        std::uint8_t typ;
+        FOkresy->PodajZakres(i, od, doDnia, typ);
+        if (Daty::Obetnij(od) <= Do && Daty::Obetnij(doDnia) >= Od)
+            return QStringLiteral("Okres nakłada się na okres %1 – %2.")
+                .arg(Daty::Formatuj(Daty::Obetnij(od)), Daty::Formatuj(Daty::Obetnij(doDnia)));
+    }
+    const TDzien min = Daty::Obetnij(FOkresy->MinDate());
+    const TDzien max = Daty::Obetnij(FOkresy->MaxDate());
+    if (Od < min || Do > max) {
+        if (FOkresy->MinDate() == Daty::DzienMin)
+            return QStringLiteral("Okres wykracza poza dozwolony zakres: do %1.")
+                .arg(Daty::Formatuj(max));
+        if (FOkresy->MaxDate() == Daty::DzienMax)
+            return QStringLiteral("Okres wykracza poza dozwolony zakres: od %1.")
+                .arg(Daty::Formatuj(min));
+        return QStringLiteral("Okres wykracza poza dozwolony zakres %1 – %2.")
+            .arg(Daty::Formatuj(min), Daty::Formatuj(max));
+    }
+    return QStringLiteral("Nieprawidłowe daty!");
+}
+
+void TfrmLista::UruchomOstrzezenie(const QString& Powod)
+{
+    lblPowod->setText(Powod);
+    lblPowod->show();
+    pnlWarning->setToolTip(Powod);
     // Drawn the first time it is needed (for the sharpest screen present;
     // the label scales it down elsewhere), not with every window.
     if (imgWarning->pixmap().isNull())
@@ -342,6 +408,9 @@ void TfrmLista::ZatrzymajOstrzezenie()
 {
     tmr1->stop();
     imgWarning->hide();
+    lblPowod->hide();
+    lblPowod->clear();
+    pnlWarning->setToolTip(QString());
 }
 
 void TfrmLista::tmr1Timer()

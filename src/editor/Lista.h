@@ -52,6 +52,7 @@ public:
     TMaskEdit* medtOd = nullptr;
     QFrame* pnlWarning = nullptr;
     QLabel* imgWarning = nullptr;
+    QLabel* lblPowod = nullptr; // why the last period was refused, while it blinks
     TMaskEdit* medtDo = nullptr;
     QPushButton* btnDodaj = nullptr;
     QList<QIcon> ilIkonki;
@@ -75,6 +76,7 @@ public:
     void tv_Collapsing(QTreeWidgetItem* Node);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
@@ -82,7 +84,8 @@ private:
     void ZbudujKontrolki();
     // Validates a date field as on exit; the date it holds, if it holds one.
     std::optional<TDzien> SprawdzDate(TMaskEdit* pole);
-    void UruchomOstrzezenie();
+    void UruchomOstrzezenie(const QString& Powod);
+    QString PowodOdmowy(TDzien Od, TDzien Do) const;
     void ZatrzymajOstrzezenie();
     void OznaczZmiane();
     // The top-level node selected in the tree and its position, or -1.

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -161,6 +162,21 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     btnPdf->setEnabled(sa);
     btnRtf->setEnabled(sa);
 
+    // Enter acts where it is typed (the page number goes to its page); no
+    // button is the dialog's default, so printing takes the button or Ctrl+P.
+    for (QPushButton* b : {btnDrukuj, btnPdf, btnRtf, btnZamknij}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    btnDrukuj->setToolTip(QStringLiteral("Drukuj (Ctrl+P)"));
+    auto* skrotDrukuj = new QShortcut(QKeySequence::Print, this);
+    connect(skrotDrukuj, &QShortcut::activated, this, [this] {
+        if (btnDrukuj->isEnabled())
+            btnDrukujClick();
+    });
+    spnStrona->setKeyboardTracking(false);
+    spnStrona->installEventFilter(this);
+
     connect(btnDrukuj, &QPushButton::clicked, this, &TfrmPodgladWydruku::btnDrukujClick);
     connect(btnPdf, &QPushButton::clicked, this, &TfrmPodgladWydruku::btnPdfClick);
     connect(btnRtf, &QPushButton::clicked, this, &TfrmPodgladWydruku::btnRtfClick);
@@ -273,6 +289,17 @@ void TfrmPodgladWydruku::Odswiez()
 // The fitted zooms follow the size of the view (known only after layout).
 bool TfrmPodgladWydruku::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the page number shows the typed page and goes no further.
+    if (watched == spnStrona && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            spnStrona->interpretText();
+            if (spnStrona->value() >= 1)
+                UstawStrone(spnStrona->value() - 1);
+            spnStrona->selectAll();
+            return true;
+        }
+    }
     if (sbxStrona && watched == sbxStrona->viewport() && event->type() == QEvent::Resize &&
         FRodzaj != TPowiekszenie::Procent) {
         const double skala = Skala();

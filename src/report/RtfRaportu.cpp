@@ -68,8 +68,9 @@ private:
         FKolejnoscKolorow.append(klucz);
         return n;
     }
-    void Ramka(QByteArray& w, const TElement& e);
-    void Ksztalt(QByteArray& w, const TElement& e);
+    void Ramka(QByteArray& w, const TElement& e, const TElement* Tlo);
+    void Ksztalt(QByteArray& w, const TElement& e, bool BezObrysu);
+    void Kreska(QByteArray& w, QPointF a, QPointF b, const TKolor& Barwa, double Grubosc);
 
     QHash<QString, int> FCzcionki;
     QStringList FKolejnoscCzcionek;
@@ -78,7 +79,62 @@ private:
     int FNumerKsztaltu = 1;
 };
 
-void TPisarz::Ramka(QByteArray& w, const TElement& e)
+// Word processors draw a positioned paragraph (a frame) on an opaque ground
+// over the page's shapes (LibreOffice does), so a line or a fill under a text
+// would vanish behind it. Straight lines are therefore written as frames of
+// their own with a border, after the texts, and a text standing on a fill
+// carries that fill as its own shading.
+bool Prosta(const TElement& e)
+{
+    const QPointF a = e.Obszar.topLeft(), b = e.Obszar.bottomRight();
+    return e.Rodzaj == TElement::Linia && !e.Kolor.Brak && (a.x() == b.x() || a.y() == b.y());
+}
+
+bool ProstokatZObrysem(const TElement& e)
+{
+    return e.Rodzaj == TElement::Prostokat && e.Zaokraglenie <= 0 && !e.Kolor.Brak;
+}
+
+// The topmost fill placed before a text that covers the middle of its box.
+const TElement* TloTekstu(const QList<TElement>& Elementy, qsizetype Tekst)
+{
+    const QPointF srodek = Elementy[Tekst].Obszar.center();
+    for (qsizetype i = Tekst - 1; i >= 0; --i) {
+        const TElement& e = Elementy[i];
+        if (e.Rodzaj == TElement::Prostokat && !e.Wypelnienie.Brak &&
+            e.Obszar.normalized().contains(srodek))
+            return &e;
+    }
+    return nullptr;
+}
+
+void TPisarz::Kreska(QByteArray& w, QPointF a, QPointF b, const TKolor& Barwa, double Grubosc)
+{
+    const bool pozioma = a.y() == b.y();
+    const int grubosc = std::clamp(Tw(Grubosc), 1, 75); // \brdrw allows 75 twips at most
+    // One line of exactly the frame's height, its border along the line.
+    int x, y, szer, wys;
+    if (pozioma) {
+        x = Tw(std::min(a.x(), b.x()));
+        szer = std::max(1, Tw(std::abs(b.x() - a.x())));
+        wys = 15;
+        y = Tw(a.y()) - wys;
+    } else {
+        x = Tw(a.x());
+        y = Tw(std::min(a.y(), b.y()));
+        szer = 15;
+        wys = std::max(1, Tw(std::abs(b.y() - a.y())));
+    }
+    w += "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(x) + "\\posy" +
+         QByteArray::number(y) + "\\absw" + QByteArray::number(szer) + "\\absh-" +
+         QByteArray::number(wys) +
+         "\\nowrap\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0\\li0\\ri0\\sb0\\sa0\\sl-" +
+         QByteArray::number(wys) + "\\slmult0" + (pozioma ? "\\brdrb" : "\\brdrl") +
+         "\\brdrs\\brdrw" + QByteArray::number(grubosc) + "\\brsp0\\brdrcf" +
+         QByteArray::number(Kolor(Barwa)) + "\\fs2 \\par\n";
+}
+
+void TPisarz::Ramka(QByteArray& w, const TElement& e, const TElement* Tlo)
 {
     if (e.Wiersze.isEmpty())
         return;
@@ -87,14 +143,18 @@ void TPisarz::Ramka(QByteArray& w, const TElement& e)
     const double gora = std::clamp(e.Wiersze.front().Poczatek.y() - c.Wysokosc * 0.93,
                                    e.Obszar.top(), std::max(e.Obszar.top(), e.Obszar.bottom() - 1));
     const double wysokosc = std::max(1.0, e.Obszar.bottom() - gora);
-    double lewo = e.Obszar.left(), prawo = e.Obszar.right();
+    // The memo's inner padding lies outside the frame, so that the opaque
+    // frame leaves no white strip on a filled cell.
     const double wciecie = std::min(2.0, e.Obszar.width() / 4);
+    const double lewo = e.Obszar.left() + wciecie, prawo = e.Obszar.right() - wciecie;
     w += "\\pard\\plain\\pvpg\\phpg\\posx" + QByteArray::number(Tw(lewo)) + "\\posy" +
          QByteArray::number(Tw(gora)) + "\\absw" +
          QByteArray::number(std::max(1, Tw(prawo - lewo))) + "\\absh-" +
          QByteArray::number(std::max(1, Tw(wysokosc))) +
          "\\nowrap\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0";
-    w += "\\li" + QByteArray::number(Tw(wciecie)) + "\\ri" + QByteArray::number(Tw(wciecie));
+    w += "\\li0\\ri0";
+    if (Tlo)
+        w += "\\shading0\\cbpat" + QByteArray::number(Kolor(Tlo->Wypelnienie));
     switch (e.WyrownanieH) {
     case TWyrownanieH::Prawo:
         w += "\\qr";
@@ -124,7 +184,7 @@ void TPisarz::Ramka(QByteArray& w, const TElement& e)
     w += "\\par\n";
 }
 
-void TPisarz::Ksztalt(QByteArray& w, const TElement& e)
+void TPisarz::Ksztalt(QByteArray& w, const TElement& e, bool BezObrysu)
 {
     const QRectF r = e.Obszar.normalized();
     int typ = 1; // rectangle
@@ -156,7 +216,7 @@ void TPisarz::Ksztalt(QByteArray& w, const TElement& e)
         if ((b.x() < a.x()) != (b.y() < a.y()))
             sp("fFlipV", "1");
     }
-    if (e.Kolor.Brak) {
+    if (e.Kolor.Brak || BezObrysu) {
         sp("fLine", "0");
     } else {
         sp("lineColor", bgr(e.Kolor));
@@ -188,13 +248,28 @@ QByteArray TPisarz::Pisz(const TRaportPrzygotowany& r)
         // The page's anchor paragraph holds its shapes, behind the texts.
         tresc += "\\pard\\plain\\fs2 ";
         for (const TElement& e : strona.Elementy) {
-            if (e.Rodzaj != TElement::Tekst)
-                Ksztalt(tresc, e);
+            if (e.Rodzaj == TElement::Tekst || Prosta(e))
+                continue;
+            if (ProstokatZObrysem(e) && e.Wypelnienie.Brak)
+                continue; // only its outline, written below
+            Ksztalt(tresc, e, ProstokatZObrysem(e));
         }
         tresc += "\\par\n";
+        for (qsizetype i = 0; i < strona.Elementy.size(); ++i) {
+            if (strona.Elementy[i].Rodzaj == TElement::Tekst)
+                Ramka(tresc, strona.Elementy[i], TloTekstu(strona.Elementy, i));
+        }
+        // Lines and outlines last, over the texts' frames.
         for (const TElement& e : strona.Elementy) {
-            if (e.Rodzaj == TElement::Tekst)
-                Ramka(tresc, e);
+            if (Prosta(e)) {
+                Kreska(tresc, e.Obszar.topLeft(), e.Obszar.bottomRight(), e.Kolor, e.Grubosc);
+            } else if (ProstokatZObrysem(e)) {
+                const QRectF r = e.Obszar.normalized();
+                Kreska(tresc, r.topLeft(), r.topRight(), e.Kolor, e.Grubosc);
+                Kreska(tresc, r.bottomLeft(), r.bottomRight(), e.Kolor, e.Grubosc);
+                Kreska(tresc, r.topLeft(), r.bottomLeft(), e.Kolor, e.Grubosc);
+                Kreska(tresc, r.topRight(), r.bottomRight(), e.Kolor, e.Grubosc);
+            }
         }
     }
 

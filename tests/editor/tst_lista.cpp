@@ -212,22 +212,31 @@ void TstLista::dodawanie_data()
     QTest::addColumn<QString>("od");
     QTest::addColumn<QString>("do_");
     QTest::addColumn<bool>("dodany");
+    QTest::addColumn<QString>("powod"); // the reason shown under the fields
 
-    // An entry 01-01-2000 to 31-05-2000 is present.
+    // An entry 01-01-2000 to 31-05-2000 is present; days after 31-12-2010
+    // are outside the bounds.
+    const QString nakladanie = "Okres nakłada się na okres 01-01-2000 – 31-05-2000.";
     QTest::newRow("starts on the last day of the entry") << "31052000"
-                                                         << "30062000" << false;
+                                                         << "30062000" << false << nakladanie;
     QTest::newRow("starts the day after") << "01062000"
-                                          << "30062000" << true;
+                                          << "30062000" << true << "";
     QTest::newRow("ends the day before") << "01011999"
-                                         << "31121999" << true;
+                                         << "31121999" << true << "";
     QTest::newRow("encloses the entry") << "01121999"
-                                        << "01062000" << false;
+                                        << "01062000" << false << nakladanie;
     QTest::newRow("inside the entry") << "01022000"
-                                      << "01032000" << false;
-    QTest::newRow("starts after it ends") << "10072000"
-                                          << "05072000" << false;
+                                      << "01032000" << false << nakladanie;
+    QTest::newRow("starts after it ends")
+        << "10072000"
+        << "05072000" << false << "Data „od” jest późniejsza niż data „do”.";
     QTest::newRow("one day") << "05072000"
-                             << "05072000" << true;
+                             << "05072000" << true << "";
+    QTest::newRow("not a date") << "31022001"
+                                << "05072001" << false << "Data „od” nie jest prawidłową datą.";
+    QTest::newRow("past the bounds")
+        << "01122010"
+        << "31012011" << false << "Okres wykracza poza dozwolony zakres: do 31-12-2010.";
 }
 
 void TstLista::dodawanie()
@@ -235,7 +244,9 @@ void TstLista::dodawanie()
     QFETCH(QString, od);
     QFETCH(QString, do_);
     QFETCH(bool, dodany);
+    QFETCH(QString, powod);
     fPanel->Okresy().DodajDaty(Dzien(1, 1, 2000), Dzien(31, 5, 2000), 0);
+    fPanel->Okresy().setMaxDate(Dzien(31, 12, 2010));
 
     Wpisz(fPanel->medtOd, od);
     QTest::keyClick(fPanel->medtOd, Qt::Key_Return);
@@ -246,6 +257,10 @@ void TstLista::dodawanie()
     QCOMPARE(fPanel->tv->topLevelItemCount(), dodany ? 2 : 1);
     QCOMPARE(fPanel->tmr1->isActive(), !dodany);
     QCOMPARE(fZmiany, dodany ? 1 : 0);
+    QCOMPARE(fPanel->lblPowod->isVisible(), !dodany);
+    QCOMPARE(fPanel->lblPowod->text(), powod);
+    if (!dodany)
+        QCOMPARE(fPanel->pnlWarning->toolTip(), powod);
 }
 
 void TstLista::ostrzezenieMigaDoNastepnegoDodania()
@@ -271,6 +286,7 @@ void TstLista::ostrzezenieMigaDoNastepnegoDodania()
     QCOMPARE(fPanel->Okresy().Count(), 2);
     QVERIFY(!fPanel->tmr1->isActive());
     QVERIFY(!fPanel->imgWarning->isVisible());
+    QVERIFY(!fPanel->lblPowod->isVisible());
     QTest::qWait(600);
     QVERIFY(!fPanel->imgWarning->isVisible());
 }

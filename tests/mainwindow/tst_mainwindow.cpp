@@ -8,11 +8,14 @@
 #include "MaskEdit.h"
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
+#include "OsCzasu.h"
 #include "PlikRekordu.h"
 #include "SygnalyZakonczenia.h"
 #include "Ustawienia.h"
+#include "ZakladkaOsiCzasu.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +57,8 @@ private slots:
     void pastedLineBreakIsDropped();
     void signalEndsOpenDialogs_data();
     void signalEndsOpenDialogs();
+    void viewsShowTheLoadedRecordAtOnce();
+    void recoveryFileNamedOnce();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start(const QStringList& parametry = {});
@@ -160,7 +165,7 @@ void TestMainWindow::recordFromCommandLineIsWrittenBack()
     QCOMPARE(okno->edtImie->text(), QStringLiteral("Jan"));
     QCOMPARE(okno->Okresy().Count(), 1);
     QVERIFY(!okno->PlikPierwotny);
-    QCOMPARE(okno->lblNazwaPliku->text(), QStringLiteral("?"));
+    QCOMPARE(okno->lblNazwaPliku->text(), QDir::toNativeSeparators(plik));
     DodajOkres(*okno, "01-01-2001", "31-01-2001");
     QVERIFY(okno->close());
     okno.reset();
@@ -568,6 +573,62 @@ void TestMainWindow::signalEndsOpenDialogs()
     QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
              QStringLiteral("36526;36891;0"));
     QCOMPARE(QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"}).size(), 1);
+}
+
+// The timeline and the summary show the record just loaded while their tab
+// stays open, and the summary follows an edit made through the menu's load.
+void TestMainWindow::viewsShowTheLoadedRecordAtOnce()
+{
+    const QString pierwszy = FKatalog->path() + "/pierwszy.tvk";
+    const QString drugi = FKatalog->path() + "/drugi.tvk";
+    TIniFile(pierwszy).WriteString("Main", "Main0", "36526;38717;0"); // 01-01-2000..31-12-2005
+    TIniFile(drugi).WriteString("Main", "Main0", "40179;41274;0");    // 01-01-2010..31-12-2012
+    auto okno = Start({pierwszy});
+
+    okno->pgcMain->setCurrentWidget(okno->tsOsCzasu);
+    const TOsCzasu* os = okno->tsOsCzasu->OsCzasu;
+    QVERIFY(os->Poczatek() < Daty::Parsuj(QStringLiteral("01-01-2000")).value());
+    FOdpowiedzi << drugi;
+    okno->btn1Click();
+    QCOMPARE(okno->CurrFileDataName(), drugi);
+    QVERIFY2(os->Poczatek() > Daty::Parsuj(QStringLiteral("01-01-2006")).value(),
+             qPrintable(Daty::Formatuj(os->Poczatek())));
+
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QVERIFY(okno->mmoPodsumowanie->toPlainText().contains("Lat: 3 Miesięcy: 0 Dni: 0"));
+    FOdpowiedzi << pierwszy;
+    okno->btn1Click();
+    QCOMPARE(okno->CurrFileDataName(), pierwszy);
+    QVERIFY2(okno->mmoPodsumowanie->toPlainText().contains("Lat: 6 Miesięcy: 0 Dni: 0"),
+             qPrintable(okno->mmoPodsumowanie->toPlainText()));
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+}
+
+// A record kept at the end of a run nobody could be asked about is named at
+// the next start, where it lies, once.
+void TestMainWindow::recoveryFileNamedOnce()
+{
+    const QString odzyskany = APPDATA_PATH + "Odzyskany_20260101_120000.tvk";
+    TIniFile(odzyskany).WriteString("Dane", "Imie", "Ewa");
+    TMessageBoxScript::Answer(IDOK);
+    Start()->ZamknijBezPytania();
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall c = TMessageBoxScript::Calls()[0];
+    QVERIFY2(c.Text.contains(QDir::toNativeSeparators(odzyskany)), qPrintable(c.Text));
+    QVERIFY(c.Text.contains("Wczytaj z pliku"));
+    QCOMPARE(c.Flags & 0xF0, MB_ICONINFORMATION);
+
+    // The next start says nothing of it; a newer one is named alone.
+    Start()->ZamknijBezPytania();
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString nowszy = APPDATA_PATH + "Odzyskany_20260102_080000.tvk";
+    TIniFile(nowszy).WriteString("Dane", "Imie", "Jan");
+    TMessageBoxScript::Answer(IDOK);
+    Start()->ZamknijBezPytania();
+    QCOMPARE(TMessageBoxScript::Calls().size(), 2);
+    QVERIFY(TMessageBoxScript::Calls()[1].Text.contains("Odzyskany_20260102_080000.tvk"));
+    QVERIFY(!TMessageBoxScript::Calls()[1].Text.contains("Odzyskany_20260101_120000.tvk"));
+    QVERIFY(QFile::exists(odzyskany)); // the file itself is left alone
 }
 
 TENVIK_TEST_MAIN(TestMainWindow)

@@ -502,7 +502,7 @@ void TestRaport::rtfStronaNaStroneZPolskimiLiterami()
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1250"));
     QVERIFY(rtf.trimmed().endsWith('}'));
     QCOMPARE(rtf.count("\\sect\\sectd"), 1); // one more section per page
-    QCOMPARE(rtf.count("\\shptop"), 3);      // the frame line of each row
+    QCOMPARE(rtf.count("\\brdrb"), 3);       // the frame line of each row
     QString tekst = TekstRtf(rtf);
     for (int i = 1; i <= 3; ++i)
         QVERIFY2(tekst.contains(QString("Łódź {%1} \\ ż").arg(i)), qPrintable(tekst));

@@ -6,11 +6,16 @@
 #include "IniFile.h"
 #include "MainTenvik2k.h"
 #include "MainTenvik2kModule.h"
+#include "MalarzRaportu.h"
+#include "MaskEdit.h"
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
+#include "PanelStazu.h"
 #include "PodgladWydruku.h"
+#include "PrzezSerwerX.h"
 #include "RaportStazu.h"
 #include "RtfRaportu.h"
+#include "StanStazu.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QCoreApplication>
@@ -18,9 +23,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
@@ -113,9 +120,13 @@ private slots:
     void szablonPrzezWszystkieZmienne();
     void podokresyOdNowaDlaKazdegoOkresu();
     void rekordBezOkresow();
+    void rtfTabelaJakWPdf();
+    void stanNaDzien();
+    void drukujStanNaDzien();
     void drukujOtwieraPodglad();
     void drukujBezSzablonu();
     void drukujPodSerweremX();
+    void enterWNumerzeStronyPodSerweremX();
     void nowaNazwaRodzajuBezNowychSum();
     void cliReportPdfIRtf();
     void cliReportBledy_data();
@@ -274,7 +285,8 @@ void TestRaportStazu::szablonPrzezWszystkieZmienne()
                           "RodzajSubOkresu", "OgolemLat",     "OgolemMiesiecy",  "OgolemDni",
                           "NazwaRodzajuA",   "NazwaRodzajuB", "NazwaRodzajuC",   "RodzajALat",
                           "RodzajAMiesiecy", "RodzajADni",    "RodzajBLat",      "RodzajBMiesiecy",
-                          "RodzajBDni",      "RodzajCLat",    "RodzajCMiesiecy", "RodzajCDni"})
+                          "RodzajBDni",      "RodzajCLat",    "RodzajCMiesiecy", "RodzajCDni",
+                          "StanNaDzien"})
         QVERIFY2(szablon.contains(QString("[%1]").arg(n)), n);
 
     TOkresyCzasowe oc;
@@ -332,6 +344,174 @@ void TestRaportStazu::rekordBezOkresow()
     QVERIFY(!t.contains("Od")); // no rows: no column header
     QCOMPARE(t.count("Lat: 0"), 4);
     QCOMPARE(t.count("Dni: 0"), 4);
+}
+
+// Rows of a page picture whose dark pixels run, unbroken but for a few, over
+// at least 90% of the width between Lewo and Prawo: the table's full lines.
+static QList<int> PelneLinie(const QImage& obraz, int Lewo, int Prawo)
+{
+    QList<int> linie;
+    for (int y = 0; y < obraz.height(); ++y) {
+        int ciemne = 0;
+        for (int x = Lewo; x < Prawo; ++x)
+            ciemne += qGray(obraz.pixel(x, y)) < 170;
+        if (ciemne >= (Prawo - Lewo) * 9 / 10 && (linie.isEmpty() || linie.back() < y - 2))
+            linie << y;
+    }
+    return linie;
+}
+
+// The table of the RTF as a word processor shows it: every line of the
+// table (under the header, under each period) is a bordered frame of the full
+// width on top of the texts, not a shape the texts' frames would cover, and
+// the header's cells carry their grey ground. With LibreOffice installed the
+// RTF converted to PDF shows as many full lines as the report's own PDF.
+void TestRaportStazu::rtfTabelaJakWPdf()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000", "31-12-2005", {}}, {"01-01-2010", "31-12-2012", {}}});
+    const Raport::TRaportPrzygotowany r = Przygotuj(oc);
+    const QByteArray rtf = Raport::RtfRaportu(r);
+    const auto tw = [](double px) { return QByteArray::number(qRound(px * 15)); };
+    int pelnych = 0;
+    for (const Raport::TElement& e : r.Strony[0].Elementy) {
+        if (e.Rodzaj != Raport::TElement::Linia || e.Obszar.top() != e.Obszar.bottom())
+            continue;
+        const QByteArray ramka = "\\posx" + tw(e.Obszar.left()) + "\\posy" +
+                                 QByteArray::number(qRound(e.Obszar.top() * 15) - 15) + "\\absw" +
+                                 tw(e.Obszar.width());
+        const qsizetype i = rtf.indexOf(ramka);
+        QVERIFY2(i > 0, ramka.constData());
+        QVERIFY(rtf.mid(i, rtf.indexOf("\\par", i) - i).contains("\\brdrb\\brdrs"));
+        pelnych += qRound(e.Obszar.width()) == 718;
+    }
+    QVERIFY(pelnych >= 4);               // under each period row and the summary's line, at least
+    QVERIFY(!rtf.contains("{\\sv 20}")); // no line left as a shape
+    const qsizetype od = rtf.indexOf(" Od\\par");
+    QVERIFY(od > 0);
+    QVERIFY(rtf.mid(rtf.lastIndexOf("\\pard", od), od - rtf.lastIndexOf("\\pard", od))
+                .contains("\\cbpat"));
+
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (soffice.isEmpty() || pdftoppm.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the RTF is checked by its structure only");
+    QDir d(FKatalog->path());
+    QString blad;
+    QVERIFY(Raport::ZapiszRtf(r, d.filePath("tabela.rtf"), blad));
+    QVERIFY(Raport::ZapiszPdf(r, d.filePath("wlasny.pdf"), blad));
+    QProcess lo;
+    lo.setWorkingDirectory(d.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", d.path()); // a profile of its own
+    lo.setProcessEnvironment(env);
+    lo.start(soffice,
+             {"--headless", "--convert-to", "pdf", "--outdir", d.path(), d.filePath("tabela.rtf")});
+    QVERIFY(lo.waitForFinished(180000));
+    QVERIFY2(QFile::exists(d.filePath("tabela.pdf")), lo.readAllStandardError().constData());
+    QList<int> linie[2];
+    const QStringList pdfy{"tabela", "wlasny"};
+    for (int i = 0; i < 2; ++i) {
+        int kod = -1;
+        Uruchom(
+            pdftoppm,
+            {"-r", "100", "-png", "-singlefile", d.filePath(pdfy[i] + ".pdf"), d.filePath(pdfy[i])},
+            &kod);
+        QCOMPARE(kod, 0);
+        const QImage obraz(d.filePath(pdfy[i] + ".png"));
+        QVERIFY(!obraz.isNull());
+        // The table's width: 10 mm margins of an A4 page.
+        const int lewo = qRound(obraz.width() * 12.0 / 210), prawo = obraz.width() - lewo;
+        linie[i] = PelneLinie(obraz, lewo, prawo);
+    }
+    QVERIFY2(linie[0].size() == linie[1].size(),
+             qPrintable(QString("RTF: %1, PDF: %2").arg(linie[0].size()).arg(linie[1].size())));
+    for (int i = 0; i < linie[0].size(); ++i)
+        QVERIFY(std::abs(linie[0][i] - linie[1][i]) <= 3);
+}
+
+// As of a day the report walks the periods cut at that day and prints the
+// totals of that day and the day itself; without one, the record's last day.
+void TestRaportStazu::stanNaDzien()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000", "31-12-2005", {{"01-03-2002", "30-06-2002", 1}}},
+                  {"01-01-2010", "31-12-2020", {{"01-01-2015", "31-01-2016", 2}}},
+                  {"01-06-2021", "31-12-2022", {}}});
+    TUstawieniaRodzajow rodzaje;
+    rodzaje.UstawFlagi(oc);
+    int k = 0, s = 0;
+    TRaportStazu dane(oc, k, s);
+    dane.Rodzaje = rodzaje;
+    const std::optional<TDzien> dzien = Daty::Parsuj(QStringLiteral("31-12-2015"));
+    dane.UstawStanNaDzien(dzien);
+    dane.Staz = StanStazu::Oblicz(oc, dzien, TMetodaStazu::msKalendarzowa);
+    Raport::TRaportPrzygotowany r;
+    QString blad;
+    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    QStringList t = r.Strony[0].Teksty();
+    QVERIFY2(t.contains("Stan na dzień: 31-12-2015"), qPrintable(t.join('|')));
+    // The second period ends on the day, its sub-period too; the third is gone.
+    const qsizetype drugi = t.indexOf("01-01-2010");
+    QVERIFY(drugi > 0);
+    QCOMPARE(t.mid(drugi, 7), (QStringList{"01-01-2010", "31-12-2015", "6", "0", "0", "0", "0"}));
+    QCOMPARE(t.mid(t.indexOf("01-01-2015"), 3), (QStringList{"01-01-2015", "–", "31-12-2015"}));
+    QVERIFY(!t.contains("01-06-2021"));
+    QVERIFY(!t.contains("31-12-2020"));
+    // 68 + 72 months; kind B 12 months.
+    const qsizetype ogolem = t.indexOf("Ogółem");
+    QCOMPARE(t.mid(ogolem, 4), (QStringList{"Ogółem", "Lat: 11", "Miesięcy: 8", "Dni: 0"}));
+    QCOMPARE(t.mid(t.lastIndexOf("Służba wojskowa"), 4),
+             (QStringList{"Służba wojskowa", "Lat: 1", "Miesięcy: 0", "Dni: 0"}));
+    // The record's own collection is left as it was.
+    QCOMPARE(oc.Count(), 3);
+    QCOMPARE(oc.PodajDateDoStr(1), QString("31-12-2020"));
+
+    // Without a day: the whole record, as of its last day.
+    dane.UstawStanNaDzien(std::nullopt);
+    dane.Staz = StanStazu::Oblicz(oc, std::nullopt, TMetodaStazu::msKalendarzowa);
+    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    t = r.Strony[0].Teksty();
+    QVERIFY(t.contains("Stan na dzień: 31-12-2022"));
+    QVERIFY(t.contains("01-06-2021"));
+    QCOMPARE(t.mid(t.indexOf("Ogółem"), 2), (QStringList{"Ogółem", "Lat: 18"}));
+}
+
+// "Drukuj" with "Stan na dzień" set prints what the summary shows.
+void TestRaportStazu::drukujStanNaDzien()
+{
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
+    QFile::remove(obok);
+    QVERIFY(QFile::copy(kSzablon, obok));
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    TMessageBoxScript::Begin();
+    {
+        TfrmMainTenvik2k okno({kPrzyklad});
+        okno.show();
+        okno.pgcMain->setCurrentWidget(okno.tsPodsumowanie);
+        TMaskEdit* pole = okno.pnlStazu->edtStanNaDzien;
+        pole->setFocus();
+        pole->selectAll();
+        QTest::keyClick(pole, Qt::Key_Backspace);
+        pole->setCursorPosition(0);
+        QTest::keyClicks(pole, "31122003");
+        QVERIFY(okno.pnlStazu->StanNaDzien());
+        // 48 months less the 4 of unpaid leave.
+        QVERIFY(okno.mmoPodsumowanie->toPlainText().contains("Lat: 3 Miesięcy: 8 Dni: 0"));
+        okno.btnDrukuj->click();
+        QVERIFY(okno.Podglad());
+        const QStringList t = okno.Podglad()->Raport().Strony[0].Teksty();
+        QVERIFY2(t.contains("Stan na dzień: 31-12-2003"), qPrintable(t.join('|')));
+        QCOMPARE(t.mid(t.indexOf("01-01-2000"), 3), (QStringList{"01-01-2000", "31-12-2003", "4"}));
+        QVERIFY(!t.contains("31-12-2005"));
+        QCOMPARE(t.mid(t.indexOf("Ogółem"), 4),
+                 (QStringList{"Ogółem", "Lat: 3", "Miesięcy: 8", "Dni: 0"}));
+        okno.ZamknijBezPytania();
+    }
+    QFile::remove(obok);
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
 }
 
 void TestRaportStazu::drukujOtwieraPodglad()
@@ -459,6 +639,51 @@ void TestRaportStazu::drukujPodSerweremX()
     FinalizeAppConsts();
 }
 
+// Under a real X server: Enter in the preview's page number goes to the typed
+// page and prints nothing; Ctrl+P asks the print dialog.
+void TestRaportStazu::enterWNumerzeStronyPodSerweremX()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs the xcb platform (ctest -L x11)");
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");
+    TOkresyCzasowe oc;
+    QList<TOkres> okresy;
+    QList<QByteArray> daty;
+    for (int r = 1950; r < 2010; ++r) {
+        daty << QString("01-01-%1").arg(r).toLatin1() << QString("30-06-%1").arg(r).toLatin1();
+    }
+    for (qsizetype i = 0; i < daty.size(); i += 2)
+        okresy.append({daty[i].constData(), daty[i + 1].constData(), {}});
+    Wypelnij(oc, okresy);
+    Raport::TRaportPrzygotowany r = Przygotuj(oc);
+    QVERIFY(r.Strony.size() >= 2);
+    int drukowan = 0;
+    TfrmPodgladWydruku::DialogDrukowania = [&](QPrinter&) {
+        ++drukowan;
+        return false;
+    };
+    {
+        TfrmPodgladWydruku p(std::move(r));
+        p.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        PrzezSerwerX::Aktywuj(&p);
+        PrzezSerwerX::Kliknij(p.spnStrona, p.spnStrona->rect().center() - QPoint(8, 0));
+        QTRY_VERIFY(p.spnStrona->hasFocus());
+        PrzezSerwerX::Klawisz("ctrl+a");
+        PrzezSerwerX::Wpisz("2");
+        PrzezSerwerX::Klawisz("Return");
+        QTRY_COMPARE(p.Strona(), 1);
+        PrzezSerwerX::Klawisz("Return"); // a second Enter prints nothing either
+        QTest::qWait(200);
+        QCOMPARE(drukowan, 0);
+        QVERIFY(p.isVisible());
+        PrzezSerwerX::Klawisz("ctrl+p");
+        QTRY_COMPARE(drukowan, 1);
+    }
+    TfrmPodgladWydruku::DialogDrukowania = nullptr;
+}
+
 void TestRaportStazu::nowaNazwaRodzajuBezNowychSum()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
@@ -527,6 +752,17 @@ void TestRaportStazu::cliReportPdfIRtf()
     QVERIFY(w.contains("Ogółem Lat: 5 Miesięcy: 8 Dni: 0"));
     QVERIFY(w.contains("Urlop bezpłatny Lat: 0 Miesięcy: 4 Dni: 0"));
     QVERIFY(w.contains("Strona 1 z 1") || wszystko.contains("Strona 1 z 1"));
+    QVERIFY(wszystko.contains("Stan na dzień: 31-12-2005"));
+
+    // As of a day: the period cut, the totals of that day, the day named.
+    Uruchom(cli, {"report", kPrzyklad, "--as-of", "31-12-2003", "--pdf", pdf}, &kod, &bledy);
+    QVERIFY2(kod == 0, bledy.constData());
+    const QStringList n = Wiersze(Pdftotext(pdf));
+    const QString naDzien = n.join('\n');
+    QVERIFY2(naDzien.contains("Stan na dzień: 31-12-2003"), qPrintable(naDzien));
+    QVERIFY(n.contains("01-01-2000 31-12-2003 4 0 0 0 0"));
+    QVERIFY(n.contains("Ogółem Lat: 3 Miesięcy: 8 Dni: 0"));
+    QVERIFY(!naDzien.contains("31-12-2005"));
 }
 
 void TestRaportStazu::cliReportBledy_data()
@@ -550,6 +786,11 @@ void TestRaportStazu::cliReportBledy_data()
     QTest::newRow("bad template") << QStringList{"report", kPrzyklad,    "--pdf",
                                                  wynik,    "--template", kPrzyklad}
                                   << 1 << "XML";
+    QTest::newRow("bad as-of date")
+        << QStringList{"report", kPrzyklad, "--as-of", "31-02-2003", "--pdf", wynik} << 2
+        << "31-02-2003";
+    QTest::newRow("as-of without date")
+        << QStringList{"report", kPrzyklad, "--pdf", wynik, "--as-of"} << 2 << "--as-of";
     QTest::newRow("output folder missing")
         << QStringList{"report", kPrzyklad, "--pdf", "WYNIK/brak/raport.pdf"} << 1 << "raport.pdf";
 }

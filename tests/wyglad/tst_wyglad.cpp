@@ -16,10 +16,12 @@
 #include "StylProgramu.h"
 #include "Ustawienia.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <memory>
 
 class TestWyglad : public QObject
@@ -46,6 +49,7 @@ private slots:
     void saveButtonKeepsItsWidth();
     void fileDialogToolButtonsShowPictures();
     void windowIconInEverySize();
+    void calendarMonthAndYearReadable();
 
 private:
     std::unique_ptr<QTemporaryDir> FKatalog;
@@ -309,6 +313,51 @@ void TestWyglad::windowIconInEverySize()
         QCOMPARE(obraz.size(), QSize(bok, bok));
         QCOMPARE(obraz.pixelColor(bok / 2, bok / 2).alpha(), 255);
         QCOMPARE(obraz.pixelColor(0, 0).alpha(), 0);
+    }
+}
+
+// The calendar's month and year stand out from their button: the text's
+// contrast to the button's ground is at least that asked of body text (4.5).
+void TestWyglad::calendarMonthAndYearReadable()
+{
+    QCalendarWidget kalendarz;
+    kalendarz.setSelectedDate(QDate(2001, 9, 15));
+    kalendarz.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&kalendarz));
+    const auto jasnosc = [](QRgb p) {
+        const auto kanal = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * kanal(qRed(p)) + 0.7152 * kanal(qGreen(p)) + 0.0722 * kanal(qBlue(p));
+    };
+    for (const char* nazwa : {"qt_calendar_monthbutton", "qt_calendar_yearbutton"}) {
+        auto* przycisk = kalendarz.findChild<QToolButton*>(nazwa);
+        QVERIFY2(przycisk && przycisk->isVisible(), nazwa);
+        const QImage obraz = przycisk->grab().toImage();
+        Zrzut(przycisk, QString::fromLatin1(nazwa));
+        // The ground: the middle row's most common colour; the text: the
+        // colour furthest from it in brightness.
+        QHash<QRgb, int> ile;
+        for (int y = 2; y < obraz.height() - 2; ++y)
+            for (int x = 2; x < obraz.width() - 2; ++x)
+                ++ile[obraz.pixel(x, y)];
+        QRgb tlo = 0;
+        for (auto it = ile.cbegin(); it != ile.cend(); ++it)
+            if (it.value() > ile.value(tlo))
+                tlo = it.key();
+        double najdalej = 0, tekst = jasnosc(tlo);
+        for (auto it = ile.cbegin(); it != ile.cend(); ++it) {
+            const double l = jasnosc(it.key());
+            if (std::abs(l - jasnosc(tlo)) > najdalej) {
+                najdalej = std::abs(l - jasnosc(tlo));
+                tekst = l;
+            }
+        }
+        const double jasniejszy = std::max(tekst, jasnosc(tlo)),
+                     ciemniejszy = std::min(tekst, jasnosc(tlo));
+        const double kontrast = (jasniejszy + 0.05) / (ciemniejszy + 0.05);
+        QVERIFY2(kontrast >= 4.5, qPrintable(QString("%1: %2").arg(nazwa).arg(kontrast)));
     }
 }
 
