@@ -6,11 +6,13 @@
 namespace {
 
 // The first day in [Od, Do] whose total reaches Lata years, when Do's does.
-std::optional<TDzien> Szukaj(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda, TDzien Od,
-                             TDzien Do)
+std::optional<TDzien> Szukaj(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
+                             TPodstawaStazu Podstawa, TDzien Od, TDzien Do)
 {
     const auto osiaga = [&](TDzien d) {
-        return RekordStazu::Oblicz(RekordStazu::NaDzien(Rekord, d), Metoda).LataOgolem() >= Lata;
+        const TKwotaStazu k =
+            RekordStazu::ObliczPodstawe(RekordStazu::NaDzien(Rekord, d), Podstawa, Metoda);
+        return RekordStazu::Zloz(k, Metoda).Lat >= Lata;
     };
     if (Od > Do || !osiaga(Do))
         return std::nullopt;
@@ -34,42 +36,58 @@ const std::vector<int>& Standardowe()
     return lata;
 }
 
-TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda)
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
+                TPodstawaStazu Podstawa)
 {
     TProgStazu p;
     p.Lata = Lata;
-    // Reversed entries count for nothing, so they bound nothing either.
-    std::optional<TDzien> poczatek;
-    std::optional<std::size_t> ostatni;
+    // Reversed lines count for nothing, so they bound nothing either.
+    std::optional<TDzien> poczatek, koniec;
+    std::optional<std::size_t> ostatniOkres, ostatniDoliczany;
     for (std::size_t i = 0; i < Rekord.Okresy.size(); ++i) {
         const TOkresStazu& o = Rekord.Okresy[i];
         if (o.Od > o.Do)
             continue;
         poczatek = std::min(poczatek.value_or(o.Od), o.Od);
-        if (!ostatni || o.Do >= Rekord.Okresy[*ostatni].Do)
-            ostatni = i;
+        if (!ostatniOkres || o.Do >= Rekord.Okresy[*ostatniOkres].Do)
+            ostatniOkres = i;
     }
-    if (!ostatni)
+    for (std::size_t i = 0; i < Rekord.Doliczane.size(); ++i) {
+        const TOkresDoliczany& d = Rekord.Doliczane[i];
+        if (d.Od > d.Do || !RekordStazu::Bierze(Podstawa, d.Rodzaj))
+            continue;
+        poczatek = std::min(poczatek.value_or(d.Od), d.Od);
+        if (!ostatniDoliczany || d.Do >= Rekord.Doliczane[*ostatniDoliczany].Do)
+            ostatniDoliczany = i;
+    }
+    // The employment period wins a tie.
+    const bool okresOstatni =
+        ostatniOkres &&
+        (!ostatniDoliczany || Rekord.Okresy[*ostatniOkres].Do >= Rekord.Doliczane[*ostatniDoliczany].Do);
+    if (!ostatniOkres && !ostatniDoliczany)
         return p;
-    const TDzien koniec = Rekord.Okresy[*ostatni].Do;
-    if ((p.Data = Szukaj(Rekord, Lata, Metoda, *poczatek, koniec)))
+    koniec = okresOstatni ? Rekord.Okresy[*ostatniOkres].Do : Rekord.Doliczane[*ostatniDoliczany].Do;
+    if ((p.Data = Szukaj(Rekord, Lata, Metoda, Podstawa, *poczatek, *koniec)))
         return p;
-    if (koniec >= Daty::DzienMax)
+    if (*koniec >= Daty::DzienMax)
         return p;
     TRekordStazu dalej = Rekord;
-    dalej.Okresy[*ostatni].Do = Daty::DzienMax;
-    p.Data = Szukaj(dalej, Lata, Metoda, koniec + 1, Daty::DzienMax);
+    if (okresOstatni)
+        dalej.Okresy[*ostatniOkres].Do = Daty::DzienMax;
+    else
+        dalej.Doliczane[*ostatniDoliczany].Do = Daty::DzienMax;
+    p.Data = Szukaj(dalej, Lata, Metoda, Podstawa, *koniec + 1, Daty::DzienMax);
     p.Prognoza = p.Data.has_value();
     return p;
 }
 
 std::vector<TProgStazu> Progi(const TRekordStazu& Rekord, const std::vector<int>& Lata,
-                              TMetodaStazu Metoda)
+                              TMetodaStazu Metoda, TPodstawaStazu Podstawa)
 {
     std::vector<TProgStazu> wynik;
     wynik.reserve(Lata.size());
     for (int n : Lata)
-        wynik.push_back(Prog(Rekord, n, Metoda));
+        wynik.push_back(Prog(Rekord, n, Metoda, Podstawa));
     return wynik;
 }
 

@@ -23,13 +23,16 @@ namespace ProgiStazu {
 // 10 (leave of 26 days) and 20, 25, 30, 35, 40, 45 (jubilee awards).
 const std::vector<int>& Standardowe();
 
-// The threshold day of Lata years. When the record as it stands falls short,
-// its last-ending period is taken to go on (date-to moved forward, its
-// sub-periods unchanged) and the day found is a projection.
-TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda);
+// The threshold day of Lata years of the basis. When the record as it
+// stands falls short, the line of the basis that ends last is taken to go on
+// (date-to moved forward; an employment period keeps its sub-periods and
+// wins a tie with an extra line) and the day found is a projection.
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
+                TPodstawaStazu Podstawa = TPodstawaStazu::psGlowna);
 
 // Prog for each of Lata, in that order.
 std::vector<TProgStazu> Progi(const TRekordStazu& Rekord, const std::vector<int>& Lata,
-                              TMetodaStazu Metoda);
+                              TMetodaStazu Metoda,
+                              TPodstawaStazu Podstawa = TPodstawaStazu::psGlowna);
 
 } // namespace ProgiStazu

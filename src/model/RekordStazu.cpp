@@ -85,6 +85,12 @@ TRekordStazu NaDzien(const TRekordStazu& Rekord, std::optional<TDzien> D)
         }
         r.Okresy.push_back(std::move(c));
     }
+    for (const TOkresDoliczany& d : Rekord.Doliczane) {
+        if (d.Od > *D)
+            continue;
+        r.Doliczane.push_back(d);
+        r.Doliczane.back().Do = std::min(d.Do, *D);
+    }
     return r;
 }
 
@@ -268,6 +274,63 @@ TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda)
     s.B = Sumuj(r.Rodzaje[2], Metoda);
     s.C = Sumuj(r.Rodzaje[3], Metoda);
     return s;
+}
+
+bool Bierze(TPodstawaStazu Podstawa, int Rodzaj)
+{
+    switch (Podstawa) {
+    case TPodstawaStazu::psGlowna:
+        return false;
+    case TPodstawaStazu::psZatrudnienie:
+        return Rodzaj == 1;
+    case TPodstawaStazu::psWszystkie:
+        return Rodzaj >= 1 && Rodzaj <= 5;
+    }
+    return false;
+}
+
+std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
+{
+    std::vector<TOdcinekStazu> wszystkie = Rozloz(Rekord).Zaliczone;
+    for (const TOkresDoliczany& d : Rekord.Doliczane) {
+        if (d.Od <= d.Do && Bierze(Podstawa, d.Rodzaj))
+            wszystkie.push_back({d.Od, d.Do});
+    }
+    std::sort(wszystkie.begin(), wszystkie.end(),
+              [](const TOdcinekStazu& a, const TOdcinekStazu& b) { return a.Od < b.Od; });
+    // Runs that overlap or follow day after day make one stretch.
+    std::vector<TOdcinekStazu> wynik;
+    for (const TOdcinekStazu& o : wszystkie) {
+        if (!wynik.empty() && std::int64_t(o.Od) <= std::int64_t(wynik.back().Do) + 1)
+            wynik.back().Do = std::max(wynik.back().Do, o.Do);
+        else
+            wynik.push_back(o);
+    }
+    return wynik;
+}
+
+TKwotaStazu ObliczPodstawe(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
+                           TMetodaStazu Metoda)
+{
+    return Sumuj(Odcinki(Rekord, Podstawa), Metoda);
+}
+
+QString NazwaRodzajuDoliczanego(int Rodzaj)
+{
+    switch (Rodzaj) {
+    case 1:
+        return QStringLiteral("zatrudnienie równoległe");
+    case 2:
+        return QStringLiteral("umowa zlecenie, agencyjna lub o świadczenie usług");
+    case 3:
+        return QStringLiteral("działalność gospodarcza lub współpraca");
+    case 4:
+        return QStringLiteral("praca za granicą");
+    case 5:
+        return QStringLiteral("inny okres z art. 302¹ KP");
+    default:
+        return QString();
+    }
 }
 
 } // namespace RekordStazu

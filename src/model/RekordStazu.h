@@ -5,6 +5,8 @@
 #include "Daty.h"
 #include "StazPracy.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,12 +39,36 @@ struct TOkresStazu
     std::vector<TPodokresStazu> Podokresy;
 };
 
+// A period counted beside the employment periods, which may overlap them and
+// each other: a second employment, a civil-law contract, sole trade, work
+// abroad or another period the Labour Code counts into seniority.
+struct TOkresDoliczany
+{
+    TDzien Od = 0;
+    TDzien Do = 0;
+    int Rodzaj = 0; // 1 to 5, see RekordStazu::NazwaRodzajuDoliczanego
+    QString Platnik;
+    QString Dokument;
+    QString Uwagi;
+    bool operator==(const TOkresDoliczany&) const = default;
+};
+
+// Which days a total counts: the employment periods alone, with the parallel
+// employments (extra lines of kind 1), or with every extra line.
+enum class TPodstawaStazu
+{
+    psGlowna,
+    psZatrudnienie,
+    psWszystkie,
+};
+
 // The periods in the collection's order and the not-counted flags of kinds
-// A, B and C (index 1 to 3; index 0 unused).
+// A, B and C (index 1 to 3; index 0 unused); the extra lines beside them.
 struct TRekordStazu
 {
     std::vector<TOkresStazu> Okresy;
     bool Niezaliczany[4] = {false, false, false, false};
+    std::vector<TOkresDoliczany> Doliczane;
 
     bool NiezaliczanyRodzaj(int Typ) const { return Typ >= 1 && Typ <= 3 && Niezaliczany[Typ]; }
 };
@@ -91,8 +117,9 @@ namespace RekordStazu {
 // ordered copy of the collection keeps them.
 TRekordStazu Z(const TOkresyCzasowe& Okresy);
 
-// The record as of day D: periods and sub-periods that start after D are
-// dropped, those that end after D end at D. Without D the record as it is.
+// The record as of day D: periods, sub-periods and extra lines that start
+// after D are dropped, those that end after D end at D. Without D the record
+// as it is.
 TRekordStazu NaDzien(const TRekordStazu& Rekord, std::optional<TDzien> D);
 
 // The collection cut the same way, as a new collection with the same
@@ -123,7 +150,23 @@ TKwotaStazu Sumuj(const std::vector<TOdcinekStazu>& Odcinki, TMetodaStazu Metoda
 // only a sum of two or more runs turns 30 loose days into a month.
 TLataMiesiaceDni Zloz(const TKwotaStazu& Kwota, TMetodaStazu Metoda);
 
-// The total and the kind totals of the record by the method.
+// The total and the kind totals of the record by the method (the
+// employment periods alone; the extra lines do not count here).
 TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda);
+
+// The days a basis counts, as stretches of days that follow day after day:
+// the counted pieces of the employment periods united with the extra lines
+// the basis takes, each day once.
+std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa);
+
+// The total of a basis by the method: each stretch one piece.
+TKwotaStazu ObliczPodstawe(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
+                           TMetodaStazu Metoda);
+
+// Does the basis take extra lines of this kind?
+bool Bierze(TPodstawaStazu Podstawa, int Rodzaj);
+
+// "zatrudnienie równoległe", ... for kinds 1 to 5; empty for any other.
+QString NazwaRodzajuDoliczanego(int Rodzaj);
 
 } // namespace RekordStazu

@@ -89,6 +89,23 @@ void Losowy(QRandomGenerator& los, TOkresyCzasowe& oc)
     oc.setCNiezaliczany(los.bounded(2));
 }
 
+// "01-01-2018 31-12-2021 2 | ..." : extra lines with their kinds.
+std::vector<TOkresDoliczany> Doliczane(const QString& opis)
+{
+    std::vector<TOkresDoliczany> wynik;
+    for (const QString& czesc : opis.split(u'|', Qt::SkipEmptyParts)) {
+        const QStringList p = czesc.trimmed().split(u' ');
+        wynik.push_back({D(p[0]), D(p[1]), p[2].toInt(), {}, {}, {}});
+    }
+    return wynik;
+}
+
+QString Zlozone(const TKwotaStazu& k, TMetodaStazu metoda)
+{
+    const TLataMiesiaceDni l = RekordStazu::Zloz(k, metoda);
+    return QStringLiteral("%1-%2-%3").arg(l.Lat).arg(l.Miesiecy).arg(l.Dni);
+}
+
 } // namespace
 
 class TestStazu : public QObject
@@ -102,6 +119,11 @@ private slots:
     void totalsByMethod();
     void foldedByMethod_data();
     void foldedByMethod();
+    void basisUnion_data();
+    void basisUnion();
+    void basisAgreesWithDayByDayCount();
+    void thresholdOfBasis_data();
+    void thresholdOfBasis();
     void asOfDay_data();
     void asOfDay();
     void plainCopyAgreesWithTheCollection();
@@ -253,6 +275,194 @@ void TestStazu::foldedByMethod()
     };
     QCOMPARE(zlozone(TMetodaStazu::msKalendarzowa), kalendarzowa);
     QCOMPARE(zlozone(TMetodaStazu::msRocznicowa), rocznicowa);
+}
+
+void TestStazu::basisUnion_data()
+{
+    QTest::addColumn<QString>("okresy");
+    QTest::addColumn<QString>("doliczane");
+    QTest::addColumn<QString>("naDzien");
+    QTest::addColumn<QString>("zatrudnienie"); // calendar method, years-months-days
+    QTest::addColumn<QString>("wszystkie");
+
+    QTest::newRow("contract past the job") << "01-01-2015 31-12-2020"
+                                           << "01-01-2018 31-12-2021 2"
+                                           << "" << "6-0-0"
+                                           << "7-0-0";
+    QTest::newRow("second employment inside unpaid leave")
+        << "01-01-2010 31-12-2010 (A 01-03-2010 31-05-2010)"
+        << "01-04-2010 30-04-2010 1"
+        << "" << "0-10-0"
+        << "0-10-0";
+    QTest::newRow("contract the day before the job: one stretch")
+        << "16-01-2020 30-06-2020"
+        << "01-01-2020 15-01-2020 2"
+        << "" << "0-5-16"
+        << "0-6-0";
+    QTest::newRow("29 February then a contract from 1 March")
+        << "01-02-2020 29-02-2020"
+        << "01-03-2020 31-03-2020 2"
+        << "" << "0-1-0"
+        << "0-2-0";
+    QTest::newRow("contract inside unpaid leave counts through the contract")
+        << "01-01-2010 31-12-2010 (A 01-03-2010 31-05-2010)"
+        << "15-03-2010 15-04-2010 2"
+        << "" << "0-9-0"
+        << "0-10-2";
+    QTest::newRow("lines that only touch") << ""
+                                           << "01-01-2019 31-01-2019 2 | 01-02-2019 28-02-2019 3"
+                                           << "" << "0-0-0"
+                                           << "0-2-0";
+    QTest::newRow("three-way overlap")
+        << "01-01-2019 31-12-2019"
+        << "01-06-2019 30-06-2020 1 | 01-03-2020 31-12-2020 2 | 01-02-2019 31-03-2019 4"
+        << "" << "1-6-0"
+        << "2-0-0";
+    QTest::newRow("a line before the first period")
+        << "01-01-2005 31-12-2005"
+        << "01-01-2000 31-12-2000 4"
+        << "" << "1-0-0"
+        << "2-0-0";
+    QTest::newRow("as of a day inside a line")
+        << "01-01-2015 31-12-2020"
+        << "01-01-2018 31-12-2021 2"
+        << "30-06-2021" << "6-0-0"
+        << "6-6-0";
+    QTest::newRow("as of a day between lines")
+        << "01-01-2005 31-12-2005"
+        << "01-01-2000 31-12-2000 4"
+        << "31-12-2003" << "0-0-0"
+        << "1-0-0";
+}
+
+// Days covered twice count once; days that follow day after day form one
+// stretch whatever line they come from; the employment periods' own total
+// is untouched by the extra lines.
+void TestStazu::basisUnion()
+{
+    QFETCH(QString, okresy);
+    QFETCH(QString, doliczane);
+    QFETCH(QString, naDzien);
+    QFETCH(QString, zatrudnienie);
+    QFETCH(QString, wszystkie);
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(true);
+    Wypelnij(oc, okresy);
+    TRekordStazu r = RekordStazu::Z(oc);
+    const TSumyStazu bez = RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa);
+    r.Doliczane = Doliczane(doliczane);
+    QCOMPARE(RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa), bez);
+    if (!naDzien.isEmpty())
+        r = RekordStazu::NaDzien(r, D(naDzien));
+    const auto podstawa = [&](TPodstawaStazu p) {
+        return Zlozone(RekordStazu::ObliczPodstawe(r, p, TMetodaStazu::msKalendarzowa),
+                       TMetodaStazu::msKalendarzowa);
+    };
+    QCOMPARE(podstawa(TPodstawaStazu::psZatrudnienie), zatrudnienie);
+    QCOMPARE(podstawa(TPodstawaStazu::psWszystkie), wszystkie);
+    QCOMPARE(podstawa(TPodstawaStazu::psGlowna),
+             Zlozone(RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa).Ogolem,
+                     TMetodaStazu::msKalendarzowa));
+}
+
+// The union against a count of marked days, on random records with random
+// extra lines, by both methods.
+void TestStazu::basisAgreesWithDayByDayCount()
+{
+    QRandomGenerator los(302);
+    for (int proba = 0; proba < 300; ++proba) {
+        TOkresyCzasowe oc;
+        Losowy(los, oc);
+        TRekordStazu r = RekordStazu::Z(oc);
+        const TDzien pierwszy = r.Okresy.front().Od - 400;
+        const TDzien ostatni = r.Okresy.back().Do + 400;
+        const int ile = int(los.bounded(0, 5));
+        for (int i = 0; i < ile; ++i) {
+            const TDzien od = pierwszy + TDzien(los.bounded(ostatni - pierwszy));
+            r.Doliczane.push_back(
+                {od, od + TDzien(los.bounded(0, 700)), int(los.bounded(1, 6)), {}, {}, {}});
+        }
+        for (TPodstawaStazu podstawa : {TPodstawaStazu::psGlowna, TPodstawaStazu::psZatrudnienie,
+                                        TPodstawaStazu::psWszystkie}) {
+            std::vector<bool> liczony(std::size_t(ostatni + 1100 - pierwszy), false);
+            const auto zaznacz = [&](TDzien od, TDzien doo, bool tak) {
+                for (TDzien d = od; d <= doo; ++d)
+                    liczony[std::size_t(d - pierwszy)] = tak;
+            };
+            for (const TOkresStazu& o : r.Okresy) {
+                zaznacz(o.Od, o.Do, true);
+                for (const TPodokresStazu& s : o.Podokresy) {
+                    if (r.NiezaliczanyRodzaj(s.Typ))
+                        zaznacz(s.Od, s.Do, false);
+                }
+            }
+            for (const TOkresDoliczany& d : r.Doliczane) {
+                if (RekordStazu::Bierze(podstawa, d.Rodzaj))
+                    zaznacz(d.Od, d.Do, true);
+            }
+            for (TMetodaStazu metoda :
+                 {TMetodaStazu::msKalendarzowa, TMetodaStazu::msRocznicowa}) {
+                TKwotaStazu oczekiwana;
+                for (std::size_t d = 0; d < liczony.size();) {
+                    if (!liczony[d]) {
+                        ++d;
+                        continue;
+                    }
+                    std::size_t koniec = d;
+                    while (koniec + 1 < liczony.size() && liczony[koniec + 1])
+                        ++koniec;
+                    int m = 0, dd = 0;
+                    RekordStazu::Odcinek(metoda, pierwszy + TDzien(d), pierwszy + TDzien(koniec),
+                                         m, dd);
+                    oczekiwana.Miesiecy += m;
+                    oczekiwana.Dni += dd;
+                    ++oczekiwana.Odcinkow;
+                    d = koniec + 1;
+                }
+                QCOMPARE(RekordStazu::ObliczPodstawe(r, podstawa, metoda), oczekiwana);
+            }
+        }
+    }
+}
+
+void TestStazu::thresholdOfBasis_data()
+{
+    QTest::addColumn<QString>("okresy");
+    QTest::addColumn<QString>("doliczane");
+    QTest::addColumn<int>("podstawa");
+    QTest::addColumn<QString>("wynik");
+
+    const QString praca = QStringLiteral("01-01-2010 31-12-2015");
+    QTest::newRow("the contract carries the job past its end")
+        << praca << "01-01-2014 31-12-2025 2" << int(TPodstawaStazu::psWszystkie) << "30-12-2019";
+    QTest::newRow("without the contract: the job goes on")
+        << praca << "01-01-2014 31-12-2025 2" << int(TPodstawaStazu::psZatrudnienie)
+        << "30-12-2019 (prognoza)";
+    QTest::newRow("a contract ending last goes on")
+        << praca << "01-01-2014 31-12-2017 2" << int(TPodstawaStazu::psWszystkie)
+        << "30-12-2019 (prognoza)";
+    QTest::newRow("extra lines alone") << ""
+                                       << "01-01-2000 31-12-2004 3"
+                                       << int(TPodstawaStazu::psWszystkie)
+                                       << "30-12-2009 (prognoza)";
+    QTest::newRow("no line of the basis")
+        << "" << "01-01-2000 31-12-2004 3" << int(TPodstawaStazu::psZatrudnienie) << "-";
+}
+
+void TestStazu::thresholdOfBasis()
+{
+    QFETCH(QString, okresy);
+    QFETCH(QString, doliczane);
+    QFETCH(int, podstawa);
+    QFETCH(QString, wynik);
+    TOkresyCzasowe oc;
+    oc.setANiezaliczany(true);
+    Wypelnij(oc, okresy);
+    TRekordStazu r = RekordStazu::Z(oc);
+    r.Doliczane = Doliczane(doliczane);
+    QCOMPARE(Tekst(ProgiStazu::Prog(r, 10, TMetodaStazu::msKalendarzowa,
+                                    TPodstawaStazu(podstawa))),
+             wynik);
 }
 
 void TestStazu::asOfDay_data()
