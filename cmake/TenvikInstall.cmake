@@ -135,16 +135,17 @@ function(tenvik_finish_install)
         list(POP_FRONT step tool)
         find_program(tenvik_cache_tool ${tool} NO_CACHE)
         if(tenvik_cache_tool)
-          message(STATUS "Updating: ${tool} ${step}")
+          list(JOIN step " " shown)
+          message(STATUS "Updating: ${tool} ${shown}")
           execute_process(COMMAND ${tenvik_cache_tool} ${step})
         endif()
         unset(tenvik_cache_tool)
       endforeach()
     elseif(NOT root MATCHES "/_CPack_Packages/")
-      message(STATUS "For the menu entry, the file type and the icon: "
-              "update-mime-database ${root}/share/mime; "
-              "update-desktop-database ${root}/share/applications; "
-              "gtk-update-icon-cache -t ${root}/share/icons/hicolor")
+      message(STATUS "The menu entry, the file type and the icon show after:\n"
+              "  update-mime-database ${root}/share/mime\n"
+              "  update-desktop-database ${root}/share/applications\n"
+              "  gtk-update-icon-cache -t ${root}/share/icons/hicolor")
     endif()
   ]=])
 
