@@ -19,15 +19,17 @@ foreach(f bin/tenvik bin/tenvik-cli
           share/icons/hicolor/48x48/apps/tenvik.png
           share/icons/hicolor/256x256/apps/tenvik.png
           share/icons/hicolor/48x48/mimetypes/application-x-tenvik.png
+          share/doc/tenvik/copyright
           ${DATA_FILES})
   if(NOT EXISTS "${STAGE}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
-if(NOT EXISTS "${STAGE}/share/man/man1/tenvik-cli.1.gz" AND
-   NOT EXISTS "${STAGE}/share/man/man1/tenvik-cli.1")
-  message(FATAL_ERROR "not installed: share/man/man1/tenvik-cli.1[.gz]")
-endif()
+foreach(f share/man/man1/tenvik.1 share/man/man1/tenvik-cli.1 share/doc/tenvik/changelog)
+  if(NOT EXISTS "${STAGE}/${f}.gz" AND NOT EXISTS "${STAGE}/${f}")
+    message(FATAL_ERROR "not installed: ${f}[.gz]")
+  endif()
+endforeach()
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
   execute_process(COMMAND "${VALIDATE}" "${STAGE}/share/applications/tenvik.desktop"
