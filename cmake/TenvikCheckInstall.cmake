@@ -41,7 +41,9 @@ endif()
 # The file type resolves for *.tvk in a MIME database built from the package.
 find_program(UPDATE_MIME update-mime-database)
 if(UPDATE_MIME)
-  execute_process(COMMAND "${UPDATE_MIME}" "${STAGE}/share/mime" RESULT_VARIABLE rc)
+  # (a folder outside XDG_DATA_DIRS would draw a note on stderr)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_DIRS=${STAGE}/share"
+                          "${UPDATE_MIME}" "${STAGE}/share/mime" RESULT_VARIABLE rc)
   file(READ "${STAGE}/share/mime/globs2" globs)
   if(NOT rc EQUAL 0 OR NOT globs MATCHES "application/x-tenvik:\\*\\.tvk")
     message(FATAL_ERROR "*.tvk is not application/x-tenvik in the MIME database")
