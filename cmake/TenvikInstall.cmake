@@ -62,6 +62,18 @@ function(tenvik_finish_install)
 
   if(programs)
     install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # A stripped install (cpack, cmake --install --strip) also drops the
+    # compiler's notes, as Debian's own packages do.
+    if(CMAKE_STRIP)
+      foreach(p ${programs})
+        install(CODE "
+          if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                    --remove-section=.note
+                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${p}>\")
+          endif()")
+      endforeach()
+    endif()
   endif()
 
   set(dist "${CMAKE_SOURCE_DIR}/dist/linux")
