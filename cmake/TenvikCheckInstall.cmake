@@ -19,15 +19,17 @@ foreach(f bin/tenvik bin/tenvik-cli
           share/icons/hicolor/48x48/apps/tenvik.png
           share/icons/hicolor/256x256/apps/tenvik.png
           share/icons/hicolor/48x48/mimetypes/application-x-tenvik.png
+          share/doc/tenvik/copyright
           ${DATA_FILES})
   if(NOT EXISTS "${STAGE}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()
 endforeach()
-if(NOT EXISTS "${STAGE}/share/man/man1/tenvik-cli.1.gz" AND
-   NOT EXISTS "${STAGE}/share/man/man1/tenvik-cli.1")
-  message(FATAL_ERROR "not installed: share/man/man1/tenvik-cli.1[.gz]")
-endif()
+foreach(f share/man/man1/tenvik.1 share/man/man1/tenvik-cli.1 share/doc/tenvik/changelog)
+  if(NOT EXISTS "${STAGE}/${f}.gz" AND NOT EXISTS "${STAGE}/${f}")
+    message(FATAL_ERROR "not installed: ${f}[.gz]")
+  endif()
+endforeach()
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
   execute_process(COMMAND "${VALIDATE}" "${STAGE}/share/applications/tenvik.desktop"
@@ -39,7 +41,9 @@ endif()
 # The file type resolves for *.tvk in a MIME database built from the package.
 find_program(UPDATE_MIME update-mime-database)
 if(UPDATE_MIME)
-  execute_process(COMMAND "${UPDATE_MIME}" "${STAGE}/share/mime" RESULT_VARIABLE rc)
+  # (a folder outside XDG_DATA_DIRS would draw a note on stderr)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_DIRS=${STAGE}/share"
+                          "${UPDATE_MIME}" "${STAGE}/share/mime" RESULT_VARIABLE rc)
   file(READ "${STAGE}/share/mime/globs2" globs)
   if(NOT rc EQUAL 0 OR NOT globs MATCHES "application/x-tenvik:\\*\\.tvk")
     message(FATAL_ERROR "*.tvk is not application/x-tenvik in the MIME database")

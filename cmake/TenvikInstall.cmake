@@ -62,26 +62,54 @@ function(tenvik_finish_install)
 
   if(programs)
     install(TARGETS ${programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    # A stripped install (cpack, cmake --install --strip) also drops the
+    # compiler's notes, as Debian's own packages do.
+    if(CMAKE_STRIP)
+      foreach(p ${programs})
+        install(CODE "
+          if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                    --remove-section=.note
+                                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${p}>\")
+          endif()")
+      endforeach()
+    endif()
   endif()
 
   set(dist "${CMAKE_SOURCE_DIR}/dist/linux")
   install(FILES "${dist}/tenvik.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
   install(FILES "${dist}/tenvik-mime.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/mime/packages"
           RENAME tenvik.xml)
-  # The manual page compressed, as Debian keeps them (gzip -n: no name or
-  # time stamp, so the package is the same for the same sources).
+  # The manual pages, with the version filled in, compressed as Debian keeps
+  # them (gzip -n: no name or time stamp, so the package is the same for the
+  # same sources); the licence and the changelog in share/doc/tenvik.
+  set(TENVIK_VERSION_TEXT
+      "${Tenvik_VERSION_MAJOR}.${Tenvik_VERSION_MINOR}.${Tenvik_VERSION_PATCH}.${TENVIK_BUILD_NUMBER}")
+  set(docdir "${CMAKE_INSTALL_DATADIR}/doc/tenvik")
   find_program(GZIP gzip)
+  set(gzipped)
+  foreach(page tenvik.1 tenvik-cli.1 changelog)
+    configure_file("${dist}/${page}" "${CMAKE_BINARY_DIR}/doc/${page}" @ONLY)
+    if(page STREQUAL "changelog")
+      set(dest "${docdir}")
+    else()
+      set(dest "${CMAKE_INSTALL_MANDIR}/man1")
+    endif()
+    if(GZIP)
+      set(gz "${CMAKE_BINARY_DIR}/doc/${page}.gz")
+      add_custom_command(OUTPUT "${gz}"
+                         COMMAND sh -c "\"${GZIP}\" -9n -c \"${CMAKE_BINARY_DIR}/doc/${page}\" > \"${gz}\""
+                         DEPENDS "${CMAKE_BINARY_DIR}/doc/${page}" VERBATIM)
+      list(APPEND gzipped "${gz}")
+      install(FILES "${gz}" DESTINATION "${dest}")
+    else()
+      install(FILES "${CMAKE_BINARY_DIR}/doc/${page}" DESTINATION "${dest}")
+    endif()
+  endforeach()
   if(GZIP)
-    set(man "${CMAKE_BINARY_DIR}/man/tenvik-cli.1.gz")
-    add_custom_command(OUTPUT "${man}"
-                       COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/man"
-                       COMMAND sh -c "\"${GZIP}\" -9n -c \"${dist}/tenvik-cli.1\" > \"${man}\""
-                       DEPENDS "${dist}/tenvik-cli.1" VERBATIM)
-    add_custom_target(tenvik_man ALL DEPENDS "${man}")
-    install(FILES "${man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  else()
-    install(FILES "${dist}/tenvik-cli.1" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+    add_custom_target(tenvik_man ALL DEPENDS ${gzipped})
   endif()
+  install(FILES "${dist}/copyright" DESTINATION "${docdir}")
 
   # Icons: the program's own SVG, and PNGs rendered from it at build time.
   set(svg "${CMAKE_SOURCE_DIR}/src/app/resources/ikona.svg")
@@ -106,6 +134,33 @@ function(tenvik_finish_install)
             RENAME application-x-tenvik.png)
   endforeach()
 
+  # The desktop reads the menu entry, the file type and the icons through
+  # caches. The .deb refreshes them through dpkg's triggers; `cmake --install`
+  # to the system's prefix refreshes them itself, to another prefix it names
+  # the commands.
+  install(CODE [=[
+    set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    if(root MATCHES "^/usr(/local)?/?$")
+      foreach(step "update-mime-database;${root}/share/mime"
+                   "update-desktop-database;-q;${root}/share/applications"
+                   "gtk-update-icon-cache;-q;-t;-f;${root}/share/icons/hicolor")
+        list(POP_FRONT step tool)
+        find_program(tenvik_cache_tool ${tool} NO_CACHE)
+        if(tenvik_cache_tool)
+          list(JOIN step " " shown)
+          message(STATUS "Updating: ${tool} ${shown}")
+          execute_process(COMMAND ${tenvik_cache_tool} ${step})
+        endif()
+        unset(tenvik_cache_tool)
+      endforeach()
+    elseif(NOT root MATCHES "/_CPack_Packages/")
+      message(STATUS "The menu entry, the file type and the icon show after:\n"
+              "  update-mime-database ${root}/share/mime\n"
+              "  update-desktop-database ${root}/share/applications\n"
+              "  gtk-update-icon-cache -t ${root}/share/icons/hicolor")
+    endif()
+  ]=])
+
   if(TENVIK_BUILD_TESTS)
     set(data_rel)
     foreach(rel ${names})
@@ -116,17 +171,32 @@ function(tenvik_finish_install)
              COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
                      -DSTAGE=${CMAKE_BINARY_DIR}/tst_install_stage "-DDATA_FILES=${data_arg}"
                      -P ${CMAKE_SOURCE_DIR}/cmake/TenvikCheckInstall.cmake)
+    # lintian on the .deb made from this build: the build types that carry the
+    # hardening flags only.
+    find_program(TENVIK_LINTIAN lintian)
+    mark_as_advanced(TENVIK_LINTIAN)
+    if(TENVIK_LINTIAN AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo)$"
+       AND TENVIK_HARDENING AND NOT TENVIK_SANITIZE)
+      add_test(NAME tst_lintian
+               COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+                       -DSTAGE=${CMAKE_BINARY_DIR}/tst_lintian_stage -DLINTIAN=${TENVIK_LINTIAN}
+                       -DCPACK=${CMAKE_CPACK_COMMAND}
+                       -P ${CMAKE_SOURCE_DIR}/cmake/TenvikCheckLintian.cmake)
+      set_tests_properties(tst_lintian PROPERTIES TIMEOUT 600 LABELS package)
+    endif()
   endif()
 
   # cpack -G DEB: tenvik_<version>_<arch>.deb, dependencies from the binaries.
   set(CPACK_PACKAGE_NAME tenvik)
   set(CPACK_PACKAGE_VENDOR "Kelvaro")
-  set(CPACK_PACKAGE_VERSION
-      "${Tenvik_VERSION_MAJOR}.${Tenvik_VERSION_MINOR}.${Tenvik_VERSION_PATCH}.${TENVIK_BUILD_NUMBER}")
+  set(CPACK_PACKAGE_VERSION "${TENVIK_VERSION_TEXT}")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Kalkulator stażu pracy (Tenvik)")
   set(CPACK_PACKAGE_DESCRIPTION
       "Tenvik oblicza staż pracy z okresów zatrudnienia i okresów w nich zawartych\n(urlop bezpłatny, służba wojskowa, warunki szkodliwe) i zapisuje rekordy\nw plikach .tvk. Pakiet zawiera program okienkowy tenvik i tenvik-cli.")
   set(CPACK_PACKAGE_CONTACT "Kelvaro <pomoc@kelvaro.pl>")
+  set(CPACK_PACKAGE_HOMEPAGE_URL "https://wiki.kelvaro.pl/index.php?title=Tenvik")
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)

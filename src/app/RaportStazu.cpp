@@ -263,10 +263,12 @@ QString PlikSzablonuRaportu()
 }
 
 bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
-                          Raport::TRaportPrzygotowany& Wynik, QString& Blad)
+                          Raport::TRaportPrzygotowany& Wynik, QString& Blad,
+                          bool WypiszOstrzezenia)
 {
     Raport::TSzablonRaportu szablon;
     Raport::TCzytnikSzablonu czytnik;
+    czytnik.WypisujOstrzezenia = WypiszOstrzezenia;
     if (!czytnik.CzytajPlik(Szablon, szablon)) {
         Blad = czytnik.errorString();
         return false;
@@ -276,8 +278,9 @@ bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
     Dane.Podlacz(uklad);
     Wynik = uklad.Przygotuj();
     // The reader has written its own warnings to stderr already.
-    for (const QString& o : Wynik.Ostrzezenia)
-        std::fprintf(stderr, "szablon wydruku: %s\n", o.toLocal8Bit().constData());
+    if (WypiszOstrzezenia)
+        for (const QString& o : Wynik.Ostrzezenia)
+            std::fprintf(stderr, "szablon wydruku: %s\n", o.toLocal8Bit().constData());
     Wynik.Ostrzezenia = czytnik.Ostrzezenia() + Wynik.Ostrzezenia;
     return true;
 }

@@ -71,5 +71,8 @@ QString PlikSzablonuRaportu();
 
 // Reads the template, sets both cursors to 0 and lays the report out. False
 // with a Polish message naming the file when the template cannot be used.
+// What the engine skips is in Wynik.Ostrzezenia, and on stderr unless
+// WypiszOstrzezenia is false (a caller that reports them itself).
 bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
-                          Raport::TRaportPrzygotowany& Wynik, QString& Blad);
+                          Raport::TRaportPrzygotowany& Wynik, QString& Blad,
+                          bool WypiszOstrzezenia = true);

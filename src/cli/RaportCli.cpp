@@ -193,10 +193,12 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     Raport::TRaportPrzygotowany raport;
     QString komunikat;
     if (!PrzygotujRaportStazu(szablon ? *szablon : PlikSzablonuRaportu(), dane, raport,
-                              komunikat)) {
+                              komunikat, false)) {
         blad(PlikiCli::NazwaWKomunikacie(komunikat));
         return 1;
     }
+    for (const QString& o : raport.Ostrzezenia)
+        blad(QStringLiteral("szablon wydruku: ") + o);
     const QString tytul = (osoba.Imie + u' ' + osoba.Nazwisko).trimmed();
     const bool ok = pdf ? Raport::ZapiszPdf(raport, wynik, komunikat, tytul)
                         : Raport::ZapiszRtf(raport, wynik, komunikat);

@@ -302,7 +302,7 @@ void TestStartup::programFolderWindows1250CannotName()
     QVERIFY(p.waitForFinished(30000));
     QVERIFY2(p.exitCode() == 0, p.readAllStandardOutput().constData());
     QCOMPARE(ReadBytes(fDir.filePath("programdata") + "/Kelvaro/Tenvik/config.ini"),
-             "[System]\r\nAppLocated=" + QFile::encodeName(fDir.path()) + "/????????? ??/\r\n");
+             "[System]\r\nAppLocated=" + QFile::encodeName(fDir.path()) + "/????????? ?\?/\r\n");
 }
 
 void TestStartup::startupFailures()
