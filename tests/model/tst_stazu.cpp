@@ -1,6 +1,8 @@
 // Seniority as of a day, the anniversary method and threshold days.
 #include "Daty.h"
+#include "FakeIni.h"
 #include "OkresyCzasowe.h"
+#include "OkresyDoliczane.h"
 #include "ProgiStazu.h"
 #include "RekordStazu.h"
 
@@ -124,6 +126,7 @@ private slots:
     void basisAgreesWithDayByDayCount();
     void thresholdOfBasis_data();
     void thresholdOfBasis();
+    void extraLinesInTheFile();
     void asOfDay_data();
     void asOfDay();
     void plainCopyAgreesWithTheCollection();
@@ -463,6 +466,60 @@ void TestStazu::thresholdOfBasis()
     QCOMPARE(Tekst(ProgiStazu::Prog(r, 10, TMetodaStazu::msKalendarzowa,
                                     TPodstawaStazu(podstawa))),
              wynik);
+}
+
+// Written in the order of the file's layout and read back the same; what
+// cannot be a line is refused with its reason, the rest kept.
+void TestStazu::extraLinesInTheFile()
+{
+    const std::vector<TOkresDoliczany> okresy{
+        {D("01-01-2018"), D("31-12-2021"), 2, QStringLiteral("Firma Żółw sp. z o.o."),
+         QStringLiteral("zaświadczenie ZUS (USP) nr 12/2026 z 10-02-2026"), QString()},
+        {D("01-04-2010"), D("30-04-2010"), 1, {}, {}, {}},
+        {D("01-01-2000"), D("31-12-2000"), 4, {}, {}, QStringLiteral("Niemcy")}};
+    FakeIni ini;
+    ini.WriteString("Dane", "Imie", "Anna");
+    ini.WriteString("Doliczane7", "Platnik", "stary"); // left from an earlier save
+    OkresyDoliczane::Zapisz(ini, okresy);
+    QStringList uklad;
+    for (const FakeIni::Section& s : ini.sections) {
+        for (const auto& kv : s.keys)
+            uklad << s.name + "/" + kv.first + "=" + kv.second;
+    }
+    QCOMPARE(uklad, (QStringList{"Dane/Imie=Anna", "Doliczane/Count=3",
+                                 "Doliczane/Doliczane0=43101;44561;2",
+                                 "Doliczane/Doliczane1=40269;40298;1",
+                                 "Doliczane/Doliczane2=36526;36891;4",
+                                 "Doliczane0/Platnik=Firma Żółw sp. z o.o.",
+                                 "Doliczane0/Dokument=zaświadczenie ZUS (USP) nr 12/2026 z 10-02-2026",
+                                 "Doliczane2/Uwagi=Niemcy"}));
+    std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
+    QCOMPARE(OkresyDoliczane::Wczytaj(ini, Daty::DzienMin, Daty::DzienMax, odrzucone), okresy);
+    QVERIFY(odrzucone.empty());
+
+    OkresyDoliczane::Zapisz(ini, {});
+    QCOMPARE(ini.sections.size(), 1);
+
+    FakeIni zle;
+    zle.WriteString("Doliczane", "Count", "7");
+    const QStringList linie{"40269;40298;1", "38718;40543;O", "40298;40269;2", "40269;40298;6",
+                            "40269;40298", "40269;1000000;3"};
+    for (int i = 0; i < linie.size(); ++i)
+        zle.WriteString("Doliczane", "Doliczane" + QString::number(i), linie[i]);
+    odrzucone.clear();
+    const auto wczytane = OkresyDoliczane::Wczytaj(zle, Daty::DzienMin, Daty::DzienMax, odrzucone);
+    QCOMPARE(int(wczytane.size()), 1);
+    QStringList powody;
+    for (const auto& o : odrzucone)
+        powody << o.Klucz + ": " + o.Powod;
+    QCOMPARE(powody, (QStringList{
+                         "Doliczane1: to nie są trzy liczby „od;do;rodzaj”",
+                         "Doliczane2: data początkowa jest późniejsza niż data końcowa",
+                         "Doliczane3: nieznany rodzaj okresu 6",
+                         "Doliczane4: to nie są trzy liczby „od;do;rodzaj”",
+                         "Doliczane5: daty poza dozwolonym zakresem",
+                         "Doliczane6: brak tej linii, choć „Count” ją zapowiada",
+                     }));
 }
 
 void TestStazu::asOfDay_data()

@@ -1,0 +1,123 @@
+// Reading and writing the extra lines of a record.
+#include "OkresyDoliczane.h"
+
+#include "IIniStore.h"
+
+namespace {
+
+const QString kPlatnik = QStringLiteral("Platnik");
+const QString kDokument = QStringLiteral("Dokument");
+const QString kUwagi = QStringLiteral("Uwagi");
+
+bool Liczba(QStringView tekst, int& wynik)
+{
+    if (tekst.isEmpty() || tekst.size() > 9)
+        return false;
+    int v = 0;
+    for (QChar c : tekst) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    wynik = v;
+    return true;
+}
+
+QString SekcjaSzczegolow(int Indeks)
+{
+    return OkresyDoliczane::Sekcja + QString::number(Indeks);
+}
+
+} // namespace
+
+namespace OkresyDoliczane {
+
+std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Max,
+                                     std::vector<TOdrzucona>& Odrzucone)
+{
+    std::vector<TOkresDoliczany> wynik;
+    if (!Ini.SectionExists(Sekcja))
+        return wynik;
+    // Count says how many lines were written; a missing one is reported.
+    bool liczbaDobra = false;
+    const int zapisane = Ini.ReadString(Sekcja, QStringLiteral("Count"), QString()).toInt(&liczbaDobra);
+    int k = 0;
+    for (;; ++k) {
+        const QString klucz = Sekcja + QString::number(k);
+        const QString wartosc = Ini.ReadString(Sekcja, klucz, QString());
+        if (wartosc.isEmpty())
+            break;
+        const auto odrzuc = [&](const QString& powod) {
+            Odrzucone.push_back({klucz, wartosc, powod});
+        };
+        const QList<QStringView> pola = QStringView(wartosc).split(u';');
+        int od = 0, doo = 0, rodzaj = 0;
+        if (pola.size() != 3 || !Liczba(pola[0], od) || !Liczba(pola[1], doo) ||
+            !Liczba(pola[2], rodzaj)) {
+            odrzuc(QStringLiteral("to nie są trzy liczby „od;do;rodzaj”"));
+            continue;
+        }
+        if (rodzaj < 1 || rodzaj > 5) {
+            odrzuc(QStringLiteral("nieznany rodzaj okresu %1").arg(rodzaj));
+            continue;
+        }
+        if (od > doo) {
+            odrzuc(QStringLiteral("data początkowa jest późniejsza niż data końcowa"));
+            continue;
+        }
+        if (TDzien(od) < Min || TDzien(doo) > Max) {
+            odrzuc(QStringLiteral("daty poza dozwolonym zakresem"));
+            continue;
+        }
+        TOkresDoliczany o{TDzien(od), TDzien(doo), rodzaj, {}, {}, {}};
+        const QString szczegoly = SekcjaSzczegolow(k);
+        if (Ini.SectionExists(szczegoly)) {
+            o.Platnik = Ini.ReadString(szczegoly, kPlatnik, QString());
+            o.Dokument = Ini.ReadString(szczegoly, kDokument, QString());
+            o.Uwagi = Ini.ReadString(szczegoly, kUwagi, QString());
+        }
+        wynik.push_back(std::move(o));
+    }
+    for (int brak = k; liczbaDobra && brak < zapisane; ++brak)
+        Odrzucone.push_back({Sekcja + QString::number(brak), QString(),
+                             QStringLiteral("brak tej linii, choć „Count” ją zapowiada")});
+    return wynik;
+}
+
+void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy)
+{
+    TIniUpdate zmiana(Ini);
+    Ini.EraseSections(SekcjaDoliczanych);
+    if (!Okresy.empty()) {
+        Ini.WriteString(Sekcja, QStringLiteral("Count"), QString::number(Okresy.size()));
+        for (std::size_t i = 0; i < Okresy.size(); ++i)
+            Ini.WriteString(Sekcja, Sekcja + QString::number(i), Linia(Okresy[i]));
+        for (std::size_t i = 0; i < Okresy.size(); ++i) {
+            const TOkresDoliczany& o = Okresy[i];
+            const QString szczegoly = SekcjaSzczegolow(int(i));
+            if (!o.Platnik.isEmpty())
+                Ini.WriteString(szczegoly, kPlatnik, o.Platnik);
+            if (!o.Dokument.isEmpty())
+                Ini.WriteString(szczegoly, kDokument, o.Dokument);
+            if (!o.Uwagi.isEmpty())
+                Ini.WriteString(szczegoly, kUwagi, o.Uwagi);
+        }
+    }
+    zmiana.Commit();
+}
+
+QString Linia(const TOkresDoliczany& Okres)
+{
+    return QStringLiteral("%1;%2;%3").arg(Okres.Od).arg(Okres.Do).arg(Okres.Rodzaj);
+}
+
+bool SekcjaDoliczanych(const QString& Nazwa)
+{
+    if (!Nazwa.startsWith(Sekcja, Qt::CaseInsensitive))
+        return false;
+    const QStringView reszta = QStringView(Nazwa).mid(Sekcja.size());
+    int indeks = 0;
+    return reszta.isEmpty() || Liczba(reszta, indeks);
+}
+
+} // namespace OkresyDoliczane

@@ -1,0 +1,40 @@
+// The extra lines of a record in its file: section [Doliczane] with one
+// line per period and a section of details for each line that has any.
+#pragma once
+
+#include "RekordStazu.h"
+
+#include <QString>
+#include <vector>
+
+class IIniStore;
+
+namespace OkresyDoliczane {
+
+inline const QString Sekcja = QStringLiteral("Doliczane");
+
+// A line the load refused, and why, in Polish.
+struct TOdrzucona
+{
+    QString Klucz;
+    QString Wartosc;
+    QString Powod;
+};
+
+// The lines of the section in their order; a line that does not parse, is
+// reversed, has an unknown kind or lies outside [Min, Max] is refused and
+// listed in Odrzucone. A file without the section has no lines.
+std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Max,
+                                     std::vector<TOdrzucona>& Odrzucone);
+
+// Replaces the section and the details sections with the lines given;
+// without lines nothing of them is left in the file.
+void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy);
+
+// The line "from;to;kind" of a period.
+QString Linia(const TOkresDoliczany& Okres);
+
+// The section itself or one of its details sections ("Doliczane0", ...).
+bool SekcjaDoliczanych(const QString& Nazwa);
+
+} // namespace OkresyDoliczane
