@@ -1,0 +1,257 @@
+// The tab of periods counted beside the employment periods.
+#include "ZakladkaDoliczanych.h"
+
+#include "DatePicker.h"
+#include "EdytujDaty.h"
+#include "PoleWin1250.h"
+#include "PytanieTakNie.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+bool Przed(const TOkresDoliczany& a, const TOkresDoliczany& b)
+{
+    return std::tie(a.Od, a.Do, a.Rodzaj) < std::tie(b.Od, b.Do, b.Rodzaj);
+}
+
+} // namespace
+
+TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tsDoliczane"));
+    auto* uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(6, 6, 6, 6);
+    uklad->setSpacing(4);
+
+    tvDoliczane = new QTreeWidget(this);
+    tvDoliczane->setObjectName(QStringLiteral("tvDoliczane"));
+    tvDoliczane->setRootIsDecorated(false);
+    tvDoliczane->setUniformRowHeights(true);
+    tvDoliczane->setHeaderLabels({QStringLiteral("Od"), QStringLiteral("Do"),
+                                  QStringLiteral("Rodzaj"), QStringLiteral("Płatnik")});
+    tvDoliczane->header()->setStretchLastSection(true);
+    uklad->addWidget(tvDoliczane, 1);
+
+    auto* pola = new QGridLayout;
+    pola->setHorizontalSpacing(6);
+    const auto etykieta = [this](const QString& tekst, QWidget* dla) {
+        auto* l = new QLabel(tekst, this);
+        l->setBuddy(dla);
+        return l;
+    };
+    const auto picker = [this](const QString& nazwa) {
+        auto* p = new TDatePicker(this);
+        p->setObjectName(nazwa);
+        p->setDateRange(TfrmEdytujDaty::NaDate(Daty::DzienMin),
+                        TfrmEdytujDaty::NaDate(Daty::DzienMax));
+        p->setDate(TfrmEdytujDaty::NaDate(Daty::Dzisiaj()));
+        connect(p, &TDatePicker::Odrzucona, this, [this](const QString& wpisany) {
+            PokazBlad(QStringLiteral("Nie przyjęto %1: to nie jest data z zakresu %2 – %3.")
+                          .arg(wpisany, Daty::Formatuj(Daty::DzienMin),
+                               Daty::Formatuj(Daty::DzienMax)));
+        });
+        return p;
+    };
+    dtpOd = picker(QStringLiteral("dtpOd"));
+    dtpDo = picker(QStringLiteral("dtpDo"));
+    cbRodzaj = new QComboBox(this);
+    cbRodzaj->setObjectName(QStringLiteral("cbRodzaj"));
+    for (int r = 1; r <= 5; ++r)
+        cbRodzaj->addItem(RekordStazu::NazwaRodzajuDoliczanego(r), r);
+    cbRodzaj->setCurrentIndex(1);
+    const auto pole = [this](const QString& nazwa) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(nazwa);
+        TPoleWin1250::Zaloz(e);
+        return e;
+    };
+    edPlatnik = pole(QStringLiteral("edPlatnik"));
+    edDokument = pole(QStringLiteral("edDokument"));
+    edUwagi = pole(QStringLiteral("edUwagi"));
+
+    pola->addWidget(etykieta(QStringLiteral("&Od"), dtpOd), 0, 0);
+    pola->addWidget(dtpOd, 0, 1);
+    pola->addWidget(etykieta(QStringLiteral("D&o"), dtpDo), 0, 2);
+    pola->addWidget(dtpDo, 0, 3);
+    pola->addWidget(etykieta(QStringLiteral("&Rodzaj"), cbRodzaj), 1, 0);
+    pola->addWidget(cbRodzaj, 1, 1, 1, 3);
+    pola->addWidget(etykieta(QStringLiteral("&Płatnik"), edPlatnik), 2, 0);
+    pola->addWidget(edPlatnik, 2, 1, 1, 3);
+    pola->addWidget(etykieta(QStringLiteral("Do&kument"), edDokument), 3, 0);
+    pola->addWidget(edDokument, 3, 1, 1, 3);
+    pola->addWidget(etykieta(QStringLiteral("&Uwagi"), edUwagi), 4, 0);
+    pola->addWidget(edUwagi, 4, 1, 1, 3);
+    pola->setColumnStretch(1, 1);
+    pola->setColumnStretch(3, 1);
+    uklad->addLayout(pola);
+
+    lblBlad = new QLabel(this);
+    lblBlad->setObjectName(QStringLiteral("lblBlad"));
+    lblBlad->setWordWrap(true);
+    QPalette czerwony = lblBlad->palette();
+    czerwony.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    lblBlad->setPalette(czerwony);
+    lblBlad->hide();
+    uklad->addWidget(lblBlad);
+
+    auto* przyciski = new QHBoxLayout;
+    btnDodaj = new QPushButton(QStringLiteral("Dodaj"), this);
+    btnZmien = new QPushButton(QStringLiteral("Zmień"), this);
+    btnUsun = new QPushButton(QStringLiteral("Usuń..."), this);
+    btnDodaj->setObjectName(QStringLiteral("btnDodaj"));
+    btnZmien->setObjectName(QStringLiteral("btnZmien"));
+    btnUsun->setObjectName(QStringLiteral("btnUsun"));
+    przyciski->addStretch(1);
+    for (QPushButton* b : {btnDodaj, btnZmien, btnUsun})
+        przyciski->addWidget(b);
+    uklad->addLayout(przyciski);
+
+    connect(btnDodaj, &QPushButton::clicked, this, [this] { Dodaj(); });
+    connect(btnZmien, &QPushButton::clicked, this, [this] { Zmien(); });
+    connect(btnUsun, &QPushButton::clicked, this, [this] { Usun(); });
+    connect(tvDoliczane, &QTreeWidget::currentItemChanged, this,
+            &TZakladkaDoliczanych::WybranoWiersz);
+    Pokaz(-1);
+}
+
+void TZakladkaDoliczanych::Ustaw(const std::vector<TOkresDoliczany>& Okresy)
+{
+    FOkresy = Okresy;
+    std::stable_sort(FOkresy.begin(), FOkresy.end(), Przed);
+    edPlatnik->clear();
+    edDokument->clear();
+    edUwagi->clear();
+    lblBlad->hide();
+    Pokaz(-1);
+}
+
+std::optional<TOkresDoliczany> TZakladkaDoliczanych::ZPol()
+{
+    // Dates still being typed are taken or refused first.
+    if (!dtpOd->Zatwierdz() || !dtpDo->Zatwierdz())
+        return std::nullopt;
+    TOkresDoliczany o;
+    o.Od = TfrmEdytujDaty::ZDaty(dtpOd->date());
+    o.Do = TfrmEdytujDaty::ZDaty(dtpDo->date());
+    o.Rodzaj = cbRodzaj->currentData().toInt();
+    o.Platnik = edPlatnik->text().trimmed();
+    o.Dokument = edDokument->text().trimmed();
+    o.Uwagi = edUwagi->text().trimmed();
+    if (o.Od > o.Do) {
+        PokazBlad(QStringLiteral("Data początkowa jest późniejsza niż data końcowa."));
+        return std::nullopt;
+    }
+    lblBlad->hide();
+    return o;
+}
+
+bool TZakladkaDoliczanych::Dodaj()
+{
+    const std::optional<TOkresDoliczany> o = ZPol();
+    if (!o)
+        return false;
+    // Overlaps are allowed: each day counts once in the totals.
+    const auto gdzie = std::upper_bound(FOkresy.begin(), FOkresy.end(), *o, Przed);
+    const int i = int(gdzie - FOkresy.begin());
+    FOkresy.insert(gdzie, *o);
+    Pokaz(i);
+    emit Zmieniono();
+    return true;
+}
+
+bool TZakladkaDoliczanych::Zmien()
+{
+    const int i = tvDoliczane->indexOfTopLevelItem(tvDoliczane->currentItem());
+    if (i < 0 || i >= int(FOkresy.size())) {
+        PokazBlad(QStringLiteral("Wybierz z listy okres do zmiany."));
+        return false;
+    }
+    const std::optional<TOkresDoliczany> o = ZPol();
+    if (!o)
+        return false;
+    FOkresy.erase(FOkresy.begin() + i);
+    const auto gdzie = std::upper_bound(FOkresy.begin(), FOkresy.end(), *o, Przed);
+    const int j = int(gdzie - FOkresy.begin());
+    FOkresy.insert(gdzie, *o);
+    Pokaz(j);
+    emit Zmieniono();
+    return true;
+}
+
+void TZakladkaDoliczanych::Usun()
+{
+    const int i = tvDoliczane->indexOfTopLevelItem(tvDoliczane->currentItem());
+    if (i < 0 || i >= int(FOkresy.size()))
+        return;
+    const TOkresDoliczany& o = FOkresy[std::size_t(i)];
+    if (!PytanieTakNie::Zapytaj(this, QStringLiteral("Usunąć okres %1 – %2 (%3)?")
+                                          .arg(Daty::Formatuj(o.Od), Daty::Formatuj(o.Do),
+                                               RekordStazu::NazwaRodzajuDoliczanego(o.Rodzaj))))
+        return;
+    FOkresy.erase(FOkresy.begin() + i);
+    Pokaz(std::min(i, int(FOkresy.size()) - 1));
+    emit Zmieniono();
+}
+
+void TZakladkaDoliczanych::Pokaz(int Zaznaczony)
+{
+    const QSignalBlocker cicho(tvDoliczane);
+    tvDoliczane->clear();
+    QList<QTreeWidgetItem*> wiersze;
+    for (const TOkresDoliczany& o : FOkresy) {
+        auto* w = new QTreeWidgetItem({Daty::Formatuj(o.Od), Daty::Formatuj(o.Do),
+                                       RekordStazu::NazwaRodzajuDoliczanego(o.Rodzaj), o.Platnik});
+        QString opis = o.Dokument;
+        if (!o.Uwagi.isEmpty())
+            opis += (opis.isEmpty() ? QString() : QStringLiteral("\n")) + o.Uwagi;
+        for (int k = 0; k < 4; ++k)
+            w->setToolTip(k, opis);
+        wiersze << w;
+    }
+    tvDoliczane->addTopLevelItems(wiersze);
+    for (int k = 0; k < 3; ++k)
+        tvDoliczane->resizeColumnToContents(k);
+    if (Zaznaczony >= 0 && Zaznaczony < wiersze.size())
+        tvDoliczane->setCurrentItem(wiersze[Zaznaczony]);
+    const bool wybrany = tvDoliczane->currentItem() != nullptr;
+    btnZmien->setEnabled(wybrany);
+    btnUsun->setEnabled(wybrany);
+}
+
+void TZakladkaDoliczanych::WybranoWiersz()
+{
+    const int i = tvDoliczane->indexOfTopLevelItem(tvDoliczane->currentItem());
+    const bool wybrany = i >= 0 && i < int(FOkresy.size());
+    btnZmien->setEnabled(wybrany);
+    btnUsun->setEnabled(wybrany);
+    if (!wybrany)
+        return;
+    // The fields show the chosen line, ready to be changed.
+    const TOkresDoliczany& o = FOkresy[std::size_t(i)];
+    dtpOd->setDate(TfrmEdytujDaty::NaDate(o.Od));
+    dtpDo->setDate(TfrmEdytujDaty::NaDate(o.Do));
+    cbRodzaj->setCurrentIndex(cbRodzaj->findData(o.Rodzaj));
+    edPlatnik->setText(o.Platnik);
+    edDokument->setText(o.Dokument);
+    edUwagi->setText(o.Uwagi);
+    lblBlad->hide();
+}
+
+void TZakladkaDoliczanych::PokazBlad(const QString& Powod)
+{
+    lblBlad->setText(Powod);
+    lblBlad->show();
+}

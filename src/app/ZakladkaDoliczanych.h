@@ -1,0 +1,58 @@
+// The tab "Okresy doliczane": the periods counted beside the employment
+// periods (second employments, contracts, sole trade, work abroad), which
+// may overlap them and each other.
+#pragma once
+
+#include "RekordStazu.h"
+
+#include <QWidget>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class TDatePicker;
+
+class TZakladkaDoliczanych : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TZakladkaDoliczanych(QWidget* parent = nullptr);
+
+    // The lines shown, in order of date-from; setting them clears the fields.
+    void Ustaw(const std::vector<TOkresDoliczany>& Okresy);
+    const std::vector<TOkresDoliczany>& Okresy() const { return FOkresy; }
+
+    // Add, change and delete, as the buttons do; false (and the reason shown)
+    // when the fields do not make a line.
+    bool Dodaj();
+    bool Zmien();
+    void Usun();
+
+    TDatePicker* dtpOd = nullptr;
+    TDatePicker* dtpDo = nullptr;
+    QComboBox* cbRodzaj = nullptr;
+    QLineEdit* edPlatnik = nullptr;
+    QLineEdit* edDokument = nullptr;
+    QLineEdit* edUwagi = nullptr;
+    QTreeWidget* tvDoliczane = nullptr;
+    QPushButton* btnDodaj = nullptr;
+    QPushButton* btnZmien = nullptr;
+    QPushButton* btnUsun = nullptr;
+    QLabel* lblBlad = nullptr;
+
+signals:
+    // A line was added, changed or deleted.
+    void Zmieniono();
+
+private:
+    // The line the fields describe, or none with the reason shown.
+    std::optional<TOkresDoliczany> ZPol();
+    void Pokaz(int Zaznaczony);
+    void WybranoWiersz();
+    void PokazBlad(const QString& Powod);
+
+    std::vector<TOkresDoliczany> FOkresy;
+};
