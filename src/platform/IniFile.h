@@ -101,8 +101,12 @@ private:
 };
 
 // Replaces the whole file (a symbolic link keeps pointing at it) by writing a
-// temporary file beside it, flushing it to the disk and renaming it over the
-// old one: a crash leaves the old file or the new. A missing folder, a folder
-// in the way or a read-only file throw EIniError naming the file; the old
-// file is then untouched.
+// temporary file "<name>.~XXXXXX" beside it unbuffered, syncing it to the
+// disk and renaming it over the old one: a crash leaves the old file or the
+// new. Every file written by the programs goes through here. A missing
+// folder, a folder in the way, a device, a pipe or anything else that is not
+// a regular file, a link loop, a read-only file and any refused write (a full
+// disk) throw EIniError naming the file, with the reason in Polish; the old
+// file is then untouched. Temporary files of earlier replaces of the same
+// file that were cut off (no writer holds them any more) are removed.
 void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes);
