@@ -1,6 +1,9 @@
 // File checks and file names in messages, shared by the commands of tenvik-cli.
 #pragma once
 
+#include "PlikRekordu.h"
+
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
@@ -13,5 +16,9 @@ QString NazwaWKomunikacie(const QString& plik);
 // missing, a folder, a device or a pipe (read without end), too large to be
 // a record, or without read access.
 std::optional<QString> Nieczytelny(const QString& plik);
+
+// One warning line on Bledy for every line the load of plik left out: the
+// file, the section, the key, the value and why.
+void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy);
 
 } // namespace PlikiCli

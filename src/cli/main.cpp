@@ -1,15 +1,17 @@
 // tenvik-cli: the command line goes to UruchomTenvikCli, output to stdout.
 #include "RaportCli.h"
 #include "TenvikCli.h"
+#include "WyjscieStandardowe.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <memory>
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Before anything opens a file: a closed output keeps its number.
+    TWyjscieStandardowe wyjscie(1);
+    TWyjscieStandardowe bledy(2);
     // The report lays out text and paints a PDF, which takes the GUI
     // library's fonts, but never a display.
     std::unique_ptr<QCoreApplication> app;
@@ -23,9 +25,18 @@ int main(int argc, char* argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QFile wyjscie;
-    QFile bledy;
-    if (!wyjscie.open(stdout, QIODevice::WriteOnly) || !bledy.open(stderr, QIODevice::WriteOnly))
-        return 1;
-    return UruchomTenvikCli(QCoreApplication::arguments().mid(1), wyjscie, bledy);
+    const int wynik = UruchomTenvikCli(QCoreApplication::arguments().mid(1), wyjscie, bledy);
+    // Output that never reached its file is a failure, whatever the command
+    // made of it; a command that saw the failed write has said so already.
+    const bool zgloszone = wyjscie.Blad();
+    if (!wyjscie.Zakoncz()) {
+        if (!zgloszone || wynik == kCliOk) {
+            bledy.write(QStringLiteral("tenvik-cli: nie można zapisać wyniku na standardowe "
+                                       "wyjście: %1.\n")
+                            .arg(wyjscie.errorString())
+                            .toUtf8());
+        }
+        return wynik == kCliOk ? kCliBladPliku : wynik;
+    }
+    return wynik;
 }
