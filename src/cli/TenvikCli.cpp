@@ -338,7 +338,7 @@ int TCli::Csv(const QStringList& pliki)
             continue;
         }
         const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
-        QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
+        QStringList pola{PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
         for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
             pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
         }
@@ -420,7 +420,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
         QByteArray wiersze;
         for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
             wiersze +=
-                wiersz({plik, QString::number(p.Lata), p.Data ? Daty::Formatuj(*p.Data) : QString(),
+                wiersz({PlikiCli::NazwaPliku(plik), QString::number(p.Lata), p.Data ? Daty::Formatuj(*p.Data) : QString(),
                         p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
         }
         Pisz(wiersze);

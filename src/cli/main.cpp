@@ -1,4 +1,5 @@
 // tenvik-cli: the command line goes to UruchomTenvikCli, output to stdout.
+#include "PlikiCli.h"
 #include "RaportCli.h"
 #include "TenvikCli.h"
 #include "WyjscieStandardowe.h"
@@ -25,7 +26,12 @@ int main(int argc, char* argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    const int wynik = UruchomTenvikCli(QCoreApplication::arguments().mid(1), wyjscie, bledy);
+    // The names as the bytes the system gives (Qt's own list would turn
+    // bytes that are no UTF-8 into U+FFFD and name another file).
+    argumenty.clear();
+    for (int i = 1; i < argc; ++i)
+        argumenty.append(PlikiCli::NazwaZBajtow(QByteArray(argv[i])));
+    const int wynik = UruchomTenvikCli(argumenty, wyjscie, bledy);
     // Output that never reached its file is a failure, whatever the command
     // made of it; a command that saw the failed write has said so already.
     const bool zgloszone = wyjscie.Blad();

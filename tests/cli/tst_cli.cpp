@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 namespace {
@@ -133,6 +135,7 @@ private slots:
     void reportOntoFullDiskOrDevice_data();
     void reportOntoFullDiskOrDevice();
     void droppedLinesAreWarned();
+    void fileNameThatIsNoUtf8();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -626,6 +629,45 @@ void TestCli::droppedLinesAreWarned()
     w = Uruchom({"--strict", "summary", kPrzyklad});
     QCOMPARE(w.kod, kCliOk);
     QCOMPARE(w.bledy, QByteArray());
+}
+
+// A name in Windows-1250 bytes (as unpacked from a zip) names its file: the
+// program opens the bytes it is given.
+void TestCli::fileNameThatIsNoUtf8()
+{
+    const QByteArray nazwa = QFile::encodeName(fKatalog) + "Zak\xB3""ad pracy.tvk";
+    {
+        QFile przyklad(kPrzyklad);
+        QVERIFY(przyklad.open(QIODevice::ReadOnly));
+        const QByteArray bajty = przyklad.readAll();
+        const int fd = ::open(nazwa.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bajty.constData(), bajty.size()), ssize_t(bajty.size()));
+        ::close(fd);
+    }
+    const auto uruchom = [&](const QStringList& przed) {
+        QProcess p;
+        // The shell hands the bytes over as they are; QProcess would take text.
+        qputenv("TENVIK_PLIK", nazwa);
+        p.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" \"$TENVIK_PLIK\"", TENVIK_CLI} + przed);
+        p.waitForFinished(60000);
+        qunsetenv("TENVIK_PLIK");
+        return TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    TWynik w = uruchom({"summary"});
+    QCOMPARE(w.kod, 0);
+    QCOMPARE(w.wyjscie, kPodsumowaniePrzykladu);
+    w = uruchom({"summary", "--csv"});
+    QCOMPARE(w.kod, 0);
+    // The file column shows the name, the byte that is no UTF-8 as U+FFFD.
+    QVERIFY2(w.wyjscie.contains(QFile::encodeName(fKatalog) + "Zak\xEF\xBF\xBD" "ad pracy.tvk;Adam"),
+             w.wyjscie.constData());
+    // A missing name of that kind is reported as missing.
+    QVERIFY(QFile::remove(QFile::decodeName(nazwa)) || ::unlink(nazwa.constData()) == 0);
+    w = uruchom({"summary"});
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(w.bledy.contains("plik nie istnieje"), w.bledy.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -8,6 +8,7 @@
 #include "MaskEdit.h"
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
+#include "PelnyDysk.h"
 #include "PlikRekordu.h"
 #include "SygnalyZakonczenia.h"
 #include "Ustawienia.h"
@@ -61,6 +62,7 @@ private slots:
     void openTakesAnExistingNameAsItIs();
     void programOptions_data();
     void programOptions();
+    void terminationOnReadOnlyDiskKeepsTheRecord();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start(const QStringList& parametry = {});
@@ -685,6 +687,34 @@ void TestMainWindow::programOptions()
         QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$").match(out).hasMatch(),
                  qPrintable(out));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// SIGTERM (logout, shutdown) with the record on a disk mounted read-only:
+// the write fails, and the record goes into "Odzyskany_<time>.tvk" in the
+// user's data folder; the file on the disk stays as it was.
+void TestMainWindow::terminationOnReadOnlyDiskKeepsTheRecord()
+{
+    TPelnyDysk dysk(FKatalog->path() + "/mnt");
+    if (!dysk.Zamontowany())
+        QSKIP("mounting a tmpfs needs root");
+    const QString rekord = dysk.Folder() + "/rekord.tvk";
+    TIniFile(rekord).WriteString("Dane", "Imie", "Jan");
+    const QByteArray punkt = QFile::encodeName(dysk.Folder());
+    QCOMPARE(::mount("tmpfs", punkt.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+
+    auto okno = Start({rekord});
+    QCOMPARE(okno->edtImie->text(), QStringLiteral("Jan"));
+    okno->edtImie->setText("Janina");
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    okno->ZakonczNaSygnal();
+    okno.reset();
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(TIniFile(rekord).ReadString("Dane", "Imie", ""), QStringLiteral("Jan"));
+    const QStringList odzyskane = QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"});
+    QCOMPARE(odzyskane.size(), 1);
+    TIniFile odzyskany(APPDATA_PATH + odzyskane.first());
+    QCOMPARE(odzyskany.ReadString("Dane", "Imie", ""), QStringLiteral("Janina"));
+    QCOMPARE(odzyskany.ReadString("Main", "Main0", ""), QStringLiteral("36526;36891;0"));
 }
 
 TENVIK_TEST_MAIN(TestMainWindow)

@@ -3,6 +3,7 @@
 #include "MyApplication.h"
 #include "Program.h"
 
+#include <QFile>
 #include <QString>
 #include <cstdio>
 #include <cstring>
@@ -49,5 +50,20 @@ int main(int argc, char* argv[])
     if (const int wynik = Informacja(argc, argv); wynik >= 0)
         return wynik;
     TMyApplication app(argc, argv);
+    // A name whose bytes are no text in the system's encoding (a Windows-1250
+    // name unpacked from a zip) would open as a new empty record under another
+    // name, and the close would write that other file.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bajty(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bajty)) != bajty) {
+            TMyApplication::MessageBox(
+                QStringLiteral("Nazwy pliku „%1” nie da się odczytać jako tekstu (zawiera bajty "
+                               "spoza kodowania UTF-8, np. z archiwum zip utworzonego w "
+                               "Windows). Zmień nazwę pliku i otwórz go ponownie.")
+                    .arg(QFile::decodeName(bajty)),
+                QStringLiteral("KELVARO Tenvik"), MB_OK | MB_ICONERROR);
+            return 1;
+        }
+    }
     return UruchomProgram(app);
 }
