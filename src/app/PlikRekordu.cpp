@@ -146,7 +146,8 @@ bool WartoscObcieta(const QByteArray& bajty, const QString& klucz, const QString
         const qsizetype rowna = linia.indexOf('=');
         if (!wDane || rowna < 0)
             continue;
-        if (QString::fromUtf8(linia.first(rowna).trimmed()).compare(klucz, Qt::CaseInsensitive) != 0)
+        const QString nazwa = QString::fromUtf8(linia.first(rowna).trimmed());
+        if (nazwa.compare(klucz, Qt::CaseInsensitive) != 0)
             continue;
         const QByteArrayView surowa = linia.sliced(rowna + 1).trimmed();
         // In UTF-8 or in Windows-1250 (one byte a character).
@@ -172,9 +173,10 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     TPominiete pominiete = LinieBezPokrycia(ini, Okresy);
     QByteArray bajty = ini.Bytes();
     // A value cut on reading would be saved cut: told like a line left out.
-    for (const auto& [klucz, wartosc] :
-         {std::pair{QStringLiteral("Imie"), &dane.Imie}, std::pair{QStringLiteral("Nazwisko"), &dane.Nazwisko},
-          std::pair{QStringLiteral("Pesel"), &dane.Pesel}, std::pair{QStringLiteral("Identyf"), &dane.Identyf}}) {
+    for (const auto& [klucz, wartosc] : {std::pair{QStringLiteral("Imie"), &dane.Imie},
+                                         std::pair{QStringLiteral("Nazwisko"), &dane.Nazwisko},
+                                         std::pair{QStringLiteral("Pesel"), &dane.Pesel},
+                                         std::pair{QStringLiteral("Identyf"), &dane.Identyf}}) {
         if (WartoscObcieta(bajty, klucz, *wartosc))
             pominiete.append({kDane, klucz, wartosc->left(40) + QStringLiteral("…")});
     }

@@ -68,11 +68,12 @@ std::optional<QString> Nieczytelny(const QString& plik)
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy)
 {
     for (const TPominietaLinia& l : linie) {
-        Bledy.write(QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz [%2] %3=%4: %5.\n")
-                        .arg(NazwaWKomunikacie(plik), NazwaWKomunikacie(l.Sekcja),
-                             NazwaWKomunikacie(l.Klucz), NazwaWKomunikacie(l.Wartosc),
-                             PowodPominiecia(l, linie))
-                        .toUtf8());
+        Bledy.write(
+            QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz [%2] %3=%4: %5.\n")
+                .arg(NazwaWKomunikacie(plik), NazwaWKomunikacie(l.Sekcja),
+                     NazwaWKomunikacie(l.Klucz), NazwaWKomunikacie(l.Wartosc),
+                     PowodPominiecia(l, linie))
+                .toUtf8());
     }
 }
 

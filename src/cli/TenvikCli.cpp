@@ -23,23 +23,25 @@ const QString kProgram = QStringLiteral("tenvik-cli");
 
 QString Uzycie()
 {
-    return QStringLiteral("Użycie:\n"
-                          "  tenvik-cli [--config PLIK] [--strict] summary [--as-of DD-MM-RRRR] "
-                          "[--method calendar|anniversary] PLIK\n"
-                          "  tenvik-cli [--config PLIK] summary --csv [--as-of DD-MM-RRRR] "
-                          "[--method ...] PLIK...\n"
-                          "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
-                          "  tenvik-cli [--config PLIK] periods PLIK\n"
-                          "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
-                          "[--config PLIK]\n"
-                          "  tenvik-cli --help\n");
+    return QStringLiteral(
+        "Użycie:\n"
+        "  tenvik-cli [--config PLIK] [--strict] summary [--as-of DD-MM-RRRR] "
+        "[--method calendar|anniversary] PLIK\n"
+        "  tenvik-cli [--config PLIK] summary --csv [--as-of DD-MM-RRRR] "
+        "[--method ...] PLIK...\n"
+        "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
+        "  tenvik-cli [--config PLIK] periods PLIK\n"
+        "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
+        "[--config PLIK]\n"
+        "  tenvik-cli --help\n");
 }
 
 QString Pomoc()
 {
-    return QStringLiteral("tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
-                          "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem report.\n"
-                          "\n") +
+    return QStringLiteral(
+               "tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
+               "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem report.\n"
+               "\n") +
            Uzycie() +
            QStringLiteral(
                "\n"
@@ -338,7 +340,8 @@ int TCli::Csv(const QStringList& pliki)
             continue;
         }
         const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
-        QStringList pola{PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
+        QStringList pola{PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel,
+                         dane.Identyf};
         for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
             pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
         }
@@ -419,9 +422,9 @@ int TCli::ProgiCsv(const QStringList& pliki)
         }
         QByteArray wiersze;
         for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
-            wiersze +=
-                wiersz({PlikiCli::NazwaPliku(plik), QString::number(p.Lata), p.Data ? Daty::Formatuj(*p.Data) : QString(),
-                        p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
+            wiersze += wiersz({PlikiCli::NazwaPliku(plik), QString::number(p.Lata),
+                               p.Data ? Daty::Formatuj(*p.Data) : QString(),
+                               p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
         }
         Pisz(wiersze);
     }

@@ -1063,7 +1063,9 @@ bool IsOwnTemp(const QByteArray& name, const QByteArray& base)
 void RemoveStaleTemps(const QByteArray& target)
 {
     const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    const QByteArray dir = slash < 0    ? QByteArray(".")
+                           : slash == 0 ? QByteArray("/")
+                                        : target.left(slash);
     const QByteArray base = target.mid(slash + 1);
     DIR* d = ::opendir(dir.constData());
     if (!d)
@@ -1145,8 +1147,9 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     QByteArray temp = native + kTempInfix + QByteArray(kTempRandom, 'X');
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        throw EIniError(FileError(fileName, QStringLiteral("nie można utworzyć pliku tymczasowego (%1)")
-                                                .arg(SystemReason(errno))));
+        throw EIniError(FileError(
+            fileName,
+            QStringLiteral("nie można utworzyć pliku tymczasowego (%1)").arg(SystemReason(errno))));
     }
     ::flock(fd, LOCK_EX); // tells a later replace that this one is alive
     bool closed = false;
@@ -1168,7 +1171,8 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     const QString writeFailed = QStringLiteral("zapis się nie powiódł");
     if (DeviceWrapper()) {
         QFile out;
-        if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::DontCloseHandle))
             fail(writeFailed, EBADF);
         std::unique_ptr<QIODevice> wrapped = DeviceWrapper()(out);
         QIODevice& device = wrapped ? *wrapped : out;
@@ -1181,8 +1185,8 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
                 if (!closed)
                     ::close(fd);
                 ::unlink(temp.constData());
-                throw EIniError(
-                    FileError(fileName, QStringLiteral("%1 (%2)").arg(writeFailed, PowodPoPolsku(why))));
+                throw EIniError(FileError(
+                    fileName, QStringLiteral("%1 (%2)").arg(writeFailed, PowodPoPolsku(why))));
             }
             done += n;
         }
@@ -1210,7 +1214,9 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         fail(QStringLiteral("nie można zastąpić pliku"), errno);
     // The rename itself reaches the disk with its folder.
     const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : native.left(slash);
+    const QByteArray dir = slash < 0    ? QByteArray(".")
+                           : slash == 0 ? QByteArray("/")
+                                        : native.left(slash);
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
@@ -1238,8 +1244,9 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     // loop below, and not in the flush inside commit(), which would rename the
     // short file over the old one all the same.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw EIniError(FileError(fileName, QStringLiteral("nie można utworzyć pliku tymczasowego (%1)")
-                                                .arg(PowodPoPolsku(out.errorString()))));
+        throw EIniError(
+            FileError(fileName, QStringLiteral("nie można utworzyć pliku tymczasowego (%1)")
+                                    .arg(PowodPoPolsku(out.errorString()))));
     }
     std::unique_ptr<QIODevice> wrapped;
     if (DeviceWrapper())
@@ -1265,8 +1272,9 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
             fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(PowodPoPolsku(why))));
     }
     if (!out.commit()) {
-        throw EIniError(FileError(fileName, QStringLiteral("nie można zastąpić pliku (%1)")
-                                                .arg(PowodPoPolsku(out.errorString()))));
+        throw EIniError(FileError(
+            fileName,
+            QStringLiteral("nie można zastąpić pliku (%1)").arg(PowodPoPolsku(out.errorString()))));
     }
 #endif
 }

@@ -56,10 +56,11 @@ public:
             f) const;
 
     // Writes reach the disk before they return: the whole file is written
-    // again in Windows-1250 with CR LF to a temporary file beside it, flushed
-    // and renamed over it (QSaveFile). Lines not understood (comments, blank lines, text
-    // before the first section) are kept. EIniError, with nothing written, for
-    // a failing or read-only file, a missing folder, a text Windows-1250
+    // again in Windows-1250 with CR LF to a temporary file beside it, synced
+    // and renamed over it (ReplaceFileAtomically). Lines not understood
+    // (comments, blank lines, text before the first section) are kept.
+    // EIniError, with nothing written, for a failing or read-only file, a
+    // missing folder, anything but a regular file, a text Windows-1250
     // cannot hold (also one already in a UTF-8 file), CR, LF or NUL in a name
     // or value, "=" in a key or a key starting with "[", ";" or "#", "]" in a
     // section name. An existing key is replaced where it stands, a new key goes

@@ -57,10 +57,11 @@ QString PowodSystemowy(int Errno)
 
 QString PowodPoPolsku(const QString& TekstSystemu)
 {
-    static const int kZnane[] = {ENOSPC, EDQUOT, EFBIG, EROFS,        EACCES, EPERM, ENOENT,
+    static const int kZnane[] = {ENOSPC, EDQUOT,  EFBIG, EROFS,        EACCES, EPERM, ENOENT,
                                  EISDIR, ENOTDIR, ELOOP, ENAMETOOLONG, ENXIO,  EIO,   EPIPE};
     for (int e : kZnane) {
-        if (TekstSystemu.compare(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive) == 0)
+        if (TekstSystemu.compare(QString::fromLocal8Bit(std::strerror(e)), Qt::CaseInsensitive) ==
+            0)
             return *Znany(e);
     }
     if (TekstSystemu.isEmpty())

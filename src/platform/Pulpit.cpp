@@ -80,8 +80,8 @@ bool ZapiszJpegPrywatny(const QImage& obraz, const QString& sciezka, int jakosc,
     QFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return zglos(
-            QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, PowodPoPolsku(plik.errorString())));
+        return zglos(QStringLiteral("Nie można utworzyć pliku %1: %2")
+                         .arg(sciezka, PowodPoPolsku(plik.errorString())));
     // The mode given to open() is filtered by the umask; make sure of 0600.
     plik.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 

@@ -156,8 +156,9 @@ bool ZapiszPdf(const TRaportPrzygotowany& Raport, const QString& NazwaPliku, QSt
         bufor.open(QIODevice::WriteOnly);
         QString powod;
         if (!ZapiszPdf(Raport, bufor, powod, Tytul)) {
-            Blad = QStringLiteral("Nie można zapisać pliku „%1”: %2")
-                       .arg(QDir::toNativeSeparators(QFileInfo(NazwaPliku).absoluteFilePath()), powod);
+            Blad =
+                QStringLiteral("Nie można zapisać pliku „%1”: %2")
+                    .arg(QDir::toNativeSeparators(QFileInfo(NazwaPliku).absoluteFilePath()), powod);
             return false;
         }
     }

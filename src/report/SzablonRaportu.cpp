@@ -458,14 +458,16 @@ QString PowodXml(const QString& Tekst)
         {"Invalid attribute value.", "niepoprawna wartość atrybutu"},
         {"Unsupported XML version.", "nieobsługiwana wersja XML"},
         {"Invalid document.", "niepoprawny dokument"},
-        {"XML declaration not at start of document.", "deklaracja XML nie stoi na początku dokumentu"},
+        {"XML declaration not at start of document.",
+         "deklaracja XML nie stoi na początku dokumentu"},
         {"Recursive entity detected.", "encja odwołuje się sama do siebie"},
     };
     for (const auto& [angielski, polski] : kStale) {
         if (Tekst == QLatin1String(angielski))
             return QString::fromUtf8(polski);
     }
-    static const QRegularExpression kOczekiwano(QStringLiteral("^Expected '(.*)', but got '(.*)'\\.$"));
+    static const QRegularExpression kOczekiwano(
+        QStringLiteral("^Expected '(.*)', but got '(.*)'\\.$"));
     static const QRegularExpression kNieoczekiwane(QStringLiteral("^Unexpected '(.*)'\\.$"));
     static const QRegularExpression kEncja(QStringLiteral("^Entity '(.*)' not declared\\.$"));
     static const QRegularExpression kAtrybut(QStringLiteral("^Attribute '(.*)' redefined\\.$"));
@@ -533,7 +535,8 @@ bool TCzytnikSzablonu::CzytajPlik(const QString& NazwaPliku, TSzablonRaportu& Wy
         return blad(QStringLiteral("plik ma ponad 16 MB, to za dużo jak na szablon wydruku"));
     QFile f(NazwaPliku);
     if (!f.open(QIODevice::ReadOnly))
-        return blad(QStringLiteral("brak dostępu do odczytu (%1)").arg(PowodPoPolsku(f.errorString())));
+        return blad(
+            QStringLiteral("brak dostępu do odczytu (%1)").arg(PowodPoPolsku(f.errorString())));
     if (!Czytaj(f, Wynik))
         return blad(FBlad);
     return true;

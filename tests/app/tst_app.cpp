@@ -878,7 +878,8 @@ void TestApp::loadReportsWhatItLeavesOut_data()
         << "[Dane]\r\nNazwisko=" + QString(2100, QChar(0x0142)).toUtf8() + "\r\n"
         << QStringList{"Dane/Nazwisko=" + QString(40, QChar(0x0142)) + QChar(0x2026)};
     QTest::newRow("a value of exactly 2047 characters")
-        << "[Dane]\r\nPesel=" + QByteArray(2047, '7') + "\r\n" << QStringList();
+        << "[Dane]\r\nPesel=" + QByteArray(2047, '7') + "\r\n"
+        << QStringList();
     QTest::newRow("sub-periods follow their period when it moves")
         << dane + "[Main]\r\nMain0=37000;37100;0\r\nMain1=36526;36891;0\r\n"
                   "[Main1]\r\nMain10=36530;36540;1\r\n[Main0]\r\nMain00=37010;37020;3\r\n"

@@ -14,8 +14,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -242,10 +242,12 @@ void TestCli::csv()
     // A warning for each line of the hand-edited record left out, with why.
     const QString bledy = QString::fromUtf8(w.bledy);
     QCOMPARE(bledy.count(u'\n'), 7);
-    QCOMPARE(bledy.count(QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz ")
-                             .arg(kReczny)),
-             7);
-    QVERIFY2(bledy.contains("[MAIN] Main4=abc;def;0: to nie jest poprawny okres"), qPrintable(bledy));
+    QCOMPARE(
+        bledy.count(
+            QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz ").arg(kReczny)),
+        7);
+    QVERIFY2(bledy.contains("[MAIN] Main4=abc;def;0: to nie jest poprawny okres"),
+             qPrintable(bledy));
     QVERIFY2(bledy.contains("[Main2] Main20=40200;40210;2: należy do okresu Main2, który został "
                             "pominięty"),
              qPrintable(bledy));
@@ -506,16 +508,20 @@ void TestCli::lostOutputFails_data()
     QTest::addColumn<QString>("powod");
     const QStringList podsumowanie{"summary", kPrzyklad};
     const QStringList csv{"summary", "--csv", kPrzyklad, kPrzyklad};
-    QTest::newRow("summary > /dev/full") << podsumowanie << "/dev/full" << "brak miejsca na dysku";
+    QTest::newRow("summary > /dev/full") << podsumowanie << "/dev/full"
+                                         << "brak miejsca na dysku";
     QTest::newRow("help > /dev/full") << QStringList{"--help"} << "/dev/full"
                                       << "brak miejsca na dysku";
-    QTest::newRow("summary, output closed") << podsumowanie << "closed" << "zamknięte";
-    QTest::newRow("summary on a full disk") << podsumowanie << "tmpfs" << "brak miejsca na dysku";
-    QTest::newRow("summary --csv on a full disk") << csv << "tmpfs" << "brak miejsca na dysku";
-    QTest::newRow("milestones on a full disk")
-        << QStringList{"milestones", kPrzyklad} << "tmpfs" << "brak miejsca na dysku";
-    QTest::newRow("periods on a full disk")
-        << QStringList{"periods", kPrzyklad} << "tmpfs" << "brak miejsca na dysku";
+    QTest::newRow("summary, output closed") << podsumowanie << "closed"
+                                            << "zamknięte";
+    QTest::newRow("summary on a full disk") << podsumowanie << "tmpfs"
+                                            << "brak miejsca na dysku";
+    QTest::newRow("summary --csv on a full disk") << csv << "tmpfs"
+                                                  << "brak miejsca na dysku";
+    QTest::newRow("milestones on a full disk") << QStringList{"milestones", kPrzyklad} << "tmpfs"
+                                               << "brak miejsca na dysku";
+    QTest::newRow("periods on a full disk") << QStringList{"periods", kPrzyklad} << "tmpfs"
+                                            << "brak miejsca na dysku";
 }
 
 // Output that does not reach its file is an error: exit 1 and the reason, in
@@ -539,7 +545,8 @@ void TestCli::lostOutputFails()
         QProcess p;
         p.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" >&-", TENVIK_CLI} + argumenty);
         QVERIFY(p.waitForFinished(60000));
-        w = TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, {},
+        w = TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                   {},
                    p.readAllStandardError()};
     } else {
         w = UruchomProgram(argumenty, wyjscie);
@@ -556,10 +563,18 @@ void TestCli::reportOntoFullDiskOrDevice_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("cel");
     QTest::addColumn<QString>("powod");
-    QTest::newRow("RTF, full disk") << "--rtf" << "tmpfs" << "brak miejsca na dysku";
-    QTest::newRow("PDF, full disk") << "--pdf" << "tmpfs" << "brak miejsca na dysku";
-    QTest::newRow("RTF onto a device") << "--rtf" << "device" << "to nie jest zwykły plik";
-    QTest::newRow("PDF onto a pipe") << "--pdf" << "fifo" << "to nie jest zwykły plik";
+    QTest::newRow("RTF, full disk") << "--rtf"
+                                    << "tmpfs"
+                                    << "brak miejsca na dysku";
+    QTest::newRow("PDF, full disk") << "--pdf"
+                                    << "tmpfs"
+                                    << "brak miejsca na dysku";
+    QTest::newRow("RTF onto a device") << "--rtf"
+                                       << "device"
+                                       << "to nie jest zwykły plik";
+    QTest::newRow("PDF onto a pipe") << "--pdf"
+                                     << "fifo"
+                                     << "to nie jest zwykły plik";
 }
 
 // "report" onto a full disk leaves the old file, onto a device node or a pipe
@@ -635,7 +650,8 @@ void TestCli::droppedLinesAreWarned()
 // program opens the bytes it is given.
 void TestCli::fileNameThatIsNoUtf8()
 {
-    const QByteArray nazwa = QFile::encodeName(fKatalog) + "Zak\xB3""ad pracy.tvk";
+    const QByteArray nazwa = QFile::encodeName(fKatalog) + "Zak\xB3"
+                                                           "ad pracy.tvk";
     {
         QFile przyklad(kPrzyklad);
         QVERIFY(przyklad.open(QIODevice::ReadOnly));
@@ -649,7 +665,8 @@ void TestCli::fileNameThatIsNoUtf8()
         QProcess p;
         // The shell hands the bytes over as they are; QProcess would take text.
         qputenv("TENVIK_PLIK", nazwa);
-        p.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" \"$TENVIK_PLIK\"", TENVIK_CLI} + przed);
+        p.start("/bin/sh",
+                QStringList{"-c", "exec \"$0\" \"$@\" \"$TENVIK_PLIK\"", TENVIK_CLI} + przed);
         p.waitForFinished(60000);
         qunsetenv("TENVIK_PLIK");
         return TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
@@ -661,7 +678,8 @@ void TestCli::fileNameThatIsNoUtf8()
     w = uruchom({"summary", "--csv"});
     QCOMPARE(w.kod, 0);
     // The file column shows the name, the byte that is no UTF-8 as U+FFFD.
-    QVERIFY2(w.wyjscie.contains(QFile::encodeName(fKatalog) + "Zak\xEF\xBF\xBD" "ad pracy.tvk;Adam"),
+    QVERIFY2(w.wyjscie.contains(QFile::encodeName(fKatalog) + "Zak\xEF\xBF\xBD"
+                                                              "ad pracy.tvk;Adam"),
              w.wyjscie.constData());
     // A missing name of that kind is reported as missing.
     QVERIFY(QFile::remove(QFile::decodeName(nazwa)) || ::unlink(nazwa.constData()) == 0);

@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableWidget>
+#include <QThread>
 
 namespace {
 
@@ -195,8 +195,8 @@ private slots:
             db.SetDriverName(TBazaTestowa::Driver());
             db.SetDBName(plik);
             db.Open();
-            db.ExecuteImmediate(QStringLiteral(
-                "CREATE TABLE DZIALY (ID INTEGER NOT NULL PRIMARY KEY, NAZWA VARCHAR(40) NOT NULL)"));
+            db.ExecuteImmediate(QStringLiteral("CREATE TABLE DZIALY (ID INTEGER NOT NULL PRIMARY "
+                                               "KEY, NAZWA VARCHAR(40) NOT NULL)"));
         } else {
             QFile f(plik);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -590,11 +590,16 @@ void TestMainWindow::openTakesAnExistingNameAsItIs_data()
 {
     QTest::addColumn<QString>("rodzaj");
     QTest::addColumn<QString>("otwarty"); // the name the window opens, "" when refused
-    QTest::newRow("a record without an extension") << "bez-rozszerzenia" << "bez-rozszerzenia";
-    QTest::newRow("a new name") << "nowy" << "nowy.tvk";
-    QTest::newRow("a new name with an extension") << "nowy.txt" << "nowy.txt";
-    QTest::newRow("a pipe") << "fifo" << "";
-    QTest::newRow("a device") << "urzadzenie" << "";
+    QTest::newRow("a record without an extension") << "bez-rozszerzenia"
+                                                   << "bez-rozszerzenia";
+    QTest::newRow("a new name") << "nowy"
+                                << "nowy.tvk";
+    QTest::newRow("a new name with an extension") << "nowy.txt"
+                                                  << "nowy.txt";
+    QTest::newRow("a pipe") << "fifo"
+                            << "";
+    QTest::newRow("a device") << "urzadzenie"
+                              << "";
 }
 
 // "Wczytaj z pliku" opens an existing file as named (typing /dev/zero once
@@ -643,9 +648,12 @@ void TestMainWindow::programOptions_data()
     QTest::addColumn<int>("kod");
     QTest::addColumn<QString>("wyjscie");
     QTest::addColumn<QString>("bledy");
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Użycie: tenvik" << "";
-    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Użycie: tenvik" << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "KELVARO Tenvik " << "";
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Użycie: tenvik"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Użycie: tenvik"
+                        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "KELVARO Tenvik "
+                               << "";
     QTest::newRow("unknown option") << QStringList{"--pomoc"} << 2 << ""
                                     << "tenvik: nieznana opcja „--pomoc”";
     QTest::newRow("unknown short option") << QStringList{"-x", "rekord.tvk"} << 2 << ""
@@ -684,7 +692,9 @@ void TestMainWindow::programOptions()
     // (Qt may add a line of its own about the runtime folder.)
     QVERIFY2(bledy.isEmpty() ? !err.contains("tenvik") : err.contains(bledy), qPrintable(err));
     if (argumenty.first() == "--version")
-        QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$").match(out).hasMatch(),
+        QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$")
+                     .match(out)
+                     .hasMatch(),
                  qPrintable(out));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }

@@ -13,15 +13,15 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
 #include <csignal>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -895,10 +895,14 @@ void TestIniFile::refusesWhatIsNoRegularFile_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("pipe") << "fifo" << "to nie jest zwykły plik";
-    QTest::newRow("character device") << "device" << "to nie jest zwykły plik";
-    QTest::newRow("link to a device") << "link to device" << "to nie jest zwykły plik";
-    QTest::newRow("link loop") << "loop" << "pętlę";
+    QTest::newRow("pipe") << "fifo"
+                          << "to nie jest zwykły plik";
+    QTest::newRow("character device") << "device"
+                                      << "to nie jest zwykły plik";
+    QTest::newRow("link to a device") << "link to device"
+                                      << "to nie jest zwykły plik";
+    QTest::newRow("link loop") << "loop"
+                               << "pętlę";
 }
 
 // A writer that renamed its file over a device node or a pipe would put a
@@ -958,8 +962,8 @@ void TestIniFile::staleTemporaryFilesGo()
     const QString path = dir.filePath("rekord.tvk");
     WriteBytes(path, "[A]\r\nk=1\r\n");
     const QStringList stale{"rekord.tvk.~a1B2c3", "rekord.tvk.~ZZZZZZ"};
-    const QStringList kept{"rekord.tvk.~abc12",  "rekord.tvk.backup", "rekord.tvk.~abc1234",
-                           "inny.tvk.~abc123",   "rekord.tvk.zapis",  "rekord.tvk.~writer"};
+    const QStringList kept{"rekord.tvk.~abc12", "rekord.tvk.backup", "rekord.tvk.~abc1234",
+                           "inny.tvk.~abc123",  "rekord.tvk.zapis",  "rekord.tvk.~writer"};
     for (const QString& name : stale + kept)
         WriteBytes(dir.filePath(name), "stary");
     // A writer alive in another process holds its temporary file locked.
@@ -989,7 +993,8 @@ void TestIniFile::polishReasons_data()
     QTest::newRow("not found") << int(ENOENT) << "plik lub folder nie istnieje";
     QTest::newRow("a folder") << int(EISDIR) << "to jest folder";
     QTest::newRow("no device") << int(ENXIO) << "to nie jest zwykły plik";
-    QTest::newRow("other") << int(EXDEV) << "błąd systemu: " + QString::fromLocal8Bit(strerror(EXDEV));
+    QTest::newRow("other") << int(EXDEV)
+                           << "błąd systemu: " + QString::fromLocal8Bit(strerror(EXDEV));
 }
 
 // The system's reasons inside Polish messages, from the number and from the

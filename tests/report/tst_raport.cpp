@@ -578,10 +578,10 @@ void TestRaport::eksportNieZastepujeUrzadzen()
         QCOMPARE(::mkfifo(n.constData(), 0644), 0);
     else if (::mknod(n.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         QSKIP("making a device node needs root");
-    const TRaportPrzygotowany r = Przygotuj(
-        Szablon("<TfrxMasterData Name=\"D\" Height=\"40\" DataSet=\"T\">" + Memo("[Nr]") +
-                "</TfrxMasterData>"),
-        2);
+    const TRaportPrzygotowany r =
+        Przygotuj(Szablon("<TfrxMasterData Name=\"D\" Height=\"40\" DataSet=\"T\">" + Memo("[Nr]") +
+                          "</TfrxMasterData>"),
+                  2);
     QString blad;
     QVERIFY(!(pdf ? ZapiszPdf(r, plik, blad) : ZapiszRtf(r, plik, blad)));
     QVERIFY2(blad.contains("to nie jest zwykły plik"), qPrintable(blad));

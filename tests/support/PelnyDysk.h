@@ -19,8 +19,8 @@ public:
     explicit TPelnyDysk(const QString& Folder) : fFolder(Folder)
     {
         QDir().mkpath(fFolder);
-        fZamontowany = ::mount("tmpfs", QFile::encodeName(fFolder).constData(), "tmpfs", 0,
-                               "size=64k") == 0;
+        fZamontowany =
+            ::mount("tmpfs", QFile::encodeName(fFolder).constData(), "tmpfs", 0, "size=64k") == 0;
     }
     ~TPelnyDysk()
     {
