@@ -93,6 +93,8 @@ QString OpisLinii(const TPominietaLinia& l)
     for (int i = 0; ok && i < 2; ++i)
         dzien[i] = pola[i].toInt(&ok);
     const QString wiersz = QStringLiteral("%1=%2").arg(l.Klucz, l.Wartosc);
+    if (l.Sekcja.compare(QStringLiteral("Dane"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("wiersz „%1” w sekcji [Dane]: %2").arg(wiersz, PowodPominiecia(l));
     if (!ok)
         return QStringLiteral("wiersz „%1” w sekcji [%2]").arg(wiersz, l.Sekcja);
     const QString daty =
@@ -484,6 +486,16 @@ bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
     }
 }
 
+QString TfrmMainTenvik2k::NazwaDoOtwarcia(const QString& Wybrana)
+{
+    // An existing file (also a link, a device, one without an extension) is
+    // opened as named, so that it is read or refused for what it is.
+    const QFileInfo info(Wybrana);
+    if (info.exists() || info.isSymLink() || !info.suffix().isEmpty())
+        return Wybrana;
+    return Wybrana + QStringLiteral(".tvk");
+}
+
 std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)
 {
     if (DialogPliku)
@@ -491,8 +503,8 @@ std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& 
 
     QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, APPDATA_PATH);
     dlg.setNameFilters(FiltryPlikow);
-    dlg.setDefaultSuffix(QStringLiteral("tvk"));
     if (Zapis) {
+        dlg.setDefaultSuffix(QStringLiteral("tvk"));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
         if (!Nazwa.isEmpty())
@@ -538,7 +550,7 @@ void TfrmMainTenvik2k::btn1Click()
     }
     const std::optional<QString> plik = WybierzPlik(false, QString());
     if (plik)
-        WczytajZPliku(*plik);
+        WczytajZPliku(NazwaDoOtwarcia(*plik));
 }
 
 void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()

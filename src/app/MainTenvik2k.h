@@ -73,6 +73,9 @@ public:
     using TDialogPliku = std::function<std::optional<QString>(bool Zapis, const QString& Folder,
                                                               const QString& Nazwa)>;
     static TDialogPliku DialogPliku;
+    // The file "Wczytaj z pliku" opens for the name chosen: a name that
+    // exists as it is, ".tvk" added only to a new name without an extension.
+    static QString NazwaDoOtwarcia(const QString& Wybrana);
 
     // Controls, named as the handlers refer to them.
     QMenuBar* mm1 = nullptr;

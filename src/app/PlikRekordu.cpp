@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/stat.h>
 #endif
 
@@ -122,6 +124,41 @@ TPominiete LinieBezPokrycia(const TIniFile& ini, const TOkresyCzasowe& Okresy)
     return wynik;
 }
 
+// Whether the file holds a longer value under [Dane] / klucz than the read
+// gave (a read stops at 2047 characters); the first such key counts.
+bool WartoscObcieta(const QByteArray& bajty, const QString& klucz, const QString& wartosc)
+{
+    if (wartosc.size() < 2046) // a surrogate pair is never cut in half
+        return false;
+    bool wDane = false;
+    for (qsizetype od = 0; od < bajty.size();) {
+        qsizetype nl = bajty.indexOf('\n', od);
+        if (nl < 0)
+            nl = bajty.size();
+        const QByteArrayView linia = QByteArrayView(bajty).sliced(od, nl - od).trimmed();
+        od = nl + 1;
+        if (linia.startsWith('[')) {
+            const qsizetype koniec = linia.indexOf(']');
+            wDane = koniec > 0 &&
+                    linia.sliced(1, koniec - 1).trimmed().compare("dane", Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype rowna = linia.indexOf('=');
+        if (!wDane || rowna < 0)
+            continue;
+        const QString nazwa = QString::fromUtf8(linia.first(rowna).trimmed());
+        if (nazwa.compare(klucz, Qt::CaseInsensitive) != 0)
+            continue;
+        const QByteArrayView surowa = linia.sliced(rowna + 1).trimmed();
+        // In UTF-8 or in Windows-1250 (one byte a character).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString jakoUtf8 = utf8.decode(surowa);
+        const qsizetype znakow = utf8.hasError() ? surowa.size() : jakoUtf8.size();
+        return znakow > wartosc.size();
+    }
+    return false;
+}
+
 // The person and the periods, in one read of the file; returns the lines
 // the read left out, and the bytes read into Bajty.
 TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy, QByteArray& Bajty)
@@ -135,6 +172,14 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     Okresy.LoadFromINI(kMain, ini);
     TPominiete pominiete = LinieBezPokrycia(ini, Okresy);
     QByteArray bajty = ini.Bytes();
+    // A value cut on reading would be saved cut: told like a line left out.
+    for (const auto& [klucz, wartosc] : {std::pair{QStringLiteral("Imie"), &dane.Imie},
+                                         std::pair{QStringLiteral("Nazwisko"), &dane.Nazwisko},
+                                         std::pair{QStringLiteral("Pesel"), &dane.Pesel},
+                                         std::pair{QStringLiteral("Identyf"), &dane.Identyf}}) {
+        if (WartoscObcieta(bajty, klucz, *wartosc))
+            pominiete.append({kDane, klucz, wartosc->left(40) + QStringLiteral("…")});
+    }
     odczyt.Commit();
     Dane = std::move(dane);
     Bajty = std::move(bajty);
@@ -153,6 +198,24 @@ QByteArray CzytajBajty(const QString& plik)
 }
 
 } // namespace
+
+QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystkie)
+{
+    if (Linia.Sekcja.compare(kDane, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("wartość ma ponad 2047 znaków; wczytano tylko jej początek");
+    for (const TPominietaLinia& okres : Wszystkie) {
+        if (okres.Sekcja.compare(kMain, Qt::CaseInsensitive) == 0 &&
+            okres.Klucz.compare(Linia.Sekcja, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("należy do okresu %1, który został pominięty").arg(okres.Klucz);
+    }
+    TOkresyCzasowe robocza;
+    if (robocza.AddStringDates(Linia.Wartosc) < 0) {
+        return QStringLiteral("to nie jest poprawny okres (oczekiwano: dzień od;dzień do;rodzaj, "
+                              "liczby całkowite w dozwolonym zakresie)");
+    }
+    return QStringLiteral("okres nakłada się na wcześniej wczytany, powtarza klucz albo stoi "
+                          "po luce w numeracji kluczy");
+}
 
 TPlikRekordu::TPlikRekordu(const QString& FileName)
     : FCurrFileDataName(FileName), FDataIni(std::make_unique<TIniFile>(FileName))
@@ -183,6 +246,12 @@ TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
 
 std::optional<QString> TPlikRekordu::PowodOdmowy(const QString& FileName)
 {
+#ifdef Q_OS_UNIX
+    // Links that point at each other: neither missing nor anything to read.
+    struct stat st = {};
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0 && errno == ELOOP)
+        return QStringLiteral("dowiązania symboliczne tworzą pętlę");
+#endif
     const QFileInfo info(FileName);
     if (!info.exists())
         return std::nullopt;

@@ -33,6 +33,10 @@ struct TPominietaLinia
 };
 using TPominiete = QList<TPominietaLinia>;
 
+// Why the load left the line out, in Polish; Wszystkie, the other lines the
+// same load left out, tell a sub-period of a period left out.
+QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystkie = {});
+
 // What the main window shows after a successful open or save under a name.
 struct TSkutekPliku
 {

@@ -1,19 +1,21 @@
 // The timeline tab and saving the timeline as PNG or SVG.
 #include "ZakladkaOsiCzasu.h"
 
+#include "IniFile.h"
 #include "MainTenvik2kModule.h"
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
 #include "OsCzasu.h"
 #include "StanStazu.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
@@ -50,18 +52,16 @@ bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const
     const QSize rozmiar =
         OsCzasu->isVisible() && OsCzasu->width() > 0 ? OsCzasu->size() : QSize(900, 240);
     const QRect obszar(QPoint(0, 0), rozmiar);
-    // Written to a side file and put in place whole, so a failed save leaves
-    // an older picture of the same name as it was.
-    QSaveFile plik(Plik);
-    if (!plik.open(QIODevice::WriteOnly)) {
-        if (Blad)
-            *Blad = plik.errorString();
-        return false;
-    }
+    // Drawn in memory first, then put in place whole by one checked and
+    // synced replace: a failed save leaves an older picture of the same name
+    // as it was.
+    QByteArray bajty;
+    QBuffer bufor(&bajty);
+    bufor.open(QIODevice::WriteOnly);
     bool dobrze;
     if (QFileInfo(Plik).suffix().compare(u"svg", Qt::CaseInsensitive) == 0) {
         QSvgGenerator svg;
-        svg.setOutputDevice(&plik);
+        svg.setOutputDevice(&bufor);
         svg.setSize(rozmiar);
         svg.setViewBox(obszar);
         svg.setTitle(QStringLiteral("Oś czasu"));
@@ -77,13 +77,21 @@ bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const
             QPainter p(&obraz);
             OsCzasu->Rysuj(p, obszar);
         }
-        dobrze = obraz.save(&plik, "PNG");
+        dobrze = obraz.save(&bufor, "PNG");
     }
-    if (!dobrze || !plik.commit()) {
+    bufor.close();
+    if (!dobrze) {
+        if (Blad) {
+            *Blad = QStringLiteral("Nie można zapisać pliku „%1”: nie udało się narysować obrazu.")
+                        .arg(QDir::toNativeSeparators(Plik));
+        }
+        return false;
+    }
+    try {
+        ReplaceFileAtomically(Plik, bajty);
+    } catch (const EIniError& e) {
         if (Blad)
-            *Blad = plik.error() != QFileDevice::NoError ? plik.errorString()
-                                                         : QStringLiteral("błąd zapisu obrazu");
-        plik.cancelWriting();
+            *Blad = e.Message();
         return false;
     }
     return true;
@@ -112,9 +120,7 @@ void TZakladkaOsiCzasu::btnZapiszObrazClick()
         return;
     QString blad;
     if (!ZapiszObraz(*wybrany, &blad)) {
-        TMyApplication::MessageBox(
-            QStringLiteral("Nie udało się zapisać obrazu do pliku „%1”: %2.").arg(*wybrany, blad),
-            QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+        TMyApplication::MessageBox(blad, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
         return;
     }
     FOstatniPlik = *wybrany;

@@ -22,8 +22,9 @@ public:
     void Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje);
 
     // Saves the timeline as SVG when the name ends in ".svg", otherwise as
-    // PNG, at the size shown (or a default size while hidden). On failure
-    // returns false with the reason in Blad.
+    // PNG, at the size shown (or a default size while hidden), replacing the
+    // file in one checked step. On failure returns false with a Polish
+    // message naming the file in Blad, and an old file of that name stays.
     bool ZapiszObraz(const QString& Plik, QString* Blad = nullptr) const;
 
     // Test seam for the save dialog: given the proposed name, returns the

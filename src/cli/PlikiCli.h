@@ -1,10 +1,22 @@
 // File checks and file names in messages, shared by the commands of tenvik-cli.
 #pragma once
 
+#include "PlikRekordu.h"
+
+#include <QIODevice>
 #include <QString>
 #include <optional>
 
 namespace PlikiCli {
+
+// A file name from the command line. Bytes that are no text in the system's
+// encoding (a Windows-1250 name unpacked from a zip) name their file all the
+// same: it is opened here by those bytes and named from then on
+// "/proc/self/fd/N". Any other name comes back as it is.
+QString NazwaZBajtow(const QByteArray& bajty);
+// The name to show for a file NazwaZBajtow gave (the bytes that are no text
+// as U+FFFD); any other name as it is.
+QString NazwaPliku(const QString& plik);
 
 // A file name in a one-line message: control characters would break the line.
 QString NazwaWKomunikacie(const QString& plik);
@@ -13,5 +25,9 @@ QString NazwaWKomunikacie(const QString& plik);
 // missing, a folder, a device or a pipe (read without end), too large to be
 // a record, or without read access.
 std::optional<QString> Nieczytelny(const QString& plik);
+
+// One warning line on Bledy for every line the load of plik left out: the
+// file, the section, the key, the value and why.
+void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy);
 
 } // namespace PlikiCli

@@ -175,7 +175,7 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
     TDaneOsoby osoba;
     TOkresyCzasowe okresy;
     try {
-        TPlikRekordu(rekord).Wczytaj(osoba, okresy);
+        PlikiCli::OstrzezOPominietych(rekord, TPlikRekordu(rekord).Wczytaj(osoba, okresy), Bledy);
     } catch (const EIniError& e) {
         blad(PlikiCli::NazwaWKomunikacie(e.Message()));
         return 1;

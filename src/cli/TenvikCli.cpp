@@ -23,23 +23,25 @@ const QString kProgram = QStringLiteral("tenvik-cli");
 
 QString Uzycie()
 {
-    return QStringLiteral("Użycie:\n"
-                          "  tenvik-cli [--config PLIK] summary [--as-of DD-MM-RRRR] "
-                          "[--method calendar|anniversary] PLIK\n"
-                          "  tenvik-cli [--config PLIK] summary --csv [--as-of DD-MM-RRRR] "
-                          "[--method ...] PLIK...\n"
-                          "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
-                          "  tenvik-cli [--config PLIK] periods PLIK\n"
-                          "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
-                          "[--config PLIK]\n"
-                          "  tenvik-cli --help\n");
+    return QStringLiteral(
+        "Użycie:\n"
+        "  tenvik-cli [--config PLIK] [--strict] summary [--as-of DD-MM-RRRR] "
+        "[--method calendar|anniversary] PLIK\n"
+        "  tenvik-cli [--config PLIK] summary --csv [--as-of DD-MM-RRRR] "
+        "[--method ...] PLIK...\n"
+        "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
+        "  tenvik-cli [--config PLIK] periods PLIK\n"
+        "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
+        "[--config PLIK]\n"
+        "  tenvik-cli --help\n");
 }
 
 QString Pomoc()
 {
-    return QStringLiteral("tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
-                          "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem report.\n"
-                          "\n") +
+    return QStringLiteral(
+               "tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
+               "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem report.\n"
+               "\n") +
            Uzycie() +
            QStringLiteral(
                "\n"
@@ -82,11 +84,17 @@ QString Pomoc()
                "  --config PLIK          Nazwy rodzajów okresów i ich flagi „Niezaliczany”\n"
                "                         z podanego pliku zamiast z pliku „data.ini” w folderze\n"
                "                         konfiguracji programu.\n"
+               "  --strict               Plik, z którego któryś wiersz okresu został pominięty\n"
+               "                         (nieczytelny, nakładający się na inny), liczy się jak\n"
+               "                         nieczytelny: bez wyniku dla niego i z kodem wyjścia 1.\n"
+               "                         Bez tej opcji każdy pominięty wiersz daje ostrzeżenie\n"
+               "                         na standardowym wyjściu błędów.\n"
                "  --help, -h             Ta pomoc.\n"
                "  --                     Dalsze argumenty są nazwami plików.\n"
                "\n"
                "Kod wyjścia: 0 – wykonano; 1 – któregoś pliku nie udało się odczytać (pozostałe\n"
-               "pliki zostały przetworzone); 2 – błędne wywołanie.\n");
+               "pliki zostały przetworzone) albo wyniku nie udało się zapisać; 2 – błędne\n"
+               "wywołanie.\n");
 }
 
 using PlikiCli::NazwaWKomunikacie;
@@ -139,6 +147,7 @@ private:
     QIODevice& fBledy;
     TUstawieniaRodzajow fUstawienia;
     bool fBladWyjscia = false;
+    bool fScisle = false; // --strict: a file with a line left out is not processed
     std::optional<TDzien> fNaDzien;
     TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
 };
@@ -165,6 +174,8 @@ int TCli::Uruchom(const QStringList& argumenty)
             return kCliOk;
         } else if (a == u"--csv") {
             csv = true;
+        } else if (a == u"--strict") {
+            fScisle = true;
         } else if (a == u"--config") {
             if (i + 1 >= argumenty.size())
                 return BladUzycia(QStringLiteral("po --config brakuje nazwy pliku."));
@@ -266,10 +277,17 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
         BladPliku(plik, *powod);
         return false;
     }
+    TPominiete pominiete;
     try {
-        TPlikRekordu(plik).Wczytaj(dane, okresy);
+        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy);
     } catch (const EIniError& e) {
         Blad(e.Message()); // not a record at all, or gone since the check
+        return false;
+    }
+    PlikiCli::OstrzezOPominietych(plik, pominiete, fBledy);
+    if (!pominiete.isEmpty() && fScisle) {
+        Blad(QStringLiteral("plik „%1” nie został wczytany w całości (--strict).")
+                 .arg(NazwaWKomunikacie(plik)));
         return false;
     }
     fUstawienia.UstawFlagi(okresy);
@@ -322,7 +340,8 @@ int TCli::Csv(const QStringList& pliki)
             continue;
         }
         const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
-        QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
+        QStringList pola{PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel,
+                         dane.Identyf};
         for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
             pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
         }
@@ -403,9 +422,9 @@ int TCli::ProgiCsv(const QStringList& pliki)
         }
         QByteArray wiersze;
         for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
-            wiersze +=
-                wiersz({plik, QString::number(p.Lata), p.Data ? Daty::Formatuj(*p.Data) : QString(),
-                        p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
+            wiersze += wiersz({PlikiCli::NazwaPliku(plik), QString::number(p.Lata),
+                               p.Data ? Daty::Formatuj(*p.Data) : QString(),
+                               p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
         }
         Pisz(wiersze);
     }

@@ -1,6 +1,8 @@
 // tenvik-cli: the command line goes to UruchomTenvikCli, output to stdout.
+#include "PlikiCli.h"
 #include "RaportCli.h"
 #include "TenvikCli.h"
+#include "WyjscieStandardowe.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +11,12 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <optional>
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
+    // Before anything opens a file: a closed output keeps its number.
+    TWyjscieStandardowe wyjscie(1);
+    TWyjscieStandardowe bledy(2);
     // The report lays out text and paints a PDF, which takes the GUI
     // library's fonts, but never a display. Outside a desktop session (cron,
     // a service) the GUI library would warn that XDG_RUNTIME_DIR is not set:
@@ -34,9 +38,23 @@ int main(int argc, char* argv[])
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    QFile wyjscie;
-    QFile bledy;
-    if (!wyjscie.open(stdout, QIODevice::WriteOnly) || !bledy.open(stderr, QIODevice::WriteOnly))
-        return 1;
-    return UruchomTenvikCli(QCoreApplication::arguments().mid(1), wyjscie, bledy);
+    // The names as the bytes the system gives (Qt's own list would turn
+    // bytes that are no UTF-8 into U+FFFD and name another file).
+    argumenty.clear();
+    for (int i = 1; i < argc; ++i)
+        argumenty.append(PlikiCli::NazwaZBajtow(QByteArray(argv[i])));
+    const int wynik = UruchomTenvikCli(argumenty, wyjscie, bledy);
+    // Output that never reached its file is a failure, whatever the command
+    // made of it; a command that saw the failed write has said so already.
+    const bool zgloszone = wyjscie.Blad();
+    if (!wyjscie.Zakoncz()) {
+        if (!zgloszone || wynik == kCliOk) {
+            bledy.write(QStringLiteral("tenvik-cli: nie można zapisać wyniku na standardowe "
+                                       "wyjście: %1.\n")
+                            .arg(wyjscie.errorString())
+                            .toUtf8());
+        }
+        return wynik == kCliOk ? kCliBladPliku : wynik;
+    }
+    return wynik;
 }

@@ -2,11 +2,13 @@
 // atomically; a group of changes is one parse and one replace.
 #include "IniFile.h"
 
+#include "PowodBledu.h"
 #include "Win1250.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -25,8 +27,13 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 #endif
 
 namespace {
@@ -1030,6 +1037,63 @@ TIniFile::TDeviceWrapper& DeviceWrapper()
     return wrapper;
 }
 
+#ifdef Q_OS_UNIX
+// A replace writes "<name>.~XXXXXX" beside the target and holds a lock on it
+// until the rename; one left by a writer that was killed holds none.
+constexpr char kTempInfix[] = ".~";
+constexpr int kTempRandom = 6;
+
+bool IsOwnTemp(const QByteArray& name, const QByteArray& base)
+{
+    const qsizetype head = base.size() + qsizetype(sizeof kTempInfix) - 1;
+    if (name.size() != head + kTempRandom || !name.startsWith(base) ||
+        name.mid(base.size(), head - base.size()) != kTempInfix)
+        return false;
+    for (qsizetype i = head; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Removes the temporary files of replaces of this target that were cut off
+// (the program killed between writing and renaming). A file some other
+// writer still holds locked is being written and stays.
+void RemoveStaleTemps(const QByteArray& target)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray dir = slash < 0    ? QByteArray(".")
+                           : slash == 0 ? QByteArray("/")
+                                        : target.left(slash);
+    const QByteArray base = target.mid(slash + 1);
+    DIR* d = ::opendir(dir.constData());
+    if (!d)
+        return;
+    QList<QByteArray> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (IsOwnTemp(name, base))
+            stale.append(dir + '/' + name);
+    }
+    ::closedir(d);
+    for (const QByteArray& path : stale) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st = {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+QString SystemReason(int e)
+{
+    return PowodSystemowy(e);
+}
+#endif
+
 // Writes the bytes to a temporary file beside the target, flushes it to the
 // disk and renames it over the target: a crash leaves the old file or the new.
 void ReplaceFile(const QString& fileName, const QByteArray& bytes)
@@ -1040,17 +1104,123 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     QByteArray native = QFile::encodeName(target);
     struct stat st = {};
     if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        target = QFileInfo(fileName).symLinkTarget(); // keep the link, replace what it points at
-        native = QFile::encodeName(target);
+        // Keep the link (and a chain of links), replace what it points at.
+        if (char* real = ::realpath(native.constData(), nullptr)) {
+            native = real;
+            std::free(real);
+        } else if (errno == ELOOP) {
+            throw EIniError(FileError(fileName, SystemReason(ELOOP)));
+        } else {
+            native = QFile::encodeName(QFileInfo(fileName).symLinkTarget()); // dangling
+        }
+        target = QFile::decodeName(native);
     }
+    mode_t mode = 0;
+    bool existed = false;
+    uid_t owner = 0;
+    gid_t group = 0;
     if (::stat(native.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             throw EIniError(FileError(fileName, QStringLiteral("to jest folder")));
+        // A device, a pipe or a socket would be replaced by a plain file.
+        if (!S_ISREG(st.st_mode))
+            throw EIniError(FileError(fileName, QStringLiteral("to nie jest zwykły plik")));
         // A file without any write permission is read-only, also for root.
         if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(native.constData(), W_OK) != 0)
             throw EIniError(FileError(fileName, QStringLiteral("plik jest tylko do odczytu")));
+        existed = true;
+        mode = st.st_mode & 07777;
+        owner = st.st_uid;
+        group = st.st_gid;
+    } else if (errno == ELOOP || errno == ENOTDIR || errno == EACCES || errno == ENAMETOOLONG) {
+        throw EIniError(FileError(fileName, SystemReason(errno)));
     } else if (!QFileInfo(target).absoluteDir().exists()) {
         throw EIniError(FileError(fileName, QStringLiteral("folder nie istnieje")));
+    }
+    if (!existed) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    RemoveStaleTemps(native);
+
+    QByteArray temp = native + kTempInfix + QByteArray(kTempRandom, 'X');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        throw EIniError(FileError(
+            fileName,
+            QStringLiteral("nie można utworzyć pliku tymczasowego (%1)").arg(SystemReason(errno))));
+    }
+    ::flock(fd, LOCK_EX); // tells a later replace that this one is alive
+    bool closed = false;
+    const auto fail = [&](const QString& what, int e) {
+        if (!closed)
+            ::close(fd);
+        ::unlink(temp.constData());
+        throw EIniError(FileError(fileName, QStringLiteral("%1 (%2)").arg(what, SystemReason(e))));
+    };
+    // The old file's permissions (and, for root, its owner) go to the new one.
+    if (::fchmod(fd, mode) != 0)
+        fail(QStringLiteral("nie można ustawić uprawnień pliku"), errno);
+    if (existed && (owner != ::geteuid() || group != ::getegid())) {
+        if (::fchown(fd, owner, group) != 0) {
+            // only root may give a file away; the file is then the writer's
+        }
+    }
+
+    const QString writeFailed = QStringLiteral("zapis się nie powiódł");
+    if (DeviceWrapper()) {
+        QFile out;
+        if (!out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                      QFileDevice::DontCloseHandle))
+            fail(writeFailed, EBADF);
+        std::unique_ptr<QIODevice> wrapped = DeviceWrapper()(out);
+        QIODevice& device = wrapped ? *wrapped : out;
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            errno = 0;
+            const qint64 n = device.write(bytes.constData() + done, bytes.size() - done);
+            if (n <= 0) {
+                const QString why = device.errorString();
+                if (!closed)
+                    ::close(fd);
+                ::unlink(temp.constData());
+                throw EIniError(FileError(
+                    fileName, QStringLiteral("%1 (%2)").arg(writeFailed, PowodPoPolsku(why))));
+            }
+            done += n;
+        }
+    } else {
+        // Unbuffered: every byte the disk refuses (full, quota, size limit)
+        // fails here, before anything is renamed.
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                fail(writeFailed, n < 0 ? errno : ENOSPC);
+            done += n;
+        }
+    }
+    // A disk that takes the data into its cache and then has no room for it
+    // reports it only here.
+    if (::fsync(fd) != 0)
+        fail(writeFailed, errno);
+    closed = true;
+    if (::close(fd) != 0)
+        fail(writeFailed, errno);
+    if (::rename(temp.constData(), native.constData()) != 0)
+        fail(QStringLiteral("nie można zastąpić pliku"), errno);
+    // The rename itself reaches the disk with its folder.
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray dir = slash < 0    ? QByteArray(".")
+                           : slash == 0 ? QByteArray("/")
+                                        : native.left(slash);
+    const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
 #else
     const QFileInfo link(fileName);
@@ -1062,20 +1232,21 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     if (info.exists()) {
         if (info.isDir())
             throw EIniError(FileError(fileName, QStringLiteral("to jest folder")));
+        if (!info.isFile())
+            throw EIniError(FileError(fileName, QStringLiteral("to nie jest zwykły plik")));
         // A file without any write permission is read-only, also for root.
         constexpr auto kWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
         if (!info.isWritable() || !(info.permissions() & kWrite))
             throw EIniError(FileError(fileName, QStringLiteral("plik jest tylko do odczytu")));
     }
-#endif
     QSaveFile out(target);
     // Unbuffered: a write the disk refuses (full, quota) fails here, in the
     // loop below, and not in the flush inside commit(), which would rename the
     // short file over the old one all the same.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw EIniError(FileError(
-            fileName,
-            QStringLiteral("nie można utworzyć pliku tymczasowego (%1)").arg(out.errorString())));
+        throw EIniError(
+            FileError(fileName, QStringLiteral("nie można utworzyć pliku tymczasowego (%1)")
+                                    .arg(PowodPoPolsku(out.errorString()))));
     }
     std::unique_ptr<QIODevice> wrapped;
     if (DeviceWrapper())
@@ -1088,28 +1259,24 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
             const QString why = device.errorString();
             wrapped.reset();
             out.cancelWriting();
-            throw EIniError(
-                FileError(fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(why)));
+            throw EIniError(FileError(
+                fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(PowodPoPolsku(why))));
         }
         done += n;
     }
     wrapped.reset();
-    const auto cancel = [&](const QString& why) {
-        out.cancelWriting(); // the temporary file goes with `out`
-        throw EIniError(FileError(fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(why)));
-    };
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        cancel(out.errorString());
-#ifdef Q_OS_UNIX
-    // commit() syncs too but ignores a failure; a disk that takes the data
-    // into its cache and then has no room reports it only here.
-    if (::fsync(out.handle()) != 0)
-        cancel(QString::fromLocal8Bit(std::strerror(errno)));
-#endif
+    if (!out.flush() || out.error() != QFileDevice::NoError) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        throw EIniError(FileError(
+            fileName, QStringLiteral("zapis się nie powiódł (%1)").arg(PowodPoPolsku(why))));
+    }
     if (!out.commit()) {
         throw EIniError(FileError(
-            fileName, QStringLiteral("nie można zastąpić pliku (%1)").arg(out.errorString())));
+            fileName,
+            QStringLiteral("nie można zastąpić pliku (%1)").arg(PowodPoPolsku(out.errorString()))));
     }
+#endif
 }
 
 } // namespace
@@ -1129,6 +1296,7 @@ struct TIniFile::Impl
     bool known = false;  // bytes and exists describe the disk
     bool exists = false; // the file was there
     bool unreadable = false;
+    QString unreadableWhy; // when known, why the file cannot be read
     QByteArray bytes;
     QByteArray spare; // a buffer for the next save
     QString value;    // the value buffer of WriteNumbered
@@ -1155,6 +1323,19 @@ struct TIniFile::Impl
         bool present = false;
         bool failed = false;
         bool same = false;
+        unreadableWhy.clear();
+#ifdef Q_OS_UNIX
+        // A pipe would block the read until some writer comes, a device
+        // could be read without end: neither is an INI file.
+        struct stat st = {};
+        if (::stat(QFile::encodeName(fileName).constData(), &st) == 0 && !S_ISREG(st.st_mode) &&
+            !S_ISDIR(st.st_mode)) {
+            Forget();
+            unreadable = true;
+            unreadableWhy = QStringLiteral("to nie jest zwykły plik");
+            return;
+        }
+#endif
         if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             present = true;
             // Mostly the file is as this object last saw it: that is checked
@@ -1226,7 +1407,9 @@ struct TIniFile::Impl
         TDoc* d = Load();
         if (!d) {
             // Writing now would replace a file whose content we never saw.
-            throw EIniError(FileError(fileName, QStringLiteral("nie można odczytać pliku")));
+            throw EIniError(FileError(fileName, unreadableWhy.isEmpty()
+                                                    ? QStringLiteral("nie można odczytać pliku")
+                                                    : unreadableWhy));
         }
         return *d;
     }

@@ -56,10 +56,11 @@ public:
             f) const;
 
     // Writes reach the disk before they return: the whole file is written
-    // again in Windows-1250 with CR LF to a temporary file beside it, flushed
-    // and renamed over it (QSaveFile). Lines not understood (comments, blank lines, text
-    // before the first section) are kept. EIniError, with nothing written, for
-    // a failing or read-only file, a missing folder, a text Windows-1250
+    // again in Windows-1250 with CR LF to a temporary file beside it, synced
+    // and renamed over it (ReplaceFileAtomically). Lines not understood
+    // (comments, blank lines, text before the first section) are kept.
+    // EIniError, with nothing written, for a failing or read-only file, a
+    // missing folder, anything but a regular file, a text Windows-1250
     // cannot hold (also one already in a UTF-8 file), CR, LF or NUL in a name
     // or value, "=" in a key or a key starting with "[", ";" or "#", "]" in a
     // section name. An existing key is replaced where it stands, a new key goes
@@ -101,8 +102,12 @@ private:
 };
 
 // Replaces the whole file (a symbolic link keeps pointing at it) by writing a
-// temporary file beside it, flushing it to the disk and renaming it over the
-// old one: a crash leaves the old file or the new. A missing folder, a folder
-// in the way or a read-only file throw EIniError naming the file; the old
-// file is then untouched.
+// temporary file "<name>.~XXXXXX" beside it unbuffered, syncing it to the
+// disk and renaming it over the old one: a crash leaves the old file or the
+// new. Every file written by the programs goes through here. A missing
+// folder, a folder in the way, a device, a pipe or anything else that is not
+// a regular file, a link loop, a read-only file and any refused write (a full
+// disk) throw EIniError naming the file, with the reason in Polish; the old
+// file is then untouched. Temporary files of earlier replaces of the same
+// file that were cut off (no writer holds them any more) are removed.
 void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes);

@@ -1,6 +1,8 @@
 // Desktop services over QDesktopServices, QScreen and QFile.
 #include "Pulpit.h"
 
+#include "PowodBledu.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -78,15 +80,15 @@ bool ZapiszJpegPrywatny(const QImage& obraz, const QString& sciezka, int jakosc,
     QFile plik(sciezka);
     if (!plik.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return zglos(
-            QStringLiteral("Nie można utworzyć pliku %1: %2").arg(sciezka, plik.errorString()));
+        return zglos(QStringLiteral("Nie można utworzyć pliku %1: %2")
+                         .arg(sciezka, PowodPoPolsku(plik.errorString())));
     // The mode given to open() is filtered by the umask; make sure of 0600.
     plik.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QImageWriter zapis(&plik, "jpg");
     zapis.setQuality(jakosc);
     if (!zapis.write(obraz)) {
-        const QString powod = zapis.errorString();
+        const QString powod = PowodPoPolsku(zapis.errorString());
         plik.close();
         plik.remove();
         return zglos(QStringLiteral("Nie można zapisać pliku %1: %2").arg(sciezka, powod));

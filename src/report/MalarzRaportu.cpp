@@ -1,14 +1,16 @@
 // Painting prepared pages.
 #include "MalarzRaportu.h"
 
+#include "IniFile.h"
 #include "UkladRaportu.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace Raport {
 
@@ -146,19 +148,26 @@ bool ZapiszPdf(const TRaportPrzygotowany& Raport, QIODevice& Cel, QString& Blad,
 bool ZapiszPdf(const TRaportPrzygotowany& Raport, const QString& NazwaPliku, QString& Blad,
                const QString& Tytul)
 {
-    QSaveFile plik(NazwaPliku);
-    const auto blad = [&](const QString& powod) {
-        Blad = QStringLiteral("Nie można zapisać pliku PDF „%1”: %2.")
-                   .arg(QFileInfo(NazwaPliku).absoluteFilePath(), powod);
+    // The whole document is made in memory and then replaces the file in one
+    // checked, synced step: a full disk leaves the old file, never half a PDF.
+    QByteArray bajty;
+    {
+        QBuffer bufor(&bajty);
+        bufor.open(QIODevice::WriteOnly);
+        QString powod;
+        if (!ZapiszPdf(Raport, bufor, powod, Tytul)) {
+            Blad =
+                QStringLiteral("Nie można zapisać pliku „%1”: %2")
+                    .arg(QDir::toNativeSeparators(QFileInfo(NazwaPliku).absoluteFilePath()), powod);
+            return false;
+        }
+    }
+    try {
+        ReplaceFileAtomically(NazwaPliku, bajty);
+    } catch (const EIniError& e) {
+        Blad = e.Message();
         return false;
-    };
-    if (!plik.open(QIODevice::WriteOnly))
-        return blad(plik.errorString());
-    QString powod;
-    if (!ZapiszPdf(Raport, plik, powod, Tytul))
-        return blad(powod);
-    if (!plik.commit())
-        return blad(plik.errorString());
+    }
     return true;
 }
 

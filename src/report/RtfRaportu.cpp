@@ -1,9 +1,10 @@
 // RTF writer for prepared pages.
 #include "RtfRaportu.h"
 
+#include "IniFile.h"
+
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -308,19 +309,12 @@ QByteArray RtfRaportu(const TRaportPrzygotowany& Raport)
 
 bool ZapiszRtf(const TRaportPrzygotowany& Raport, const QString& NazwaPliku, QString& Blad)
 {
-    QSaveFile plik(NazwaPliku);
-    const auto blad = [&](const QString& powod) {
-        Blad = QStringLiteral("Nie można zapisać pliku RTF „%1”: %2.")
-                   .arg(QFileInfo(NazwaPliku).absoluteFilePath(), powod);
+    try {
+        ReplaceFileAtomically(NazwaPliku, RtfRaportu(Raport));
+    } catch (const EIniError& e) {
+        Blad = e.Message();
         return false;
-    };
-    if (!plik.open(QIODevice::WriteOnly))
-        return blad(plik.errorString());
-    const QByteArray bajty = RtfRaportu(Raport);
-    if (plik.write(bajty) != bajty.size())
-        return blad(plik.errorString());
-    if (!plik.commit())
-        return blad(plik.errorString());
+    }
     return true;
 }
 

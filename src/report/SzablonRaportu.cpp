@@ -1,9 +1,12 @@
 // The .fr3 template reader.
 #include "SzablonRaportu.h"
 
+#include "PowodBledu.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -436,6 +439,51 @@ void TCzytnikSzablonu::Ostrzez(const QString& Tekst)
         std::fprintf(stderr, "szablon wydruku: %s\n", Tekst.toLocal8Bit().constData());
 }
 
+namespace {
+
+// The XML reader's reasons in Polish: the common ones word for word, any
+// other after a Polish lead.
+QString PowodXml(const QString& Tekst)
+{
+    static const std::pair<const char*, const char*> kStale[] = {
+        {"Start tag expected.", "oczekiwano znacznika otwierającego"},
+        {"Premature end of document.", "dokument kończy się przedwcześnie"},
+        {"Opening and ending tag mismatch.", "znacznik zamykający nie pasuje do otwierającego"},
+        {"Extra content at end of document.", "dodatkowa treść po końcu dokumentu"},
+        {"Invalid XML character.", "niedozwolony znak XML"},
+        {"Invalid XML name.", "niedozwolona nazwa XML"},
+        {"Encountered incorrectly encoded content.", "treść jest niepoprawnie zakodowana"},
+        {"Expected character data.", "oczekiwano tekstu"},
+        {"Invalid entity value.", "niepoprawna wartość encji"},
+        {"Invalid attribute value.", "niepoprawna wartość atrybutu"},
+        {"Unsupported XML version.", "nieobsługiwana wersja XML"},
+        {"Invalid document.", "niepoprawny dokument"},
+        {"XML declaration not at start of document.",
+         "deklaracja XML nie stoi na początku dokumentu"},
+        {"Recursive entity detected.", "encja odwołuje się sama do siebie"},
+    };
+    for (const auto& [angielski, polski] : kStale) {
+        if (Tekst == QLatin1String(angielski))
+            return QString::fromUtf8(polski);
+    }
+    static const QRegularExpression kOczekiwano(
+        QStringLiteral("^Expected '(.*)', but got '(.*)'\\.$"));
+    static const QRegularExpression kNieoczekiwane(QStringLiteral("^Unexpected '(.*)'\\.$"));
+    static const QRegularExpression kEncja(QStringLiteral("^Entity '(.*)' not declared\\.$"));
+    static const QRegularExpression kAtrybut(QStringLiteral("^Attribute '(.*)' redefined\\.$"));
+    if (const auto m = kOczekiwano.match(Tekst); m.hasMatch())
+        return QStringLiteral("oczekiwano „%1”, a jest „%2”").arg(m.captured(1), m.captured(2));
+    if (const auto m = kNieoczekiwane.match(Tekst); m.hasMatch())
+        return QStringLiteral("nieoczekiwane „%1”").arg(m.captured(1));
+    if (const auto m = kEncja.match(Tekst); m.hasMatch())
+        return QStringLiteral("nie zadeklarowano encji „%1”").arg(m.captured(1));
+    if (const auto m = kAtrybut.match(Tekst); m.hasMatch())
+        return QStringLiteral("atrybut „%1” powtórzony").arg(m.captured(1));
+    return QStringLiteral("błąd XML: ") + Tekst;
+}
+
+} // namespace
+
 bool TCzytnikSzablonu::Czytaj(QIODevice& Plik, TSzablonRaportu& Wynik)
 {
     FBlad.clear();
@@ -453,7 +501,7 @@ bool TCzytnikSzablonu::Czytaj(QIODevice& Plik, TSzablonRaportu& Wynik)
         FBlad = QStringLiteral("to nie jest poprawny plik XML (wiersz %1, kolumna %2: %3)")
                     .arg(xml.lineNumber())
                     .arg(xml.columnNumber())
-                    .arg(xml.errorString());
+                    .arg(PowodXml(xml.errorString()));
     } else if (!ok) {
         FBlad = blad.isEmpty() ? QStringLiteral("plik jest pusty") : blad;
     } else if (Wynik.Strony.isEmpty()) {
@@ -487,7 +535,8 @@ bool TCzytnikSzablonu::CzytajPlik(const QString& NazwaPliku, TSzablonRaportu& Wy
         return blad(QStringLiteral("plik ma ponad 16 MB, to za dużo jak na szablon wydruku"));
     QFile f(NazwaPliku);
     if (!f.open(QIODevice::ReadOnly))
-        return blad(QStringLiteral("brak dostępu do odczytu (%1)").arg(f.errorString()));
+        return blad(
+            QStringLiteral("brak dostępu do odczytu (%1)").arg(PowodPoPolsku(f.errorString())));
     if (!Czytaj(f, Wynik))
         return blad(FBlad);
     return true;

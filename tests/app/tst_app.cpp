@@ -870,6 +870,16 @@ void TestApp::loadReportsWhatItLeavesOut_data()
         << QStringList{"Main/Main1=36600;36700;0", "Main0/Main01=36535;36545;2",
                        "Main1/Main10=36610;36620;1", "Main7/Main70=36530;36531;1",
                        "XMainY/y=1"};
+    // A read stops at 2047 characters: a longer value would be saved cut.
+    QTest::newRow("a first name over 2047 characters, Windows-1250")
+        << "[Dane]\r\nImie=" + QByteArray(3000, '\xBF') + "\r\n[Main]\r\nMain0=36526;36891;0\r\n"
+        << QStringList{"Dane/Imie=" + QString(40, QChar(0x017C)) + QChar(0x2026)};
+    QTest::newRow("a surname over 2047 characters, UTF-8")
+        << "[Dane]\r\nNazwisko=" + QString(2100, QChar(0x0142)).toUtf8() + "\r\n"
+        << QStringList{"Dane/Nazwisko=" + QString(40, QChar(0x0142)) + QChar(0x2026)};
+    QTest::newRow("a value of exactly 2047 characters")
+        << "[Dane]\r\nPesel=" + QByteArray(2047, '7') + "\r\n"
+        << QStringList();
     QTest::newRow("sub-periods follow their period when it moves")
         << dane + "[Main]\r\nMain0=37000;37100;0\r\nMain1=36526;36891;0\r\n"
                   "[Main1]\r\nMain10=36530;36540;1\r\n[Main0]\r\nMain00=37010;37020;3\r\n"

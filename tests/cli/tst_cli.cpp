@@ -1,5 +1,6 @@
 // tenvik-cli: outputs, messages and exit statuses, on the worked example and
 // on badly hand-edited records.
+#include "PelnyDysk.h"
 #include "TenvikCli.h"
 
 #include <QBuffer>
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,20 @@ struct TWynik
     QByteArray wyjscie;
     QByteArray bledy;
 };
+
+// The real program; Wyjscie names the file its standard output goes to.
+TWynik UruchomProgram(const QStringList& argumenty, const QString& wyjscie = {})
+{
+    QProcess p;
+    if (!wyjscie.isEmpty())
+        p.setStandardOutputFile(wyjscie);
+    p.start(QStringLiteral(TENVIK_CLI), argumenty);
+    if (!p.waitForFinished(60000))
+        p.kill();
+    return TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                  wyjscie.isEmpty() ? p.readAllStandardOutput() : QByteArray(),
+                  p.readAllStandardError()};
+}
 
 TWynik Uruchom(const QStringList& argumenty)
 {
@@ -112,6 +130,12 @@ private slots:
     void settingsFromOption();
     void missingConfigOption();
     void programWritesNothing();
+    void lostOutputFails_data();
+    void lostOutputFails();
+    void reportOntoFullDiskOrDevice_data();
+    void reportOntoFullDiskOrDevice();
+    void droppedLinesAreWarned();
+    void fileNameThatIsNoUtf8();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -215,7 +239,18 @@ void TestCli::csv()
                             kReczny.toUtf8() +
                             ";Zażółć;Gęślą-Jaźń;85010112345;\"Dział \"\"Kadry\"\"; pokój 3\";"
                             "7;8;0;0;4;0;0;1;0;0;0;7\r\n");
-    QCOMPARE(w.bledy, QByteArray());
+    // A warning for each line of the hand-edited record left out, with why.
+    const QString bledy = QString::fromUtf8(w.bledy);
+    QCOMPARE(bledy.count(u'\n'), 7);
+    QCOMPARE(
+        bledy.count(
+            QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz ").arg(kReczny)),
+        7);
+    QVERIFY2(bledy.contains("[MAIN] Main4=abc;def;0: to nie jest poprawny okres"),
+             qPrintable(bledy));
+    QVERIFY2(bledy.contains("[Main2] Main20=40200;40210;2: należy do okresu Main2, który został "
+                            "pominięty"),
+             qPrintable(bledy));
     QCOMPARE(w.kod, kCliOk);
 }
 
@@ -446,7 +481,8 @@ void TestCli::programWritesNothing()
         {"summary", "--csv", rekord, fKatalog + "brak.tvk", fKatalog + "rekordy/reczny.tvk"});
     QCOMPARE(w.kod, 1);
     QCOMPARE(w.wyjscie.count("\r\n"), 3);
-    QCOMPARE(w.bledy.count('\n'), 1);
+    // One error, and a warning for each line of the hand-edited record left out.
+    QCOMPARE(w.bledy.count('\n') - w.bledy.count("ostrzeżenie"), 1);
     QVERIFY(w.bledy.contains("brak.tvk"));
 
     w = uruchom({"periods", fKatalog + "rekordy/reczny.tvk"});
@@ -463,6 +499,193 @@ void TestCli::programWritesNothing()
     QVERIFY(w.wyjscie.contains("periods PLIK"));
 
     QCOMPARE(Stan(fKatalog), przed);
+}
+
+void TestCli::lostOutputFails_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QString>("gdzie");
+    QTest::addColumn<QString>("powod");
+    const QStringList podsumowanie{"summary", kPrzyklad};
+    const QStringList csv{"summary", "--csv", kPrzyklad, kPrzyklad};
+    QTest::newRow("summary > /dev/full") << podsumowanie << "/dev/full"
+                                         << "brak miejsca na dysku";
+    QTest::newRow("help > /dev/full") << QStringList{"--help"} << "/dev/full"
+                                      << "brak miejsca na dysku";
+    QTest::newRow("summary, output closed") << podsumowanie << "closed"
+                                            << "zamknięte";
+    QTest::newRow("summary on a full disk") << podsumowanie << "tmpfs"
+                                            << "brak miejsca na dysku";
+    QTest::newRow("summary --csv on a full disk") << csv << "tmpfs"
+                                                  << "brak miejsca na dysku";
+    QTest::newRow("milestones on a full disk") << QStringList{"milestones", kPrzyklad} << "tmpfs"
+                                               << "brak miejsca na dysku";
+    QTest::newRow("periods on a full disk") << QStringList{"periods", kPrzyklad} << "tmpfs"
+                                            << "brak miejsca na dysku";
+}
+
+// Output that does not reach its file is an error: exit 1 and the reason, in
+// Polish, on standard error.
+void TestCli::lostOutputFails()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(QString, gdzie);
+    QFETCH(QString, powod);
+    std::unique_ptr<TPelnyDysk> dysk;
+    QString wyjscie = gdzie;
+    TWynik w;
+    if (gdzie == "tmpfs") {
+        dysk = std::make_unique<TPelnyDysk>(fKatalog + "mnt");
+        if (!dysk->Zamontowany())
+            QSKIP("mounting a tmpfs needs root");
+        QVERIFY(dysk->Wypelnij(0));
+        wyjscie = dysk->Folder() + "/wynik.txt";
+    }
+    if (gdzie == "closed") {
+        QProcess p;
+        p.start("/bin/sh", QStringList{"-c", "exec \"$0\" \"$@\" >&-", TENVIK_CLI} + argumenty);
+        QVERIFY(p.waitForFinished(60000));
+        w = TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                   {},
+                   p.readAllStandardError()};
+    } else {
+        w = UruchomProgram(argumenty, wyjscie);
+    }
+    QCOMPARE(w.kod, 1);
+    const QString bledy = QString::fromUtf8(w.bledy);
+    QVERIFY2(bledy.startsWith("tenvik-cli: nie można zapisać wyniku"), qPrintable(bledy));
+    QVERIFY2(bledy.contains(powod), qPrintable(bledy));
+    QCOMPARE(bledy.count(u'\n'), 1);
+}
+
+void TestCli::reportOntoFullDiskOrDevice_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("cel");
+    QTest::addColumn<QString>("powod");
+    QTest::newRow("RTF, full disk") << "--rtf"
+                                    << "tmpfs"
+                                    << "brak miejsca na dysku";
+    QTest::newRow("PDF, full disk") << "--pdf"
+                                    << "tmpfs"
+                                    << "brak miejsca na dysku";
+    QTest::newRow("RTF onto a device") << "--rtf"
+                                       << "device"
+                                       << "to nie jest zwykły plik";
+    QTest::newRow("PDF onto a pipe") << "--pdf"
+                                     << "fifo"
+                                     << "to nie jest zwykły plik";
+}
+
+// "report" onto a full disk leaves the old file, onto a device node or a pipe
+// leaves the node; both exit 1 with the reason.
+void TestCli::reportOntoFullDiskOrDevice()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, cel);
+    QFETCH(QString, powod);
+    std::unique_ptr<TPelnyDysk> dysk;
+    QString wynik = fKatalog + "wezel";
+    const QByteArray n = QFile::encodeName(wynik);
+    if (cel == "tmpfs") {
+        dysk = std::make_unique<TPelnyDysk>(fKatalog + "mnt");
+        if (!dysk->Zamontowany())
+            QSKIP("mounting a tmpfs needs root");
+        wynik = dysk->Folder() + "/raport";
+        Zapisz(wynik, "stary raport");
+        QVERIFY(dysk->Wypelnij(4096));
+    } else if (cel == "fifo") {
+        QCOMPARE(::mkfifo(n.constData(), 0644), 0);
+    } else if (::mknod(n.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        QSKIP("making a device node needs root");
+    }
+    const TWynik w = UruchomProgram({"report", kPrzyklad, format, wynik});
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(QString::fromUtf8(w.bledy).contains(powod), w.bledy.constData());
+    struct stat st = {};
+    QCOMPARE(::lstat(QFile::encodeName(wynik).constData(), &st), 0);
+    if (cel == "tmpfs") {
+        QFile f(wynik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("stary raport"));
+        QCOMPARE(QDir(dysk->Folder()).entryList(QDir::Files), QStringList{"raport"});
+    } else {
+        QCOMPARE(st.st_mode & S_IFMT, cel == "fifo" ? S_IFIFO : S_IFCHR);
+    }
+}
+
+// A period line the load leaves out (a letter O for a zero) is named on
+// standard error; --strict makes it an unreadable file.
+void TestCli::droppedLinesAreWarned()
+{
+    const QString plik = fKatalog + "zero.tvk";
+    Zapisz(plik, "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=2\r\nMain0=36526;38717;0\r\n"
+                 "Main1=38718;40543;O\r\n");
+    const QByteArray ostrzezenie =
+        QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz [Main] "
+                       "Main1=38718;40543;O: to nie jest poprawny okres")
+            .arg(plik)
+            .toUtf8();
+    for (const QStringList& argumenty :
+         {QStringList{"summary", plik}, QStringList{"summary", "--csv", plik},
+          QStringList{"periods", plik}}) {
+        const TWynik w = Uruchom(argumenty);
+        QCOMPARE(w.kod, kCliOk);
+        QVERIFY2(w.bledy.startsWith(ostrzezenie), w.bledy.constData());
+        QCOMPARE(w.bledy.count('\n'), 1);
+        QVERIFY(!w.wyjscie.isEmpty());
+    }
+    TWynik w = Uruchom({"--strict", "summary", plik});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QVERIFY(w.wyjscie.isEmpty());
+    QVERIFY2(w.bledy.startsWith(ostrzezenie), w.bledy.constData());
+    QVERIFY(w.bledy.contains("--strict"));
+    // A whole record gives no warning, also with --strict.
+    w = Uruchom({"--strict", "summary", kPrzyklad});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.bledy, QByteArray());
+}
+
+// A name in Windows-1250 bytes (as unpacked from a zip) names its file: the
+// program opens the bytes it is given.
+void TestCli::fileNameThatIsNoUtf8()
+{
+    const QByteArray nazwa = QFile::encodeName(fKatalog) + "Zak\xB3"
+                                                           "ad pracy.tvk";
+    {
+        QFile przyklad(kPrzyklad);
+        QVERIFY(przyklad.open(QIODevice::ReadOnly));
+        const QByteArray bajty = przyklad.readAll();
+        const int fd = ::open(nazwa.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bajty.constData(), bajty.size()), ssize_t(bajty.size()));
+        ::close(fd);
+    }
+    const auto uruchom = [&](const QStringList& przed) {
+        QProcess p;
+        // The shell hands the bytes over as they are; QProcess would take text.
+        qputenv("TENVIK_PLIK", nazwa);
+        p.start("/bin/sh",
+                QStringList{"-c", "exec \"$0\" \"$@\" \"$TENVIK_PLIK\"", TENVIK_CLI} + przed);
+        p.waitForFinished(60000);
+        qunsetenv("TENVIK_PLIK");
+        return TWynik{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                      p.readAllStandardOutput(), p.readAllStandardError()};
+    };
+    TWynik w = uruchom({"summary"});
+    QCOMPARE(w.kod, 0);
+    QCOMPARE(w.wyjscie, kPodsumowaniePrzykladu);
+    w = uruchom({"summary", "--csv"});
+    QCOMPARE(w.kod, 0);
+    // The file column shows the name, the byte that is no UTF-8 as U+FFFD.
+    QVERIFY2(w.wyjscie.contains(QFile::encodeName(fKatalog) + "Zak\xEF\xBF\xBD"
+                                                              "ad pracy.tvk;Adam"),
+             w.wyjscie.constData());
+    // A missing name of that kind is reported as missing.
+    QVERIFY(QFile::remove(QFile::decodeName(nazwa)) || ::unlink(nazwa.constData()) == 0);
+    w = uruchom({"summary"});
+    QCOMPARE(w.kod, 1);
+    QVERIFY2(w.bledy.contains("plik nie istnieje"), w.bledy.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -7,9 +7,13 @@
 #include "RejestrOsob.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTableWidget>
+#include <QThread>
 
 namespace {
 
@@ -171,7 +175,100 @@ private slots:
         QCOMPARE(Osoby(fPath), QStringList());
     }
 
+    // The demo program on a file that is not the register's database: an
+    // empty file, a file of another program, one whose creation stopped after
+    // the first table. A Polish message and exit 1, never an abort.
+    void demoRefusesForeignOrIncompleteFile_data()
+    {
+        QTest::addColumn<QString>("rodzaj");
+        QTest::newRow("empty file") << "pusty";
+        QTest::newRow("foreign text") << "obcy";
+        QTest::newRow("first table only") << "niedokonczony";
+    }
+    void demoRefusesForeignOrIncompleteFile()
+    {
+        QFETCH(QString, rodzaj);
+        const QString plik = fTmp.filePath("obca-" + rodzaj);
+        if (rodzaj == "niedokonczony") {
+            TFIBDatabase::CreateDatabase(TBazaTestowa::Driver(), plik);
+            TFIBDatabase db;
+            db.SetDriverName(TBazaTestowa::Driver());
+            db.SetDBName(plik);
+            db.Open();
+            db.ExecuteImmediate(QStringLiteral("CREATE TABLE DZIALY (ID INTEGER NOT NULL PRIMARY "
+                                               "KEY, NAZWA VARCHAR(40) NOT NULL)"));
+        } else {
+            QFile f(plik);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (rodzaj == "obcy")
+                f.write("Szanowni Państwo,\nw załączeniu świadectwo pracy.\n");
+        }
+        const auto [kod, bledy] = Demo(plik);
+        QCOMPARE(kod, 1);
+        QVERIFY2(bledy.startsWith("Plik „" + plik + "” nie jest bazą danych rejestru osób") ||
+                     bledy.startsWith("Nie udało się"),
+                 qPrintable(bledy));
+    }
+
+    // The demo killed (SIGKILL) at random points while it creates its
+    // database: the next run either creates the file anew or opens the one
+    // made before the kill, and adds its person.
+    void demoCreationKilledAtRandomPoints()
+    {
+        // The embedded Firebird engine keeps a mutex in shared memory under
+        // /tmp/firebird that is not robust: a process killed while holding it
+        // blocks every later Firebird process on the machine. Its creation
+        // is the same scratch file renamed when complete.
+        if (TBazaTestowa::Driver() == TFIBDatabase::Firebird)
+            QSKIP("killing an embedded Firebird engine can block all Firebird use on the machine");
+        // How long a whole run takes, to spread the kills over it.
+        QElapsedTimer zegar;
+        zegar.start();
+        QCOMPARE(Demo(fTmp.filePath("pomiar.db")).first, 0);
+        const qint64 calosc = std::max<qint64>(zegar.elapsed(), 50);
+        const quint32 ziarno = QRandomGenerator::global()->generate();
+        QRandomGenerator los(ziarno);
+        for (int runda = 0; runda < 12; ++runda) {
+            const QString plik = fTmp.filePath(QStringLiteral("zabity%1.db").arg(runda));
+            QProcess p;
+            p.start(QStringLiteral(TENVIK_REJESTR_DEMO), Argumenty(plik));
+            QVERIFY(p.waitForStarted());
+            QThread::msleep(los.bounded(int(calosc)));
+            p.kill();
+            p.waitForFinished();
+            const auto [kod, bledy] = Demo(plik);
+            QVERIFY2(kod == 0, qPrintable(QStringLiteral("seed %1, round %2: exit %3: %4")
+                                              .arg(ziarno)
+                                              .arg(runda)
+                                              .arg(kod)
+                                              .arg(bledy)));
+            QVERIFY(!QFileInfo::exists(plik + ".tworzenie"));
+        }
+    }
+
 private:
+    static QStringList Argumenty(const QString& plik)
+    {
+        QStringList a{QStringLiteral("--skrypt"), QStringLiteral("--plik"), plik};
+        if (TBazaTestowa::Driver() == TFIBDatabase::Firebird)
+            a << QStringLiteral("--firebird");
+        return a;
+    }
+
+    // Runs the demo with its script on plik: the exit code (-1 for a crash)
+    // and what it wrote on standard error.
+    static std::pair<int, QString> Demo(const QString& plik)
+    {
+        QProcess p;
+        p.start(QStringLiteral(TENVIK_REJESTR_DEMO), Argumenty(plik));
+        if (!p.waitForFinished(120000))
+            p.kill();
+        // Without a runtime folder Qt says so on stderr first.
+        QStringList bledy = QString::fromUtf8(p.readAllStandardError()).split(u'\n');
+        bledy.removeIf([](const QString& l) { return l.startsWith(u"QStandardPaths:"); });
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, bledy.join(u'\n')};
+    }
+
     QTemporaryDir fTmp;
     QString fPath;
     int fCount = 0;

@@ -9,6 +9,7 @@
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
 #include "OsCzasu.h"
+#include "PelnyDysk.h"
 #include "PlikRekordu.h"
 #include "SygnalyZakonczenia.h"
 #include "Ustawienia.h"
@@ -20,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +32,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 class TestMainWindow : public QObject
 {
@@ -59,6 +63,11 @@ private slots:
     void signalEndsOpenDialogs();
     void viewsShowTheLoadedRecordAtOnce();
     void recoveryFileNamedOnce();
+    void openTakesAnExistingNameAsItIs_data();
+    void openTakesAnExistingNameAsItIs();
+    void programOptions_data();
+    void programOptions();
+    void terminationOnReadOnlyDiskKeepsTheRecord();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start(const QStringList& parametry = {});
@@ -380,6 +389,8 @@ void TestMainWindow::commandLineFileRefused_data()
                                << "to nie jest plik stażu pracy";
     QTest::newRow("a pipe") << "fifo"
                             << "to nie jest zwykły plik";
+    QTest::newRow("a link loop") << "petla"
+                                 << "dowiązania symboliczne tworzą pętlę";
 }
 
 void TestMainWindow::commandLineFileRefused()
@@ -394,6 +405,9 @@ void TestMainWindow::commandLineFileRefused()
         QVERIFY(QDir().mkpath(obcy));
     } else if (rodzaj == "fifo") {
         QCOMPARE(::mkfifo(QFile::encodeName(obcy).constData(), 0600), 0);
+    } else if (rodzaj == "petla") {
+        QVERIFY(QFile::link(obcy + "2", obcy));
+        QVERIFY(QFile::link(obcy, obcy + "2"));
     } else {
         QFile f(obcy);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -422,6 +436,8 @@ void TestMainWindow::commandLineFileRefused()
     }
     QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
              QStringLiteral("36526;36891;0"));
+    if (rodzaj == "petla") // nothing was written in the link's place
+        QVERIFY(QFileInfo(obcy).isSymLink());
 }
 
 void TestMainWindow::loadTellsWhatItLeftOut()
@@ -629,6 +645,147 @@ void TestMainWindow::recoveryFileNamedOnce()
     QVERIFY(TMessageBoxScript::Calls()[1].Text.contains("Odzyskany_20260102_080000.tvk"));
     QVERIFY(!TMessageBoxScript::Calls()[1].Text.contains("Odzyskany_20260101_120000.tvk"));
     QVERIFY(QFile::exists(odzyskany)); // the file itself is left alone
+}
+
+void TestMainWindow::openTakesAnExistingNameAsItIs_data()
+{
+    QTest::addColumn<QString>("rodzaj");
+    QTest::addColumn<QString>("otwarty"); // the name the window opens, "" when refused
+    QTest::newRow("a record without an extension") << "bez-rozszerzenia"
+                                                   << "bez-rozszerzenia";
+    QTest::newRow("a new name") << "nowy"
+                                << "nowy.tvk";
+    QTest::newRow("a new name with an extension") << "nowy.txt"
+                                                  << "nowy.txt";
+    QTest::newRow("a pipe") << "fifo"
+                            << "";
+    QTest::newRow("a device") << "urzadzenie"
+                              << "";
+}
+
+// "Wczytaj z pliku" opens an existing file as named (typing /dev/zero once
+// made /dev/zero.tvk); only a new name without an extension gets ".tvk".
+void TestMainWindow::openTakesAnExistingNameAsItIs()
+{
+    QFETCH(QString, rodzaj);
+    QFETCH(QString, otwarty);
+    const QString wybrany = FKatalog->path() + "/" + rodzaj;
+    const QByteArray n = QFile::encodeName(wybrany);
+    if (rodzaj == "bez-rozszerzenia")
+        TIniFile(wybrany).WriteString("Dane", "Imie", "Bez");
+    else if (rodzaj == "fifo")
+        QCOMPARE(::mkfifo(n.constData(), 0600), 0);
+    else if (rodzaj == "urzadzenie" && ::mknod(n.constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+        QSKIP("making a device node needs root");
+    const QStringList przed = QDir(FKatalog->path()).entryList(QDir::AllEntries | QDir::System);
+
+    auto okno = Start();
+    FOdpowiedzi.append(wybrany);
+    TMessageBoxScript::Answer(IDOK);
+    okno->btn1Click();
+    if (otwarty.isEmpty()) {
+        QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+        QVERIFY2(TMessageBoxScript::Calls()[0].Text.contains("to nie jest zwykły plik"),
+                 qPrintable(TMessageBoxScript::Calls()[0].Text));
+        QCOMPARE(okno->CurrFileDataName(), Tymczasowy());
+    } else {
+        QVERIFY(TMessageBoxScript::Calls().isEmpty());
+        QCOMPARE(okno->CurrFileDataName(), FKatalog->path() + "/" + otwarty);
+    }
+    if (rodzaj == "bez-rozszerzenia")
+        QCOMPARE(okno->edtImie->text(), QStringLiteral("Bez"));
+    okno.reset();
+    if (otwarty.isEmpty()) {
+        QCOMPARE(QDir(FKatalog->path()).entryList(QDir::AllEntries | QDir::System), przed);
+        struct stat st = {};
+        QCOMPARE(::lstat(n.constData(), &st), 0);
+        QCOMPARE(st.st_mode & S_IFMT, rodzaj == "fifo" ? S_IFIFO : S_IFCHR);
+    }
+}
+
+void TestMainWindow::programOptions_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QString>("wyjscie");
+    QTest::addColumn<QString>("bledy");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Użycie: tenvik"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "Użycie: tenvik"
+                        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "KELVARO Tenvik "
+                               << "";
+    QTest::newRow("unknown option") << QStringList{"--pomoc"} << 2 << ""
+                                    << "tenvik: nieznana opcja „--pomoc”";
+    QTest::newRow("unknown short option") << QStringList{"-x", "rekord.tvk"} << 2 << ""
+                                          << "tenvik: nieznana opcja „-x”";
+}
+
+// The program itself: --help and --version answer without a window (and
+// without a display); an unknown option is refused and never becomes a file.
+void TestMainWindow::programOptions()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(int, kod);
+    QFETCH(QString, wyjscie);
+    QFETCH(QString, bledy);
+    const QString folder = FKatalog->path() + "/praca";
+    QVERIFY(QDir().mkpath(folder));
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    if (kod == 0)
+        env.remove("QT_QPA_PLATFORM"); // needs no display at all
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TENVIK_PROGRAM), argumenty);
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        QFAIL("the program kept running");
+    }
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), kod);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(wyjscie.isEmpty() ? out.isEmpty() : out.startsWith(wyjscie), qPrintable(out));
+    // (Qt may add a line of its own about the runtime folder.)
+    QVERIFY2(bledy.isEmpty() ? !err.contains("tenvik") : err.contains(bledy), qPrintable(err));
+    if (argumenty.first() == "--version")
+        QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$")
+                     .match(out)
+                     .hasMatch(),
+                 qPrintable(out));
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// SIGTERM (logout, shutdown) with the record on a disk mounted read-only:
+// the write fails, and the record goes into "Odzyskany_<time>.tvk" in the
+// user's data folder; the file on the disk stays as it was.
+void TestMainWindow::terminationOnReadOnlyDiskKeepsTheRecord()
+{
+    TPelnyDysk dysk(FKatalog->path() + "/mnt");
+    if (!dysk.Zamontowany())
+        QSKIP("mounting a tmpfs needs root");
+    const QString rekord = dysk.Folder() + "/rekord.tvk";
+    TIniFile(rekord).WriteString("Dane", "Imie", "Jan");
+    const QByteArray punkt = QFile::encodeName(dysk.Folder());
+    QCOMPARE(::mount("tmpfs", punkt.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+
+    auto okno = Start({rekord});
+    QCOMPARE(okno->edtImie->text(), QStringLiteral("Jan"));
+    okno->edtImie->setText("Janina");
+    DodajOkres(*okno, "01-01-2000", "31-12-2000");
+    okno->ZakonczNaSygnal();
+    okno.reset();
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(TIniFile(rekord).ReadString("Dane", "Imie", ""), QStringLiteral("Jan"));
+    const QStringList odzyskane = QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"});
+    QCOMPARE(odzyskane.size(), 1);
+    TIniFile odzyskany(APPDATA_PATH + odzyskane.first());
+    QCOMPARE(odzyskany.ReadString("Dane", "Imie", ""), QStringLiteral("Janina"));
+    QCOMPARE(odzyskany.ReadString("Main", "Main0", ""), QStringLiteral("36526;36891;0"));
 }
 
 TENVIK_TEST_MAIN(TestMainWindow)

@@ -10,6 +10,7 @@
 #include "OkresyCzasowe.h"
 #include "OsCzasu.h"
 #include "PanelStazu.h"
+#include "PelnyDysk.h"
 #include "ZakladkaOsiCzasu.h"
 
 #include <QFile>
@@ -90,6 +91,8 @@ private slots:
     void timelineReadableFromDaysToDecades_data();
     void timelineReadableFromDaysToDecades();
     void timelineSavesPngAndSvg();
+    void timelineOntoFullDisk_data();
+    void timelineOntoFullDisk();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start(const QByteArray& rekord);
@@ -426,6 +429,49 @@ void TestStazOkno::timelineSavesPngAndSvg()
     QCOMPARE(TMessageBoxScript::Calls().size(), 1);
     QCOMPARE(TMessageBoxScript::Calls()[0].Caption, QStringLiteral("Błąd"));
     QVERIFY(!QFile::exists(zla));
+}
+
+void TestStazOkno::timelineOntoFullDisk_data()
+{
+    QTest::addColumn<QString>("nazwa");
+    QTest::addColumn<int>("wolne");
+    QTest::newRow("PNG, nothing free") << "os.png" << 0;
+    QTest::newRow("SVG, 4 KiB free") << "os.svg" << 4096;
+}
+
+// "Zapisz obraz..." onto a real full disk: a Polish message with the
+// reason, and the older picture of that name stays as it was.
+void TestStazOkno::timelineOntoFullDisk()
+{
+    QFETCH(QString, nazwa);
+    QFETCH(int, wolne);
+    TPelnyDysk dysk(FKatalog->filePath("mnt"));
+    if (!dysk.Zamontowany())
+        QSKIP("mounting a tmpfs needs root");
+    TZakladkaOsiCzasu zakladka;
+    TOkresyCzasowe oc;
+    for (int rok = 1980; rok < 2020; rok += 2)
+        oc.DodajDaty(D(qPrintable(QStringLiteral("01-01-%1").arg(rok))),
+                     D(qPrintable(QStringLiteral("30-06-%1").arg(rok))), 0);
+    zakladka.Odswiez(oc, TUstawieniaRodzajow());
+    const QString plik = dysk.Folder() + u'/' + nazwa;
+    QFile stary(plik);
+    QVERIFY(stary.open(QIODevice::WriteOnly));
+    QCOMPARE(stary.write("stary obraz"), 11);
+    stary.close();
+    QVERIFY(dysk.Wypelnij(wolne));
+
+    TZakladkaOsiCzasu::DialogZapisu = [&](const QString&) { return std::optional<QString>(plik); };
+    TMessageBoxScript::Answer(IDOK);
+    zakladka.btnZapiszObraz->click();
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString tekst = TMessageBoxScript::Calls()[0].Text;
+    QVERIFY2(tekst.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(plik)),
+             qPrintable(tekst));
+    QVERIFY2(tekst.contains("brak miejsca na dysku"), qPrintable(tekst));
+    QVERIFY(stary.open(QIODevice::ReadOnly));
+    QCOMPARE(stary.readAll(), QByteArray("stary obraz"));
+    QCOMPARE(QDir(dysk.Folder()).entryList(QDir::Files), QStringList{nazwa});
 }
 
 QTEST_MAIN(TestStazOkno)

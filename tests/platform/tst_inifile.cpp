@@ -1,6 +1,7 @@
 // INI file rules: byte-exact writes, reads, encodings, refusals, failing
 // writes and grouped changes.
 #include "IniFile.h"
+#include "PowodBledu.h"
 #include "Win1250.h"
 
 #include <QDir>
@@ -12,12 +13,15 @@
 #include <memory>
 
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
 #include <csignal>
+#include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -233,6 +237,11 @@ private slots:
     void realFullDisk_data();
     void realFullDisk();
     void readOnlyAndMissingFolders();
+    void refusesWhatIsNoRegularFile_data();
+    void refusesWhatIsNoRegularFile();
+    void staleTemporaryFilesGo();
+    void polishReasons_data();
+    void polishReasons();
     void immutableFolder();
     void unreadableFile();
     void keepsPermissionsAndLinks();
@@ -830,6 +839,9 @@ void TestIniFile::realFullDisk()
         QFAIL("a full disk went unnoticed");
     } catch (const EIniError& e) {
         QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+        // The system's reason in Polish.
+        QVERIFY2(e.Message().contains(tmpfs ? "brak miejsca na dysku" : "dozwolony rozmiar"),
+                 qPrintable(e.Message()));
     }
     restore.dismiss();
     ::setrlimit(RLIMIT_FSIZE, &old);
@@ -877,6 +889,122 @@ void TestIniFile::readOnlyAndMissingFolders()
         QVERIFY(e.Message().contains(dir.filePath("plik/x.ini")));
     }
     QCOMPARE(underFile.ReadString("A", "k", "def"), QStringLiteral("def"));
+}
+
+void TestIniFile::refusesWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "fifo"
+                          << "to nie jest zwykły plik";
+    QTest::newRow("character device") << "device"
+                                      << "to nie jest zwykły plik";
+    QTest::newRow("link to a device") << "link to device"
+                                      << "to nie jest zwykły plik";
+    QTest::newRow("link loop") << "loop"
+                               << "pętlę";
+}
+
+// A writer that renamed its file over a device node or a pipe would put a
+// plain file in its place (as root, /dev/null itself); nothing is written.
+void TestIniFile::refusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cel.ini");
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray node = QFile::encodeName(dir.filePath("wezel"));
+    mode_t type = 0;
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0644), 0);
+        type = S_IFIFO;
+    } else if (kind.endsWith("device")) {
+        // The null device's numbers: harmless even if it were written.
+        const QByteArray at = kind == "device" ? native : node;
+        if (::mknod(at.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        if (at != native)
+            QCOMPARE(::symlink(at.constData(), native.constData()), 0);
+        type = S_IFCHR;
+    } else {
+        QCOMPARE(::symlink(node.constData(), native.constData()), 0);
+        QCOMPARE(::symlink(native.constData(), node.constData()), 0);
+    }
+    const QStringList before = FilesIn(dir.path());
+
+    TIniFile ini(path);
+    try {
+        ini.WriteString("A", "k", "v");
+        QFAIL("a node that is no regular file was written");
+    } catch (const EIniError& e) {
+        QVERIFY2(e.Message().contains(path), qPrintable(e.Message()));
+        QVERIFY2(e.Message().contains(reason), qPrintable(e.Message()));
+    }
+    QVERIFY_THROWS_EXCEPTION(EIniError, ReplaceFileAtomically(path, "x"));
+    struct stat st = {};
+    if (type != 0) {
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_mode & S_IFMT, type);
+    }
+    QCOMPARE(::lstat(native.constData(), &st), 0);
+    QCOMPARE(S_ISLNK(st.st_mode), kind.startsWith("link") || kind == "loop");
+    QCOMPARE(FilesIn(dir.path()), before);
+}
+
+// A save killed between writing its temporary file and the rename leaves
+// "<name>.~XXXXXX"; the next save of that file removes it. A temporary file
+// some writer still holds, other files of similar names and other files'
+// temporary files stay.
+void TestIniFile::staleTemporaryFilesGo()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rekord.tvk");
+    WriteBytes(path, "[A]\r\nk=1\r\n");
+    const QStringList stale{"rekord.tvk.~a1B2c3", "rekord.tvk.~ZZZZZZ"};
+    const QStringList kept{"rekord.tvk.~abc12", "rekord.tvk.backup", "rekord.tvk.~abc1234",
+                           "inny.tvk.~abc123",  "rekord.tvk.zapis",  "rekord.tvk.~writer"};
+    for (const QString& name : stale + kept)
+        WriteBytes(dir.filePath(name), "stary");
+    // A writer alive in another process holds its temporary file locked.
+    const int held = ::open(QFile::encodeName(dir.filePath("rekord.tvk.~writer")).constData(),
+                            O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    auto release = qScopeGuard([&] { ::close(held); });
+
+    TIniFile ini(path);
+    ini.WriteString("A", "k", "2");
+    QCOMPARE(ReadBytes(path), QByteArray("[A]\r\nk=2\r\n"));
+    QStringList expected = kept;
+    expected << "rekord.tvk";
+    expected.sort();
+    QCOMPARE(FilesIn(dir.path()), expected);
+}
+
+void TestIniFile::polishReasons_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no space") << int(ENOSPC) << "brak miejsca na dysku";
+    QTest::newRow("quota") << int(EDQUOT) << "brak miejsca na dysku";
+    QTest::newRow("read-only disk") << int(EROFS) << "dysk jest tylko do odczytu";
+    QTest::newRow("no permission") << int(EACCES) << "brak uprawnień";
+    QTest::newRow("not found") << int(ENOENT) << "plik lub folder nie istnieje";
+    QTest::newRow("a folder") << int(EISDIR) << "to jest folder";
+    QTest::newRow("no device") << int(ENXIO) << "to nie jest zwykły plik";
+    QTest::newRow("other") << int(EXDEV)
+                           << "błąd systemu: " + QString::fromLocal8Bit(strerror(EXDEV));
+}
+
+// The system's reasons inside Polish messages, from the number and from the
+// system's own English text (as Qt passes it on).
+void TestIniFile::polishReasons()
+{
+    QFETCH(int, error);
+    QFETCH(QString, reason);
+    QCOMPARE(PowodSystemowy(error), reason);
+    QCOMPARE(PowodPoPolsku(QString::fromLocal8Bit(strerror(error))), reason);
 }
 
 void TestIniFile::immutableFolder()

@@ -2,6 +2,7 @@
 // pagination, clipping, the painter's PDF, the RTF writer and the preview.
 #include "MalarzRaportu.h"
 #include "MyApplication.h"
+#include "PelnyDysk.h"
 #include "PodgladWydruku.h"
 #include "RtfRaportu.h"
 #include "SzablonRaportu.h"
@@ -19,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace Raport;
 
@@ -169,6 +173,10 @@ private slots:
     void liczbaStronIZmienne();
     void tekstWObiekcieINaPapierze();
     void pdfZawieraTeksty();
+    void eksportNaPelnyDysk_data();
+    void eksportNaPelnyDysk();
+    void eksportNieZastepujeUrzadzen_data();
+    void eksportNieZastepujeUrzadzen();
     void rtfStronaNaStroneZPolskimiLiterami();
     void podgladNawigacjaIPowiekszenie();
     void podgladEksport();
@@ -253,8 +261,13 @@ void TestRaport::czytnikBledy_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("fragment");
     QTest::newRow("empty") << QByteArray() << "pusty";
-    QTest::newRow("not xml") << QByteArray("PK\x03\x04 binary") << "XML";
-    QTest::newRow("cut xml") << QByteArray("<TfrxReport><TfrxReportPage>") << "XML";
+    // The XML reader's reasons come in Polish.
+    QTest::newRow("not xml") << QByteArray("PK\x03\x04 binary")
+                             << "XML (wiersz 1, kolumna 1: oczekiwano znacznika otwierającego)";
+    QTest::newRow("cut xml") << QByteArray("<TfrxReport><TfrxReportPage>")
+                             << "dokument kończy się przedwcześnie";
+    QTest::newRow("tag mismatch") << QByteArray("<TfrxReport><TfrxReportPage></TfrxReport>")
+                                  << "znacznik zamykający nie pasuje do otwierającego";
     QTest::newRow("other root") << QByteArray("<html/>") << "TfrxReport";
     QTest::newRow("no page") << QByteArray("<TfrxReport/>") << "TfrxReportPage";
 }
@@ -488,6 +501,94 @@ void TestRaport::pdfZawieraTeksty()
     // A folder that does not exist: an error naming the file, nothing written.
     QVERIFY(!ZapiszPdf(r, d.filePath("brak/raport.pdf"), blad));
     QVERIFY(blad.contains("brak/raport.pdf"));
+}
+
+void TestRaport::eksportNaPelnyDysk_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<int>("wolne");
+    QTest::newRow("RTF, 4 KiB free") << false << 4096;
+    QTest::newRow("RTF, 12 KiB free") << false << 12288;
+    QTest::newRow("RTF, nothing free") << false << 0;
+    QTest::newRow("PDF, 16 KiB free") << true << 16384;
+}
+
+// On a real full disk (a small tmpfs) an export fails with a Polish reason,
+// and the old file of that name stays whole, with no scratch file beside it.
+void TestRaport::eksportNaPelnyDysk()
+{
+    QFETCH(bool, pdf);
+    QFETCH(int, wolne);
+    QTemporaryDir d;
+    TPelnyDysk dysk(d.filePath("mnt"));
+    if (!dysk.Zamontowany())
+        QSKIP("mounting a tmpfs needs root");
+    const TRaportPrzygotowany r =
+        Przygotuj(Szablon("<TfrxMasterData Name=\"D\" Height=\"40\" Top=\"50\" DataSet=\"T\">" +
+                          Memo("Zażółć gęślą jaźń [Nr]") + "</TfrxMasterData>"),
+                  400);
+    QByteArray wMamieci;
+    if (pdf) {
+        QBuffer b(&wMamieci);
+        b.open(QIODevice::WriteOnly);
+        QString blad;
+        QVERIFY(ZapiszPdf(r, b, blad));
+    } else {
+        wMamieci = RtfRaportu(r);
+    }
+    QVERIFY2(wMamieci.size() > wolne + 4096, QByteArray::number(wMamieci.size()));
+
+    const QString plik = dysk.Folder() + (pdf ? "/raport.pdf" : "/raport.rtf");
+    QFile stary(plik);
+    QVERIFY(stary.open(QIODevice::WriteOnly));
+    QCOMPARE(stary.write("stary plik"), 10);
+    stary.close();
+    QVERIFY(dysk.Wypelnij(wolne));
+
+    QString blad;
+    QVERIFY(!(pdf ? ZapiszPdf(r, plik, blad) : ZapiszRtf(r, plik, blad)));
+    QVERIFY2(blad.startsWith(QStringLiteral("Nie można zapisać pliku „%1”").arg(plik)),
+             qPrintable(blad));
+    QVERIFY2(blad.contains("brak miejsca na dysku"), qPrintable(blad));
+    QVERIFY(stary.open(QIODevice::ReadOnly));
+    QCOMPARE(stary.readAll(), QByteArray("stary plik"));
+    QCOMPARE(QDir(dysk.Folder()).entryList(QDir::Files), QStringList{QFileInfo(plik).fileName()});
+}
+
+void TestRaport::eksportNieZastepujeUrzadzen_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("RTF onto a pipe") << false << true;
+    QTest::newRow("PDF onto a pipe") << true << true;
+    QTest::newRow("RTF onto a device") << false << false;
+    QTest::newRow("PDF onto a device") << true << false;
+}
+
+// A pipe or a device node named as the export's file is refused before
+// anything is written, and stays what it was.
+void TestRaport::eksportNieZastepujeUrzadzen()
+{
+    QFETCH(bool, pdf);
+    QFETCH(bool, fifo);
+    QTemporaryDir d;
+    const QString plik = d.filePath("wezel");
+    const QByteArray n = QFile::encodeName(plik);
+    if (fifo)
+        QCOMPARE(::mkfifo(n.constData(), 0644), 0);
+    else if (::mknod(n.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("making a device node needs root");
+    const TRaportPrzygotowany r =
+        Przygotuj(Szablon("<TfrxMasterData Name=\"D\" Height=\"40\" DataSet=\"T\">" + Memo("[Nr]") +
+                          "</TfrxMasterData>"),
+                  2);
+    QString blad;
+    QVERIFY(!(pdf ? ZapiszPdf(r, plik, blad) : ZapiszRtf(r, plik, blad)));
+    QVERIFY2(blad.contains("to nie jest zwykły plik"), qPrintable(blad));
+    struct stat st = {};
+    QCOMPARE(::lstat(n.constData(), &st), 0);
+    QCOMPARE(st.st_mode & S_IFMT, fifo ? S_IFIFO : S_IFCHR);
+    QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::System), QStringList{"wezel"});
 }
 
 void TestRaport::rtfStronaNaStroneZPolskimiLiterami()

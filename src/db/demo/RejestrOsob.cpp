@@ -3,12 +3,22 @@
 
 #include "FIBError.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 void UtworzSchematRejestru(TFIBDatabase* db)
 {
@@ -22,6 +32,79 @@ void UtworzSchematRejestru(TFIBDatabase* db)
     db->ExecuteImmediate(QStringLiteral("INSERT INTO DZIALY (ID, NAZWA) VALUES (1, 'Kadry')"));
     db->ExecuteImmediate(QStringLiteral("INSERT INTO DZIALY (ID, NAZWA) VALUES (2, 'Płace')"));
     db->ExecuteImmediate(QStringLiteral("INSERT INTO DZIALY (ID, NAZWA) VALUES (3, 'Produkcja')"));
+}
+
+namespace {
+
+// Whether the open database has the register's tables and departments.
+bool MaSchematRejestru(const TFIBDatabase& db)
+{
+    QSqlDatabase c = db.NewConnection();
+    bool ok;
+    {
+        QSqlQuery q(c);
+        ok = q.exec(QStringLiteral("SELECT COUNT(*) FROM DZIALY")) && q.next() &&
+             q.value(0).toInt() > 0;
+        ok = ok && q.exec(QStringLiteral(
+                       "SELECT ID, IMIE, NAZWISKO, PESEL, DZIAL_ID FROM OSOBY WHERE ID = -1"));
+    }
+    const QString nazwa = c.connectionName();
+    c = QSqlDatabase();
+    TFIBDatabase::DropConnection(nazwa);
+    return ok;
+}
+
+void UsunRoboczy(const QString& roboczy)
+{
+    for (const char* dopisek : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(roboczy + QLatin1String(dopisek));
+}
+
+} // namespace
+
+void OtworzRejestr(TFIBDatabase& db, const QString& driver, const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        // A scratch file of a creation cut off earlier goes first.
+        const QString roboczy = path + QStringLiteral(".tworzenie");
+        UsunRoboczy(roboczy);
+        try {
+            TFIBDatabase::CreateDatabase(driver, roboczy);
+            TFIBDatabase nowa;
+            nowa.SetDriverName(driver);
+            nowa.SetDBName(roboczy);
+            nowa.Open();
+            UtworzSchematRejestru(&nowa);
+            nowa.Close();
+        } catch (const EFIBError&) {
+            UsunRoboczy(roboczy);
+            throw;
+        }
+#ifdef Q_OS_UNIX
+        const int fd = ::open(QFile::encodeName(roboczy).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+#endif
+        if (!QFile::rename(roboczy, path)) {
+            UsunRoboczy(roboczy);
+            throw EFIBError(QStringLiteral("Nie udało się utworzyć bazy danych „%1”: nie można "
+                                           "nadać nazwy utworzonemu plikowi.")
+                                .arg(path));
+        }
+    }
+    db.SetDriverName(driver);
+    db.SetDBName(path);
+    db.Open();
+    if (!MaSchematRejestru(db)) {
+        db.Close();
+        throw EFIBError(QStringLiteral("Plik „%1” nie jest bazą danych rejestru osób albo jej "
+                                       "tworzenie nie zostało dokończone (brak tabel OSOBY "
+                                       "i DZIALY lub działów). Wskaż inny plik albo usuń ten, "
+                                       "a program utworzy bazę od nowa.")
+                            .arg(path));
+    }
 }
 
 // --- TfrmOsoba ---

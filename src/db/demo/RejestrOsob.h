@@ -14,6 +14,14 @@ class QTableWidget;
 // The schema the register needs, created in an empty database.
 void UtworzSchematRejestru(TFIBDatabase* db);
 
+// Opens the register's database file on db, creating it when it is missing:
+// the schema and its first rows are made in a scratch file beside it
+// ("<path>.tworzenie"), which takes the file's name only when complete, so a
+// creation cut off at any point leaves no file that cannot be opened. A file
+// that is not the register's database (empty, foreign, never finished) is
+// refused with EFIBError and a Polish message; db is then closed.
+void OtworzRejestr(TFIBDatabase& db, const QString& driver, const QString& path);
+
 // The dialog of one person: names, PESEL and department.
 class TfrmOsoba : public TfrmAncestor
 {

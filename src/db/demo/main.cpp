@@ -4,7 +4,8 @@
 //   tenvik-rejestr-demo [--firebird] [--plik PATH] [--skrypt]
 //
 // Without --plik the database is "tenvik-rejestr-demo.sqlite" (or ".fdb") in
-// the temporary folder; a missing file is created with the schema.
+// the temporary folder; a missing file is created with the schema (complete
+// or not at all). A file that is not the register's database is refused.
 // --skrypt adds one person and edits her through the dialogs, prints the
 // people read back through a second connection, and ends.
 #include "AppConsts.h"
@@ -93,35 +94,43 @@ int main(int argc, char** argv)
     if (plik >= 0 && plik + 1 < args.size())
         path = QFileInfo(args.at(plik + 1)).absoluteFilePath();
 
+    const bool skrypt = args.contains(QStringLiteral("--skrypt"));
+    // Every failure of the database ends the demo with its message, never
+    // with an abort.
+    const auto blad = [skrypt](const EFIBError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.Message()));
+        if (!skrypt)
+            TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"),
+                                       MB_OK | MB_ICONERROR);
+        return 1;
+    };
     TFIBDatabase db;
     try {
-        const bool nowa = !QFileInfo::exists(path);
-        if (nowa)
-            TFIBDatabase::CreateDatabase(driver, path);
-        db.SetDriverName(driver);
-        db.SetDBName(path);
-        db.Open();
-        if (nowa)
-            UtworzSchematRejestru(&db);
+        OtworzRejestr(db, driver, path);
     } catch (const EFIBError& error) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.Message()));
-        return 1;
+        return blad(error);
     }
     std::printf("%s: %s\n", qPrintable(driver), qPrintable(path));
+    std::fflush(stdout);
 
     TFIBTransaction tr;
     tr.SetDefaultDatabase(&db);
     int rc = 0;
-    {
+    try {
         TfrmRejestrOsob rejestr(nullptr, &tr);
-        if (args.contains(QStringLiteral("--skrypt"))) {
+        if (skrypt) {
             rc = Skrypt(rejestr, db) ? 0 : 1;
         } else {
             rejestr.show();
             rc = app.exec();
         }
+    } catch (const EFIBError& error) {
+        rc = blad(error);
     }
-    if (tr.InTransaction())
-        tr.Rollback(); // the register only reads; the dialogs commit
+    try {
+        if (tr.InTransaction())
+            tr.Rollback(); // the register only reads; the dialogs commit
+    } catch (const EFIBError&) {
+    }
     return rc;
 }
