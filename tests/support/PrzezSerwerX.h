@@ -47,6 +47,8 @@ inline void Aktywuj(QWidget* Okno)
 inline void Kliknij(QWidget* Kontrolka, QPoint Gdzie, int Razy = 1)
 {
     const QPoint p = Kontrolka->mapToGlobal(Gdzie);
+    // "--sync" waits for the pointer to move: never ask it to stay put.
+    Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
              QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
              QString::number(Razy), QStringLiteral("1")});

@@ -12,13 +12,13 @@
 #include "MyApplication.h"
 #include "OkresyCzasowe.h"
 #include "Program.h"
+#include "PrzezSerwerX.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +28,7 @@
 #include <memory>
 
 using EdytorTest::Dzien;
+using namespace PrzezSerwerX;
 
 class TestX11 : public QObject
 {
@@ -46,12 +47,6 @@ private slots:
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
-    // Runs xdotool with the given arguments; the events go through the X server.
-    static void Xdotool(const QStringList& argumenty);
-    static void Wpisz(const QString& tekst);
-    static void Klawisz(const QString& klawisz);
-    static void Aktywuj(QWidget* okno);
-    static void Kliknij(QWidget* kontrolka, QPoint gdzie);
     static QStringList Okresy(const TOkresyCzasowe& okresy);
     // Types the periods into the list panel as a person does, each with Enter.
     static void WpiszOkresy(TfrmMainTenvik2k* okno, const QStringList& daty);
@@ -102,44 +97,6 @@ std::unique_ptr<TfrmMainTenvik2k> TestX11::Start()
         return nullptr;
     Aktywuj(okno.get());
     return okno;
-}
-
-void TestX11::Xdotool(const QStringList& argumenty)
-{
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), argumenty);
-    QVERIFY2(p.waitForFinished(10000), qPrintable(argumenty.join(' ')));
-    QVERIFY2(p.exitCode() == 0, qPrintable(argumenty.join(' ') + ": " + p.readAllStandardError()));
-    // Let the program read what the X server sends it.
-    QTest::qWait(100);
-}
-
-void TestX11::Wpisz(const QString& tekst)
-{
-    Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), tekst});
-}
-
-void TestX11::Klawisz(const QString& klawisz)
-{
-    Xdotool({QStringLiteral("key"), klawisz});
-}
-
-void TestX11::Aktywuj(QWidget* okno)
-{
-    // The X server moves the keyboard to the window, as a window manager
-    // does after Alt+Tab or a click on the window.
-    Xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-             QString::number(okno->window()->winId())});
-    QVERIFY(QTest::qWaitForWindowActive(okno));
-}
-
-void TestX11::Kliknij(QWidget* kontrolka, QPoint gdzie)
-{
-    const QPoint p = kontrolka->mapToGlobal(gdzie);
-    // "--sync" waits for the pointer to move: never ask it to stay put.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-             QString::number(p.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 QStringList TestX11::Okresy(const TOkresyCzasowe& okresy)
