@@ -18,6 +18,7 @@
 #include "RodzajeOkresow.h"
 #include "Ustawienia.h"
 #include "UstawieniaRodzajow.h"
+#include "ZakladkaDoliczanych.h"
 #include "ZakladkaOsiCzasu.h"
 
 #include <QApplication>
@@ -231,6 +232,8 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     tsPodsumowanie->setObjectName(QStringLiteral("tsPodsumowanie"));
     new QVBoxLayout(tsPodsumowanie); // filled when the tab is first shown
     pgcMain->addTab(tsStazOgolny, QStringLiteral("Edycja danych"));
+    tsDoliczane = new TZakladkaDoliczanych;
+    pgcMain->addTab(tsDoliczane, QStringLiteral("Okresy doliczane"));
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
     pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
@@ -295,6 +298,10 @@ void TfrmMainTenvik2k::FormCreate()
         PlikEdytowany = true;
         OdswiezWidok();
     };
+    connect(tsDoliczane, &TZakladkaDoliczanych::Zmieniono, this, [this] {
+        PlikEdytowany = true;
+        OdswiezWidok();
+    });
     TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
 
     ParseParam();
@@ -303,7 +310,9 @@ void TfrmMainTenvik2k::FormCreate()
     TDaneOsoby dane;
     TPominiete pominiete;
     try {
-        pominiete = FPlik->Wczytaj(dane, Okresy());
+        TDoliczane doliczane;
+        pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane);
+        tsDoliczane->Ustaw(doliczane);
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
         // The file named stays as it is; the run goes on with the scratch record.
@@ -444,7 +453,7 @@ void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 bool TfrmMainTenvik2k::ZapiszZmiany()
 {
     try {
-        FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
+        FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
         return true;
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
@@ -456,8 +465,10 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
 {
     TDaneOsoby dane = DaneOsoby();
     try {
-        const TSkutekPliku skutek = FPlik->WczytajZPliku(FileName, dane, Okresy());
+        TDoliczane doliczane = tsDoliczane->Okresy();
+        const TSkutekPliku skutek = FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane);
         PokazDaneOsoby(dane);
+        tsDoliczane->Ustaw(doliczane);
         if (skutek.WyczyscPlikEdytowany)
             PlikEdytowany = false;
         if (skutek.WyczyscPlikPierwotny)
@@ -475,7 +486,8 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
 bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
 {
     try {
-        const TSkutekPliku skutek = FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy());
+        const TSkutekPliku skutek =
+            FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
         PlikEdytowany = false;
         PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
@@ -581,7 +593,7 @@ void TfrmMainTenvik2k::OdswiezWidok()
     if (pgcMain->currentWidget() == tsOsCzasu)
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu)
-        pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
+        pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
 }
 
 void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()
@@ -678,7 +690,7 @@ bool TfrmMainTenvik2k::ZapiszAwaryjnie()
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     try {
         TPlikRekordu awaryjny(nazwa);
-        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy());
+        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
         return true;
     } catch (const EIniError&) {
         return false;
@@ -694,7 +706,7 @@ void TfrmMainTenvik2k::FormDestroy()
         bool zapisany = FZapisanyPrzyZamknieciu;
         if (!zapisany) {
             try {
-                FPlik->ZapiszZmiany(DaneOsoby(), Okresy());
+                FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
                 zapisany = true;
             } catch (const EIniError&) {
             }

@@ -25,6 +25,7 @@ class TOkresyCzasowe;
 class TfrmLista;
 class TPanelStazu;
 class TZakladkaOsiCzasu;
+class TZakladkaDoliczanych;
 class TRaportStazu;
 class TfrmPodgladWydruku;
 
@@ -94,6 +95,7 @@ public:
     QPlainTextEdit* mmoPodsumowanie = nullptr;
     TPanelStazu* pnlStazu = nullptr;        // as-of day, thresholds, periods table
     TZakladkaOsiCzasu* tsOsCzasu = nullptr; // the tab "Oś czasu"
+    TZakladkaDoliczanych* tsDoliczane = nullptr; // the tab "Okresy doliczane"
     QPushButton* btnDrukuj = nullptr;
     QLabel* lblNazwaPliku = nullptr;
     QTimer* tmrPlikEdytowany = nullptr;

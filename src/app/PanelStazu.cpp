@@ -129,15 +129,24 @@ void TPanelStazu::DopasujMemo()
                            2 * margines + 2 * FMemo->frameWidth() + 8);
 }
 
-void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje)
+void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
+                          const std::vector<TOkresDoliczany>* Doliczane)
 {
     DopasujMemo();
     FOkresy = &Okresy;
     FRodzaje = Rodzaje;
+    FDoliczane = Doliczane && !Doliczane->empty() ? Doliczane : nullptr;
 
-    // Threshold days belong to the whole record, whatever day is shown.
+    // Threshold days belong to the whole record, whatever day is shown; with
+    // extra lines they count every one of them.
+    lblProgiStazu->setText(FDoliczane ? QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):")
+                                      : QStringLiteral("Progi stażu:"));
     lstProgiStazu->clear();
-    for (const TProgStazu& p : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa)) {
+    const std::vector<TProgStazu> progi =
+        FDoliczane ? StanStazu::Progi(Okresy, *FDoliczane, TMetodaStazu::msKalendarzowa,
+                                      TPodstawaStazu::psWszystkie)
+                   : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa);
+    for (const TProgStazu& p : progi) {
         auto* pozycja = new QListWidgetItem(p.Data ? StanStazu::TekstProgu(p)
                                                    : QStringLiteral("%1 lat: —").arg(p.Lata));
         if (p.Prognoza)
@@ -175,8 +184,14 @@ void TPanelStazu::Przelicz()
         return;
     FStaz = StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
     const TStazRekordu& staz = FStaz;
-    FMemo->setPlainText(
-        TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC).join(u'\n'));
+    QStringList wiersze = TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC);
+    if (FDoliczane) {
+        TRekordStazu zDoliczanymi = RekordStazu::Z(*FOkresy);
+        zDoliczanymi.Doliczane = *FDoliczane;
+        wiersze << StanStazu::BlokiDoliczanych(RekordStazu::NaDzien(zDoliczanymi, FStanNaDzien),
+                                               TMetodaStazu::msKalendarzowa);
+    }
+    FMemo->setPlainText(wiersze.join(u'\n'));
 
     const TLataMiesiaceDni rocznicowo = StanStazu::Rocznicowo(*FOkresy, FStanNaDzien);
     lblRocznicowo->setText(StanStazu::WierszRocznicowy(rocznicowo));

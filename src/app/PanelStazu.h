@@ -4,6 +4,7 @@
 
 #include "Daty.h"
 #include "Podsumowanie.h"
+#include "RekordStazu.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QWidget>
@@ -28,7 +29,10 @@ public:
 
     // Recomputes everything for the collection (kept for later changes of the
     // day; it must outlive the panel) and the kind names.
-    void Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje);
+    // Extra lines, when given, must outlive the panel too: with any, the two
+    // blocks of bases follow the nine lines and the thresholds count them all.
+    void Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
+                 const std::vector<TOkresDoliczany>* Doliczane = nullptr);
 
     // The day typed in "Stan na dzień"; nothing when the field is empty or
     // holds no valid date.
@@ -53,6 +57,7 @@ private:
     QPlainTextEdit* FMemo;
     QHBoxLayout* FWierszDnia = nullptr;
     TOkresyCzasowe* FOkresy = nullptr;
+    const std::vector<TOkresDoliczany>* FDoliczane = nullptr;
     TUstawieniaRodzajow FRodzaje;
     std::optional<TDzien> FStanNaDzien;
     TStazRekordu FStaz;

@@ -1,6 +1,8 @@
 // Record file operations of the main window.
 #include "PlikRekordu.h"
 
+#include "OkresyDoliczane.h"
+
 #include "MainTenvik2kModule.h"
 #include "OkresyCzasowe.h"
 
@@ -161,7 +163,8 @@ bool WartoscObcieta(const QByteArray& bajty, const QString& klucz, const QString
 
 // The person and the periods, in one read of the file; returns the lines
 // the read left out, and the bytes read into Bajty.
-TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy, QByteArray& Bajty)
+TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy, QByteArray& Bajty,
+                       TDoliczane* Doliczane)
 {
     TIniUpdate odczyt(ini);
     TDaneOsoby dane;
@@ -171,6 +174,11 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
     Okresy.LoadFromINI(kMain, ini);
     TPominiete pominiete = LinieBezPokrycia(ini, Okresy);
+    std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
+    TDoliczane doliczane = OkresyDoliczane::Wczytaj(
+        ini, Daty::Obetnij(Okresy.MinDate()), Daty::Obetnij(Okresy.MaxDate()), odrzucone);
+    for (const OkresyDoliczane::TOdrzucona& o : odrzucone)
+        pominiete.append({OkresyDoliczane::Sekcja, o.Klucz, o.Wartosc});
     QByteArray bajty = ini.Bytes();
     // A value cut on reading would be saved cut: told like a line left out.
     for (const auto& [klucz, wartosc] : {std::pair{QStringLiteral("Imie"), &dane.Imie},
@@ -183,6 +191,8 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     odczyt.Commit();
     Dane = std::move(dane);
     Bajty = std::move(bajty);
+    if (Doliczane)
+        *Doliczane = std::move(doliczane);
     return pominiete;
 }
 
@@ -203,6 +213,11 @@ QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystki
 {
     if (Linia.Sekcja.compare(kDane, Qt::CaseInsensitive) == 0)
         return QStringLiteral("wartość ma ponad 2047 znaków; wczytano tylko jej początek");
+    if (Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0) {
+        TOkresDoliczany o;
+        return OkresyDoliczane::Powod(Linia.Wartosc, Daty::DzienMin, Daty::DzienMax, o)
+            .value_or(QStringLiteral("daty poza dozwolonym zakresem"));
+    }
     for (const TPominietaLinia& okres : Wszystkie) {
         if (okres.Sekcja.compare(kMain, Qt::CaseInsensitive) == 0 &&
             okres.Klucz.compare(Linia.Sekcja, Qt::CaseInsensitive) == 0)
@@ -234,12 +249,12 @@ void TPlikRekordu::UsunPlikTymczasowy()
     QFile::remove(PlikTymczasowy());
 }
 
-TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy)
+TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoliczane* Doliczane)
 {
     SprawdzPlik(FCurrFileDataName);
     SprawdzRekord(*FDataIni);
     QByteArray bajty;
-    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty);
+    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty, Doliczane);
     UstawOdczytane(std::move(bajty), !pominiete.isEmpty());
     return pominiete;
 }
@@ -284,7 +299,8 @@ void TPlikRekordu::ZachowajKopie()
         FOryginal = FOdczytane;
 }
 
-void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy)
+void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy,
+                                const TDoliczane* Doliczane)
 {
     // The lines the load left out go now: the file as it was read is kept
     // beside it first.
@@ -299,22 +315,24 @@ void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Ok
     FDataIni->WriteString(kDane, QStringLiteral("Pesel"), Dane.Pesel);
     FDataIni->WriteString(kDane, QStringLiteral("Identyf"), Dane.Identyf);
     Okresy.SaveToINI(kMain, *FDataIni);
+    if (Doliczane)
+        OkresyDoliczane::Zapisz(*FDataIni, *Doliczane);
     zmiana.Commit();
 }
 
 TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Dane,
-                                         TOkresyCzasowe& Okresy)
+                                         TOkresyCzasowe& Okresy, TDoliczane* Doliczane)
 {
     // Everything that can refuse the file comes before the shown record is
     // written away.
     SprawdzPlik(FileName);
     auto ini = std::make_unique<TIniFile>(FileName);
     SprawdzRekord(*ini);
-    ZapiszZmiany(Dane, Okresy);
+    ZapiszZmiany(Dane, Okresy, Doliczane);
 
     TSkutekPliku skutek;
     QByteArray bajty;
-    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy, bajty);
+    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy, bajty, Doliczane);
     FDataIni = std::move(ini);
     FCurrFileDataName = FileName;
     UstawOdczytane(std::move(bajty), !skutek.Pominiete.isEmpty());
@@ -323,10 +341,10 @@ TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Da
 }
 
 TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
-                                         const TOkresyCzasowe& Okresy)
+                                         const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane)
 {
     try {
-        ZapiszZmiany(Dane, Okresy);
+        ZapiszZmiany(Dane, Okresy, Doliczane);
         // Copying a file onto itself would first empty it.
         if (!TenSamPlik(FileName))
             ReplaceFileAtomically(FileName, CzytajBajty(FCurrFileDataName));
@@ -334,7 +352,7 @@ TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOso
         // The current file may be the one that cannot be written (its folder
         // gone, its disk full): the record then goes straight into the chosen
         // file, so that it can still be saved somewhere.
-        if (TenSamPlik(FileName) || !ZapiszWprost(FileName, Dane, Okresy))
+        if (TenSamPlik(FileName) || !ZapiszWprost(FileName, Dane, Okresy, Doliczane))
             throw;
     }
 
@@ -370,7 +388,7 @@ bool TPlikRekordu::TenSamPlik(const QString& FileName) const
 // written over it, put in FileName's place as a whole through a scratch file
 // of a unique name; false when that cannot be done either.
 bool TPlikRekordu::ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
-                                const TOkresyCzasowe& Okresy) const
+                                const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane) const
 {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tenvik-XXXXXX"));
     if (!folder.isValid())
@@ -389,7 +407,7 @@ bool TPlikRekordu::ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
         if (FOryginal && biezacy.isEmpty())
             biezacy = *FOryginal;
         ReplaceFileAtomically(roboczy, biezacy);
-        TPlikRekordu(roboczy).ZapiszZmiany(Dane, Okresy);
+        TPlikRekordu(roboczy).ZapiszZmiany(Dane, Okresy, Doliczane);
         ReplaceFileAtomically(FileName, CzytajBajty(roboczy));
     } catch (const EIniError&) {
         return false;

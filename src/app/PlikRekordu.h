@@ -3,6 +3,7 @@
 #pragma once
 
 #include "IniFile.h"
+#include "RekordStazu.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,10 @@
 #include <optional>
 
 class TOkresyCzasowe;
+
+// The extra lines of a record (section "Doliczane"); an operation given none
+// leaves that section of the file as it is.
+using TDoliczane = std::vector<TOkresDoliczany>;
 
 // The person, as the four identification fields hold it (section "Dane").
 struct TDaneOsoby
@@ -88,7 +93,10 @@ public:
     // but has neither a "Dane" nor a "Main" section (not a record at all).
     // When lines were left out, the file as read is kept: the first write
     // into it saves it beside it as "<name>.bak" first.
-    TPominiete Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy);
+    // Extra lines the load refuses are left out like any line; the others go
+    // into Doliczane when given.
+    TPominiete Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
+                       TDoliczane* Doliczane = nullptr);
 
     // Keeps the current file as it is now for a ".bak" copy before the next
     // write (loading changed something that the write would not restore).
@@ -96,12 +104,14 @@ public:
 
     // Writes the "Dane" keys and the periods into the current file as one
     // atomic replace (after the ".bak" copy, when one is due).
-    void ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy);
+    void ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy,
+                      const TDoliczane* Doliczane = nullptr);
 
     // Writes the record shown (Dane, Okresy) into the current file, then
     // makes FileName current and loads it into Dane and Okresy. A file that
     // Wczytaj refuses, or a failed write, stops the open with nothing changed.
-    TSkutekPliku WczytajZPliku(const QString& FileName, TDaneOsoby& Dane, TOkresyCzasowe& Okresy);
+    TSkutekPliku WczytajZPliku(const QString& FileName, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
+                               TDoliczane* Doliczane = nullptr);
 
     // Writes the record into the current file, copies that file byte for
     // byte onto FileName (atomically) and makes FileName current. Saving onto
@@ -109,11 +119,11 @@ public:
     // cannot be written, its content as it stands (other sections included)
     // with the record written over it goes into FileName instead.
     TSkutekPliku ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
-                               const TOkresyCzasowe& Okresy);
+                               const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane = nullptr);
 
 private:
     bool ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
-                      const TOkresyCzasowe& Okresy) const;
+                      const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane) const;
     bool TenSamPlik(const QString& FileName) const;
 
     // The bytes of the last load, and whether they must go to ".bak" first.

@@ -52,6 +52,29 @@ std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda)
     return ProgiStazu::Progi(RekordStazu::Z(Okresy), ProgiStazu::Standardowe(), Metoda);
 }
 
+QStringList BlokiDoliczanych(const TRekordStazu& Rekord, TMetodaStazu Metoda)
+{
+    if (Rekord.Doliczane.empty())
+        return {};
+    const auto wiersz = [&](TPodstawaStazu podstawa) {
+        return WierszLiczb(
+            RekordStazu::Zloz(RekordStazu::ObliczPodstawe(Rekord, podstawa, Metoda), Metoda));
+    };
+    return {QStringLiteral("Zatrudnienie z okresami równoległymi"),
+            wiersz(TPodstawaStazu::psZatrudnienie),
+            QStringLiteral("Łącznie z okresami z art. 302¹ KP"),
+            wiersz(TPodstawaStazu::psWszystkie)};
+}
+
+std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy,
+                              const std::vector<TOkresDoliczany>& Doliczane,
+                              TMetodaStazu Metoda, TPodstawaStazu Podstawa)
+{
+    TRekordStazu r = RekordStazu::Z(Okresy);
+    r.Doliczane = Doliczane;
+    return ProgiStazu::Progi(r, ProgiStazu::Standardowe(), Metoda, Podstawa);
+}
+
 std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa)
 {
     if (Nazwa == u"calendar")

@@ -7,6 +7,7 @@
 #include "RekordStazu.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,17 @@ QString TekstProgu(const TProgStazu& Prog);
 
 // The standard thresholds of the record by the method.
 std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda);
+
+// The two blocks that follow the nine lines when the record has extra lines:
+// "Zatrudnienie z okresami równoległymi" and "Łącznie z okresami z art. 302¹
+// KP", each with its figures, for the record as given (already cut at the
+// as-of day); nothing without extra lines.
+QStringList BlokiDoliczanych(const TRekordStazu& Rekord, TMetodaStazu Metoda);
+
+// The standard thresholds of the record with its extra lines, by the basis.
+std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy,
+                              const std::vector<TOkresDoliczany>& Doliczane,
+                              TMetodaStazu Metoda, TPodstawaStazu Podstawa);
 
 // "calendar" and "anniversary" (the command line's names).
 std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa);

@@ -54,7 +54,7 @@ constexpr int kPrzyciskPionowo = 4;  // 3 px padding + 1 px frame
 // its caption needs, as the buttons of the file dialog always had.
 constexpr int kNarzedzie = 2 * 2 + 3;
 // Tabs: padding, the gap to the next tab.
-constexpr int kTabPoziomo = 14;
+constexpr int kTabPoziomo = 8;
 constexpr int kTabPionowo = 4;
 constexpr int kTabOdstep = 2;
 // Group box: the band above the frame, the title's offset and padding.

@@ -135,7 +135,8 @@ private:
 
     bool WczytajUstawienia(const std::optional<QString>& config);
     // Reads one record; reports an unreadable file and returns false.
-    bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy);
+    bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
+                 TDoliczane* doliczane = nullptr);
 
     int Podsumowanie(const QString& plik);
     int Csv(const QStringList& pliki);
@@ -271,7 +272,8 @@ bool TCli::WczytajUstawienia(const std::optional<QString>& config)
     return true;
 }
 
-bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy)
+bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
+                   TDoliczane* doliczane)
 {
     if (const auto powod = Nieczytelny(plik)) {
         BladPliku(plik, *powod);
@@ -279,7 +281,7 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     }
     TPominiete pominiete;
     try {
-        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy);
+        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane);
     } catch (const EIniError& e) {
         Blad(e.Message()); // not a record at all, or gone since the check
         return false;
@@ -298,11 +300,15 @@ int TCli::Podsumowanie(const QString& plik)
 {
     TDaneOsoby dane;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(plik, dane, okresy))
+    TDoliczane doliczane;
+    if (!Wczytaj(plik, dane, okresy, &doliczane))
         return kCliBladPliku;
-    const QStringList wiersze =
+    QStringList wiersze =
         TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, fMetoda), fUstawienia.NazwaA,
                           fUstawienia.NazwaB, fUstawienia.NazwaC);
+    TRekordStazu rekord = RekordStazu::Z(okresy);
+    rekord.Doliczane = std::move(doliczane);
+    wiersze << StanStazu::BlokiDoliczanych(RekordStazu::NaDzien(rekord, fNaDzien), fMetoda);
     Pisz(wiersze.join(u'\n') + u'\n');
     return kCliOk;
 }

@@ -47,29 +47,11 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
         const QString wartosc = Ini.ReadString(Sekcja, klucz, QString());
         if (wartosc.isEmpty())
             break;
-        const auto odrzuc = [&](const QString& powod) {
-            Odrzucone.push_back({klucz, wartosc, powod});
-        };
-        const QList<QStringView> pola = QStringView(wartosc).split(u';');
-        int od = 0, doo = 0, rodzaj = 0;
-        if (pola.size() != 3 || !Liczba(pola[0], od) || !Liczba(pola[1], doo) ||
-            !Liczba(pola[2], rodzaj)) {
-            odrzuc(QStringLiteral("to nie są trzy liczby „od;do;rodzaj”"));
+        TOkresDoliczany o;
+        if (const std::optional<QString> powod = Powod(wartosc, Min, Max, o)) {
+            Odrzucone.push_back({klucz, wartosc, *powod});
             continue;
         }
-        if (rodzaj < 1 || rodzaj > 5) {
-            odrzuc(QStringLiteral("nieznany rodzaj okresu %1").arg(rodzaj));
-            continue;
-        }
-        if (od > doo) {
-            odrzuc(QStringLiteral("data początkowa jest późniejsza niż data końcowa"));
-            continue;
-        }
-        if (TDzien(od) < Min || TDzien(doo) > Max) {
-            odrzuc(QStringLiteral("daty poza dozwolonym zakresem"));
-            continue;
-        }
-        TOkresDoliczany o{TDzien(od), TDzien(doo), rodzaj, {}, {}, {}};
         const QString szczegoly = SekcjaSzczegolow(k);
         if (Ini.SectionExists(szczegoly)) {
             o.Platnik = Ini.ReadString(szczegoly, kPlatnik, QString());
@@ -78,10 +60,34 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
         }
         wynik.push_back(std::move(o));
     }
-    for (int brak = k; liczbaDobra && brak < zapisane; ++brak)
+    for (int brak = k; liczbaDobra && brak < zapisane; ++brak) {
+        TOkresDoliczany o;
         Odrzucone.push_back({Sekcja + QString::number(brak), QString(),
-                             QStringLiteral("brak tej linii, choć „Count” ją zapowiada")});
+                             *Powod(QString(), Min, Max, o)});
+    }
     return wynik;
+}
+
+std::optional<QString> Powod(const QString& Wartosc, TDzien Min, TDzien Max,
+                             TOkresDoliczany& Okres)
+{
+    if (Wartosc.isEmpty())
+        return QStringLiteral("brak tej linii, choć „Count” ją zapowiada");
+    const QList<QStringView> pola = QStringView(Wartosc).split(u';');
+    int od = 0, doo = 0, rodzaj = 0;
+    if (pola.size() != 3 || !Liczba(pola[0], od) || !Liczba(pola[1], doo) ||
+        !Liczba(pola[2], rodzaj))
+        return QStringLiteral("to nie są trzy liczby „od;do;rodzaj”");
+    if (rodzaj < 1 || rodzaj > 5)
+        return QStringLiteral("nieznany rodzaj okresu %1").arg(rodzaj);
+    if (od > doo)
+        return QStringLiteral("data początkowa jest późniejsza niż data końcowa");
+    if (TDzien(od) < Min || TDzien(doo) > Max)
+        return QStringLiteral("daty poza dozwolonym zakresem");
+    Okres.Od = TDzien(od);
+    Okres.Do = TDzien(doo);
+    Okres.Rodzaj = rodzaj;
+    return std::nullopt;
 }
 
 void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy)

@@ -5,6 +5,7 @@
 #include "RekordStazu.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 class IIniStore;
@@ -26,6 +27,11 @@ struct TOdrzucona
 // listed in Odrzucone. A file without the section has no lines.
 std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Max,
                                      std::vector<TOdrzucona>& Odrzucone);
+
+// Why a line's value is refused (Polish), or nothing with the line parsed
+// into Okres (its details untouched). An empty value is a line missing.
+std::optional<QString> Powod(const QString& Wartosc, TDzien Min, TDzien Max,
+                             TOkresDoliczany& Okres);
 
 // Replaces the section and the details sections with the lines given;
 // without lines nothing of them is left in the file.

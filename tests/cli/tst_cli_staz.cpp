@@ -66,6 +66,7 @@ private slots:
     void summaryAsOfAndByMethod_data();
     void summaryAsOfAndByMethod();
     void milestones();
+    void summaryWithExtraLines();
     void milestonesCsv();
     void summaryCsvAsOfAndByMethod();
     void usageErrors_data();
@@ -143,6 +144,34 @@ void TestCliStaz::summaryAsOfAndByMethod()
     QCOMPARE(Linia(w, 1), ogolem);
     QCOMPARE(Linia(w, 3), QStringLiteral("Urlop bezpłatny"));
     QCOMPARE(Linia(w, 4), rodzajA);
+}
+
+// After the nine lines, the two bases, as of the day and by the method;
+// a refused extra line is warned about and left out.
+void TestCliStaz::summaryWithExtraLines()
+{
+    const QString plik = FKatalog.filePath("doliczane.tvk");
+    Rekord(plik, "01-01-2015", "31-12-2020");
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("[Doliczane]\r\nCount=2\r\nDoliczane0=" +
+                (Dzien("01-01-2018") + u';' + Dzien("31-12-2021")).toLatin1() +
+                ";2\r\nDoliczane1=40269;40298;O\r\n");
+    }
+    TWynik w = Uruchom({"summary", plik});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.wyjscie.split(u'\n').mid(9),
+             (QStringList{"Zatrudnienie z okresami równoległymi", "Lat: 6 Miesięcy: 0 Dni: 0",
+                          "Łącznie z okresami z art. 302¹ KP", "Lat: 7 Miesięcy: 0 Dni: 0", ""}));
+    QVERIFY2(w.bledy.contains("Doliczane1=40269;40298;O"), qPrintable(w.bledy));
+
+    w = Uruchom({"summary", "--as-of", "30-06-2021", plik});
+    QCOMPARE(Linia(w, 12), QStringLiteral("Lat: 6 Miesięcy: 6 Dni: 0"));
+    QCOMPARE(Uruchom({"summary", "--strict", plik}).kod, kCliBladPliku);
+
+    // Without extra lines the output stays the nine lines.
+    QCOMPARE(Uruchom({"summary", FJeden}).wyjscie.count(u'\n'), 9);
 }
 
 void TestCliStaz::milestones()

@@ -13,6 +13,8 @@
 #include "PlikRekordu.h"
 #include "SygnalyZakonczenia.h"
 #include "Ustawienia.h"
+#include "DatePicker.h"
+#include "ZakladkaDoliczanych.h"
 #include "ZakladkaOsiCzasu.h"
 
 #include <QCheckBox>
@@ -46,6 +48,7 @@ private slots:
     void closeQuestionAnswers_data();
     void closeQuestionAnswers();
     void recordFromCommandLineIsWrittenBack();
+    void extraLinesKeptThroughSaves();
     void saveUnderName();
     void summaryOfTheWorkedExample();
     void settingsDialogChangesTheTotal();
@@ -185,6 +188,62 @@ void TestMainWindow::recordFromCommandLineIsWrittenBack()
     auto dwa = Start({"/tmp/a", "b.tvk"});
     QCOMPARE(dwa->CurrFileDataName(), Tymczasowy());
     QVERIFY(dwa->PlikPierwotny);
+}
+
+// Lines typed into "Okresy doliczane" reach the file and come back; a record
+// read and written again keeps its bytes; the summary gains the two blocks;
+// a refused line is told and the file kept as .bak.
+void TestMainWindow::extraLinesKeptThroughSaves()
+{
+    const QString plik = FKatalog->path() + "/doliczane.tvk";
+    {
+        TIniFile ini(plik);
+        ini.WriteString("Dane", "Imie", "Jan");
+        ini.WriteString("Main", "Main0", "42005;44196;0"); // 01-01-2015..31-12-2020
+    }
+    auto okno = Start({plik});
+    TZakladkaDoliczanych* tab = okno->tsDoliczane;
+    QCOMPARE(okno->pgcMain->tabText(okno->pgcMain->indexOf(tab)),
+             QStringLiteral("Okresy doliczane"));
+    tab->dtpOd->setDate(QDate(2018, 1, 1));
+    tab->dtpDo->setDate(QDate(2021, 12, 31));
+    tab->edPlatnik->setText(QStringLiteral("Zakład Usług Żółw"));
+    QVERIFY(tab->Dodaj());
+    QVERIFY(okno->PlikEdytowany);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(linie.mid(9), (QStringList{"Zatrudnienie z okresami równoległymi",
+                                        "Lat: 6 Miesięcy: 0 Dni: 0",
+                                        "Łącznie z okresami z art. 302¹ KP",
+                                        "Lat: 7 Miesięcy: 0 Dni: 0"}));
+    QVERIFY(okno->close());
+    okno.reset();
+    TIniFile zapisany(plik);
+    QCOMPARE(zapisany.ReadString("Doliczane", "Doliczane0", ""), QStringLiteral("43101;44561;2"));
+    QCOMPARE(zapisany.ReadString("Doliczane0", "Platnik", ""), QStringLiteral("Zakład Usług Żółw"));
+
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bajty = f.readAll();
+    f.close();
+    QVERIFY(bajty.contains("Platnik=Zak\xb3" "ad Us\xb3ug \xaf\xf3\xb3w\r\n")); // Windows-1250
+    auto drugie = Start({plik});
+    QCOMPARE(drugie->tsDoliczane->Okresy().size(), std::size_t(1));
+    QVERIFY(drugie->close());
+    drugie.reset();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), bajty);
+    f.close();
+
+    // A line the load refuses is told and the file as read kept as .bak.
+    TIniFile(plik).WriteString("Doliczane", "Doliczane1", "40269;40298;O");
+    auto trzecie = Start({plik});
+    QCOMPARE(trzecie->tsDoliczane->Okresy().size(), std::size_t(1));
+    QVERIFY(!TMessageBoxScript::Calls().isEmpty());
+    QVERIFY(TMessageBoxScript::Calls().last().Text.contains("Doliczane1"));
+    QVERIFY(trzecie->close());
+    trzecie.reset();
+    QVERIFY(QFile::exists(plik + ".bak"));
 }
 
 void TestMainWindow::saveUnderName()

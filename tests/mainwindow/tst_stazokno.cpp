@@ -256,8 +256,8 @@ void TestStazOkno::timelineTab()
     QVERIFY(zrodlo.open(QIODevice::ReadOnly));
     auto okno = Start(zrodlo.readAll());
     QVERIFY(okno);
-    QCOMPARE(okno->pgcMain->count(), 3);
-    QCOMPARE(okno->pgcMain->tabText(2), QStringLiteral("Oś czasu"));
+    QCOMPARE(okno->pgcMain->count(), 4);
+    QCOMPARE(okno->pgcMain->tabText(3), QStringLiteral("Oś czasu"));
     okno->resize(600, 700);
     okno->pgcMain->setCurrentWidget(okno->tsOsCzasu);
     TOsCzasu* os = okno->tsOsCzasu->OsCzasu;

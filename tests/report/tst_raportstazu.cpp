@@ -611,7 +611,8 @@ void TestRaportStazu::drukujPodSerweremX()
         okno.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&okno));
         QTabBar* zakladki = okno.pgcMain->tabBar();
-        QTest::mouseClick(zakladki, Qt::LeftButton, {}, zakladki->tabRect(1).center());
+        QTest::mouseClick(zakladki, Qt::LeftButton, {},
+                          zakladki->tabRect(okno.pgcMain->indexOf(okno.tsPodsumowanie)).center());
         QTRY_COMPARE(okno.pgcMain->currentWidget(), okno.tsPodsumowanie);
         QTest::mouseClick(okno.btnDrukuj, Qt::LeftButton);
         QTRY_VERIFY(okno.Podglad());

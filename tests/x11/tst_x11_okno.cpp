@@ -215,7 +215,7 @@ void TestX11Okno::summaryReadableAtDesignedSize()
     QVERIFY(okno);
     QCOMPARE(okno->size(), QSize(480, 615));
     QTabBar* zakladki = okno->pgcMain->tabBar();
-    Kliknij(zakladki, zakladki->tabRect(1).center());
+    Kliknij(zakladki, zakladki->tabRect(okno->pgcMain->indexOf(okno->tsPodsumowanie)).center());
     QTRY_COMPARE(okno->pgcMain->currentWidget(), okno->tsPodsumowanie);
     TPanelStazu* panel = okno->pnlStazu;
     QTRY_VERIFY(panel->isVisible());
