@@ -112,18 +112,9 @@ public:
     void mniUstawienia1Click();
     void mniOprogramie1Click();
 
-    // The printed report: loads "rap.fr3", answers the engine's questions
-    // through the handlers below and opens "Podgląd wydruku".
+    // The printed report: loads "rap.fr3", lets the report's own data
+    // sources (TRaportStazu) answer the engine and opens "Podgląd wydruku".
     void btnDrukujClick();
-    void frxsrdtstOkresyFirst();
-    void frxsrdtstOkresyNext();
-    void frxsrdtstOkresyPrior();
-    bool frxsrdtstOkresyCheckEOF();
-    void frxsrdtstSubOkresyFirst();
-    void frxsrdtstSubOkresyNext();
-    void frxsrdtstSubOkresyPrior();
-    bool frxsrdtstSubOkresyCheckEOF();
-    std::optional<QVariant> frxReportGetValue(const QString& VarName);
     // The preview of the last print while it is open.
     TfrmPodgladWydruku* Podglad() const;
 

@@ -539,9 +539,8 @@ void TestRaportStazu::drukujOtwieraPodglad()
         QVERIFY(t.contains("Adam Przykładowy"));
         QVERIFY(t.contains("K-17"));
         QVERIFY(t.contains("Lat: 5"));
-        // The engine walked the periods to their end.
+        // The engine walked the periods to their end (one period).
         QCOMPARE(okno.iOkresyKursor, 1);
-        QVERIFY(okno.frxsrdtstOkresyCheckEOF());
         // A second print replaces the first preview.
         QPointer<TfrmPodgladWydruku> pierwszy = p;
         okno.btnDrukujClick();
