@@ -184,20 +184,19 @@ void TPanelStazu::Przelicz()
         return;
     FStaz = StanStazu::Oblicz(*FOkresy, FStanNaDzien, TMetodaStazu::msKalendarzowa);
     const TStazRekordu& staz = FStaz;
-    QStringList wiersze = TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC);
-    if (FDoliczane) {
-        TRekordStazu zDoliczanymi = RekordStazu::Z(*FOkresy);
+    // The record as of the day, with its extra lines: the blocks and the table.
+    TRekordStazu zDoliczanymi = RekordStazu::Z(*FOkresy);
+    if (FDoliczane)
         zDoliczanymi.Doliczane = *FDoliczane;
-        wiersze << StanStazu::BlokiDoliczanych(RekordStazu::NaDzien(zDoliczanymi, FStanNaDzien),
-                                               TMetodaStazu::msKalendarzowa);
-    }
+    const TRekordStazu rekord = RekordStazu::NaDzien(zDoliczanymi, FStanNaDzien);
+    QStringList wiersze = TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC);
+    wiersze << StanStazu::BlokiDoliczanych(rekord, TMetodaStazu::msKalendarzowa);
     FMemo->setPlainText(wiersze.join(u'\n'));
 
     const TLataMiesiaceDni rocznicowo = StanStazu::Rocznicowo(*FOkresy, FStanNaDzien);
     lblRocznicowo->setText(StanStazu::WierszRocznicowy(rocznicowo));
     lblRocznicowo->setVisible(!(rocznicowo == staz.Ogolem));
 
-    const TRekordStazu rekord = RekordStazu::NaDzien(RekordStazu::Z(*FOkresy), FStanNaDzien);
     tblOkresy->setRowCount(int(rekord.Okresy.size()));
     for (int i = 0; i < int(rekord.Okresy.size()); ++i) {
         const TOkresStazu& o = rekord.Okresy[std::size_t(i)];

@@ -164,12 +164,17 @@ bool TZakladkaDoliczanych::Dodaj()
     if (!o)
         return false;
     // Overlaps are allowed: each day counts once in the totals.
-    const auto gdzie = std::upper_bound(FOkresy.begin(), FOkresy.end(), *o, Przed);
+    Wstaw(*o);
+    return true;
+}
+
+void TZakladkaDoliczanych::Wstaw(const TOkresDoliczany& Okres)
+{
+    const auto gdzie = std::upper_bound(FOkresy.begin(), FOkresy.end(), Okres, Przed);
     const int i = int(gdzie - FOkresy.begin());
-    FOkresy.insert(gdzie, *o);
+    FOkresy.insert(gdzie, Okres);
     Pokaz(i);
     emit Zmieniono();
-    return true;
 }
 
 bool TZakladkaDoliczanych::Zmien()
@@ -183,11 +188,7 @@ bool TZakladkaDoliczanych::Zmien()
     if (!o)
         return false;
     FOkresy.erase(FOkresy.begin() + i);
-    const auto gdzie = std::upper_bound(FOkresy.begin(), FOkresy.end(), *o, Przed);
-    const int j = int(gdzie - FOkresy.begin());
-    FOkresy.insert(gdzie, *o);
-    Pokaz(j);
-    emit Zmieniono();
+    Wstaw(*o);
     return true;
 }
 

@@ -50,6 +50,8 @@ signals:
 private:
     // The line the fields describe, or none with the reason shown.
     std::optional<TOkresDoliczany> ZPol();
+    // Puts the line in its place by date, shows it chosen and tells of the change.
+    void Wstaw(const TOkresDoliczany& Okres);
     void Pokaz(int Zaznaczony);
     void WybranoWiersz();
     void PokazBlad(const QString& Powod);

@@ -254,14 +254,16 @@ TKwotaStazu Sumuj(const std::vector<TOdcinekStazu>& Odcinki, TMetodaStazu Metoda
 
 TLataMiesiaceDni Zloz(const TKwotaStazu& Kwota, TMetodaStazu Metoda)
 {
-    std::int64_t miesiecy = Kwota.Miesiecy;
-    std::int64_t dni = Kwota.Dni;
-    if (Metoda == TMetodaStazu::msKalendarzowa || Kwota.Odcinkow >= 2) {
-        miesiecy += dni / 30;
-        dni %= 30;
-    }
     const auto nasyc = [](std::int64_t v) { return int(std::clamp<std::int64_t>(v, 0, INT_MAX)); };
-    return {nasyc(miesiecy / 12), int(miesiecy % 12), nasyc(dni)};
+    TLataMiesiaceDni w{0, nasyc(Kwota.Miesiecy), nasyc(Kwota.Dni)};
+    if (Metoda == TMetodaStazu::msKalendarzowa || Kwota.Odcinkow >= 2) {
+        PrzeliczNaLata(w.Lat, w.Miesiecy, w.Dni);
+    } else {
+        // A single run by anniversaries: only its months fold into years.
+        int bezDni = 0;
+        PrzeliczNaLata(w.Lat, w.Miesiecy, bezDni);
+    }
+    return w;
 }
 
 TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda)

@@ -124,15 +124,16 @@ void TestX11::Zmien(TfrmMainTenvik2k* okno, std::function<void(TfrmEdytujDaty*)>
 {
     TfrmLista* panel = okno->Panel();
     EdytorTest::KliknijWezel(panel->tv, panel->tv->topLevelItem(0));
-    bool otwarte = false;
+    // Done only when the action ran to its end: a failed check leaves it early.
+    bool dokonczone = false;
     EdytorTest::GdyOtwarte<TfrmEdytujDaty>(frmEdytujDaty, [&](TfrmEdytujDaty* dlg) {
-        otwarte = true;
         QVERIFY(QTest::qWaitForWindowExposed(dlg));
         Aktywuj(dlg);
         akcja(dlg);
+        dokonczone = !QTest::currentTestFailed();
     });
     panel->btnEdytuj->click();
-    QVERIFY(otwarte);
+    QVERIFY(dokonczone);
 }
 
 void TestX11::datesTypedAfterStartAndAfterComingBack()
@@ -191,18 +192,10 @@ void TestX11::editDialogTakesTypedDate()
 {
     auto okno = Start();
     QVERIFY(okno);
-    TfrmLista* panel = okno->Panel();
-    Wpisz(QStringLiteral("01012000"));
-    Klawisz(QStringLiteral("Return"));
-    Wpisz(QStringLiteral("31122005"));
-    Klawisz(QStringLiteral("Return"));
-    QTRY_COMPARE(Okresy(okno->Okresy()), QStringList{"01-01-2000..31-12-2005"});
+    WpiszOkresy(okno.get(), {"01012000", "31122005"});
+    QCOMPARE(Okresy(okno->Okresy()), QStringList{"01-01-2000..31-12-2005"});
 
-    EdytorTest::KliknijWezel(panel->tv, panel->tv->topLevelItem(0));
-    bool sprawdzone = false;
-    EdytorTest::GdyOtwarte<TfrmEdytujDaty>(frmEdytujDaty, [&](TfrmEdytujDaty* dlg) {
-        QVERIFY(QTest::qWaitForWindowExposed(dlg));
-        Aktywuj(dlg);
+    Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
         // A click into the middle of "Od" (on the month), then eight digits.
         QLineEdit* od = dlg->dtpOd->findChild<QLineEdit*>();
         QVERIFY(od);
@@ -212,10 +205,7 @@ void TestX11::editDialogTakesTypedDate()
         QTRY_COMPARE(dlg->dtpOd->date(), QDate(2000, 1, 15));
         QCOMPARE(Daty::Obetnij(dlg->dtOd), Dzien(15, 1, 2000));
         dlg->btnOK->click();
-        sprawdzone = true;
     });
-    panel->btnEdytuj->click();
-    QVERIFY(sprawdzone);
     QCOMPARE(Okresy(okno->Okresy()), QStringList{"15-01-2000..31-12-2005"});
 }
 
@@ -240,7 +230,6 @@ void TestX11::editDialogRefusesDateBeyondLimit()
     const QStringList przed{"01-09-1995..31-08-2001", "01-09-2001..15-03-2010"};
     QCOMPARE(Okresy(okno->Okresy()), przed);
 
-    bool sprawdzone = false;
     Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
         QLineEdit* doPole = dlg->dtpDo->findChild<QLineEdit*>();
         Kliknij(doPole, QPoint(doPole->width() / 2, doPole->height() / 2));
@@ -261,9 +250,7 @@ void TestX11::editDialogRefusesDateBeyondLimit()
         // The reason seen, OK now keeps the old date.
         Klawisz(QStringLiteral("alt+o"));
         QTRY_VERIFY(!dlg->isVisible());
-        sprawdzone = true;
     });
-    QVERIFY(sprawdzone);
     QCOMPARE(Okresy(okno->Okresy()), przed);
 }
 
@@ -274,7 +261,6 @@ void TestX11::editDialogTabGoesToNextDate()
     WpiszOkresy(okno.get(), {"01091995", "31082001", "01092001", "15032010"});
 
     // Eight digits, Tab, eight digits: one date in each field.
-    bool sprawdzone = false;
     Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
         QLineEdit* od = dlg->dtpOd->findChild<QLineEdit*>();
         Kliknij(od, QPoint(4, od->height() / 2));
@@ -286,15 +272,12 @@ void TestX11::editDialogTabGoesToNextDate()
         QCOMPARE(od->text(), QStringLiteral("02-09-1995"));
         Klawisz(QStringLiteral("alt+o"));
         QTRY_VERIFY(!dlg->isVisible());
-        sprawdzone = true;
     });
-    QVERIFY(sprawdzone);
     QCOMPARE(Okresy(okno->Okresy()),
              (QStringList{"02-09-1995..30-08-2001", "01-09-2001..15-03-2010"}));
 
     // "Od" past its limit and left with Tab: refused in words, not changed
     // into another date, and the typing goes on in "Do".
-    sprawdzone = false;
     Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
         QTRY_VERIFY(dlg->dtpOd->hasFocus());
         Wpisz(QStringLiteral("10092001"));
@@ -306,22 +289,17 @@ void TestX11::editDialogTabGoesToNextDate()
                  qPrintable(dlg->lblBlad->text()));
         Klawisz(QStringLiteral("alt+o"));
         QTRY_VERIFY(!dlg->isVisible());
-        sprawdzone = true;
     });
-    QVERIFY(sprawdzone);
     QCOMPARE(Okresy(okno->Okresy()),
              (QStringList{"02-09-1995..30-08-2001", "01-09-2001..15-03-2010"}));
 
     // Digits typed right after "Zmień...", with no click, change "Od".
-    sprawdzone = false;
     Zmien(okno.get(), [&](TfrmEdytujDaty* dlg) {
         QTRY_VERIFY(dlg->dtpOd->hasFocus());
         Wpisz(QStringLiteral("15011996"));
         Klawisz(QStringLiteral("alt+o"));
         QTRY_VERIFY(!dlg->isVisible());
-        sprawdzone = true;
     });
-    QVERIFY(sprawdzone);
     QCOMPARE(Okresy(okno->Okresy()).value(0), QStringLiteral("15-01-1996..30-08-2001"));
 }
 
