@@ -84,7 +84,7 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
 
     pola->addWidget(etykieta(QStringLiteral("&Od"), dtpOd), 0, 0);
     pola->addWidget(dtpOd, 0, 1);
-    pola->addWidget(etykieta(QStringLiteral("D&o"), dtpDo), 0, 2);
+    pola->addWidget(etykieta(QStringLiteral("&Do"), dtpDo), 0, 2);
     pola->addWidget(dtpDo, 0, 3);
     pola->addWidget(etykieta(QStringLiteral("&Rodzaj"), cbRodzaj), 1, 0);
     pola->addWidget(cbRodzaj, 1, 1, 1, 3);
