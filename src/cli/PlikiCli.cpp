@@ -1,51 +1,23 @@
 // File checks shared by the commands of tenvik-cli.
 #include "PlikiCli.h"
 
+#include "NazwyZBajtow.h"
 #include "PlikRekordu.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace PlikiCli {
 
-namespace {
-
-QHash<QString, QString>& Nazwy()
-{
-    static QHash<QString, QString> nazwy;
-    return nazwy;
-}
-
-} // namespace
-
 QString NazwaZBajtow(const QByteArray& bajty)
 {
-    const QString tekst = QFile::decodeName(bajty);
-    if (QFile::encodeName(tekst) == bajty)
-        return tekst;
-#ifdef Q_OS_LINUX
-    // Non-blocking: a pipe of that name must not stop the program here.
-    const int fd = ::open(bajty.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return tekst; // missing: reported under its name as usual
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const QString nazwa = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    Nazwy().insert(nazwa, tekst);
-    return nazwa;
-#else
-    return tekst;
-#endif
+    return ::NazwaZBajtow(bajty);
 }
 
 QString NazwaPliku(const QString& plik)
 {
-    return Nazwy().value(plik, plik);
+    return NazwaDoPokazania(plik);
 }
 
 QString NazwaWKomunikacie(const QString& plik)
