@@ -13,7 +13,8 @@ namespace {
 
 struct TNazwaBajtowa {
     int Fd = -1;
-    QByteArray Bajty; // the absolute real name
+    QByteArray Bajty;  // the absolute real name (none for a file without one)
+    QString Pokazanie; // the name to show
 };
 
 QHash<QString, TNazwaBajtowa>& Nazwy()
@@ -67,7 +68,7 @@ QString NazwaZBajtow(const QByteArray& Bajty)
     prawdziwa.resize(n > 0 && n < prawdziwa.size() ? n : 0);
     if (prawdziwa.isEmpty())
         prawdziwa = Bajty;
-    Nazwy().insert(nazwa, TNazwaBajtowa{fd, prawdziwa});
+    Nazwy().insert(nazwa, TNazwaBajtowa{fd, prawdziwa, QFile::decodeName(prawdziwa)});
     return nazwa;
 #else
     return tekst;
@@ -77,7 +78,7 @@ QString NazwaZBajtow(const QByteArray& Bajty)
 QByteArray BajtyNazwy(const QString& Nazwa)
 {
     QString reszta;
-    if (const TNazwaBajtowa* n = Zarejestrowana(Nazwa, &reszta))
+    if (const TNazwaBajtowa* n = Zarejestrowana(Nazwa, &reszta); n && !n->Bajty.isEmpty())
         return n->Bajty + QFile::encodeName(reszta);
     return QFile::encodeName(Nazwa);
 }
@@ -86,15 +87,22 @@ QString NazwaDoPokazania(const QString& Nazwa)
 {
     QString reszta;
     if (const TNazwaBajtowa* n = Zarejestrowana(Nazwa, &reszta))
-        return QFile::decodeName(n->Bajty) + reszta;
+        return n->Pokazanie + reszta;
     return Nazwa;
+}
+
+QString NazwaDeskryptora(int Fd, const QString& Pokazanie)
+{
+    const QString nazwa = QStringLiteral("/proc/self/fd/%1").arg(Fd);
+    Nazwy().insert(nazwa, TNazwaBajtowa{Fd, QByteArray(), Pokazanie});
+    return nazwa;
 }
 
 void PoZastapieniuPliku(const QString& Nazwa)
 {
 #ifdef Q_OS_LINUX
     const auto it = Nazwy().constFind(Nazwa);
-    if (it == Nazwy().cend())
+    if (it == Nazwy().cend() || it->Bajty.isEmpty())
         return;
     // The old descriptor still reads the replaced file: it takes the new one.
     const int nowy = ::open(it->Bajty.constData(), O_RDONLY | O_CLOEXEC);

@@ -26,6 +26,10 @@ QByteArray BajtyNazwy(const QString& Nazwa);
 // U+FFFD) for a name NazwaZBajtow gave, any other name as it is.
 QString NazwaDoPokazania(const QString& Nazwa);
 
+// The name of an open file that has no name of its own (standard input kept
+// in memory), shown as Pokazanie.
+QString NazwaDeskryptora(int Fd, const QString& Pokazanie);
+
 // After the writer replaced the file named Nazwa: a name NazwaZBajtow gave
 // follows the new file.
 void PoZastapieniuPliku(const QString& Nazwa);
