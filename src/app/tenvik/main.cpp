@@ -3,10 +3,11 @@
 #include "MyApplication.h"
 #include "Program.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QString>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -22,33 +23,68 @@ const char kUzycie[] = "Użycie: tenvik [--] [PLIK.tvk]\n"
                        "  --             Dalszy argument jest nazwą pliku, także gdy zaczyna\n"
                        "                 się znakiem „-”.\n";
 
-// The answer to --help or --version, given before any window or folder is
-// made (also without a display). -1 when the command line asks neither.
-int Informacja(int argc, char* argv[])
+// Writes an answer on standard output: 0 when it got there, 1 otherwise.
+int Odpowiedz(const QByteArray& tekst)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return -1;
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUzycie, stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            int a, b, c, d;
-            GetFileVersionNumbers(QStringLiteral("/proc/self/exe"), a, b, c, d);
-            std::printf("KELVARO Tenvik %d.%d.%d.%d\n", a, b, c, d);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        }
+    std::fputs(tekst.constData(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// The command line, read before any window or folder is made (also without
+// a display): --help and --version are answered (0, or 1 when the answer
+// could not be written) and an option the program does not know is refused
+// (2), so that it is never taken for a file to create at close. Otherwise
+// nothing, and Parametry holds the file names ("--" lets one start with "-").
+std::optional<int> CzytajLinie(int argc, char* argv[], QStringList& Parametry)
+{
+    QStringList linia;
+    for (int i = 0; i < argc; ++i)
+        linia.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption pomoc(QStringList{QStringLiteral("help"), QStringLiteral("h")},
+                                   QString());
+    const QCommandLineOption wersja(QStringLiteral("version"), QString());
+    parser.addOption(pomoc);
+    parser.addOption(wersja);
+    const bool poprawna = parser.parse(linia);
+    if (parser.isSet(pomoc))
+        return Odpowiedz(kUzycie);
+    if (parser.isSet(wersja)) {
+        int a, b, c, d;
+        GetFileVersionNumbers(QStringLiteral("/proc/self/exe"), a, b, c, d);
+        return Odpowiedz(QStringLiteral("KELVARO Tenvik %1.%2.%3.%4\n")
+                             .arg(a)
+                             .arg(b)
+                             .arg(c)
+                             .arg(d)
+                             .toUtf8());
     }
-    return -1;
+    if (!poprawna) {
+        const QString nazwa = parser.unknownOptionNames().value(0);
+        std::fputs(QStringLiteral("tenvik: %1 (tenvik --help podaje, jak uruchomić program).\n")
+                       .arg(nazwa.isEmpty()
+                                ? parser.errorText()
+                                : QStringLiteral("nieznana opcja „%1%2”")
+                                      .arg(nazwa.size() == 1 ? QStringLiteral("-")
+                                                             : QStringLiteral("--"),
+                                           nazwa))
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        return 2;
+    }
+    Parametry = parser.positionalArguments();
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (const int wynik = Informacja(argc, argv); wynik >= 0)
-        return wynik;
+    QStringList parametry;
+    if (const std::optional<int> wynik = CzytajLinie(argc, argv, parametry))
+        return *wynik;
     TMyApplication app(argc, argv);
     // A name whose bytes are no text in the system's encoding (a Windows-1250
     // name unpacked from a zip) would open as a new empty record under another
@@ -65,5 +101,5 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
-    return UruchomProgram(app);
+    return UruchomProgram(app, parametry);
 }
