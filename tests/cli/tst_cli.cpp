@@ -100,7 +100,10 @@ const QByteArray kNaglowekCsv =
     "Plik;Imię;Nazwisko;PESEL;Identyfikator dodatkowy;Ogółem lat;Ogółem miesięcy;Ogółem dni;"
     "Urlop bezpłatny lat;Urlop bezpłatny miesięcy;Urlop bezpłatny dni;"
     "Służba wojskowa lat;Służba wojskowa miesięcy;Służba wojskowa dni;"
-    "Warunki szkodliwe lat;Warunki szkodliwe miesięcy;Warunki szkodliwe dni\r\n";
+    "Warunki szkodliwe lat;Warunki szkodliwe miesięcy;Warunki szkodliwe dni;"
+    "Zatrudnienie z okresami równoległymi lat;Zatrudnienie z okresami równoległymi miesięcy;"
+    "Zatrudnienie z okresami równoległymi dni;Łącznie z okresami z art. 302¹ KP lat;"
+    "Łącznie z okresami z art. 302¹ KP miesięcy;Łącznie z okresami z art. 302¹ KP dni\r\n";
 
 } // namespace
 
@@ -240,10 +243,10 @@ void TestCli::csv()
 {
     const TWynik w = Uruchom({"summary", "--csv", kPrzyklad, kReczny});
     QCOMPARE(w.wyjscie, kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
-                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n" +
+                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n" +
                             kReczny.toUtf8() +
                             ";Zażółć;Gęślą-Jaźń;85010112345;\"Dział \"\"Kadry\"\"; pokój 3\";"
-                            "7;8;0;0;4;0;0;1;0;0;0;7\r\n");
+                            "7;8;0;0;4;0;0;1;0;0;0;7;7;8;0;7;8;0\r\n");
     // A warning for each line of the hand-edited record left out, with why.
     const QString bledy = QString::fromUtf8(w.bledy);
     QCOMPARE(bledy.count(u'\n'), 7);
@@ -265,7 +268,7 @@ void TestCli::csvBatchGoesOnPastBadFiles()
     const TWynik w = Uruchom({"summary", "--csv", brak, kPrzyklad, fKatalog});
     QCOMPARE(w.kod, kCliBladPliku);
     QCOMPARE(w.wyjscie, kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
-                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n");
+                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n");
     QCOMPARE(QString::fromUtf8(w.bledy),
              QStringLiteral("tenvik-cli: nie można odczytać pliku „%1”: plik nie istnieje.\n"
                             "tenvik-cli: nie można odczytać pliku „%2”: to jest folder.\n")
@@ -513,7 +516,7 @@ void TestCli::standardInput_data()
     QTest::newRow("csv: the file column names it \"-\"")
         << QStringList{"summary", "--csv", "-"} << przyklad << kCliOk
         << kBom + kNaglowekCsv +
-               "\"'-\";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n"
+               "\"'-\";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n"
         << "";
     QTest::newRow("nothing on it: an empty record")
         << QStringList{"milestones", "-"} << QByteArray() << kCliOk << QByteArray() << "";
@@ -608,7 +611,7 @@ void TestCli::settingsFromOption()
         QCOMPARE(w.kod, kCliOk);
         const QList<QByteArray> linie = w.wyjscie.split('\n');
         QVERIFY2(linie[0].contains(";\"Z opcji; \"\"A\"\" lat\";"), linie[0].constData());
-        QVERIFY2(linie[1].endsWith(";6;0;0;0;4;0;0;0;0;0;0;0\r"), linie[1].constData());
+        QVERIFY2(linie[1].endsWith(";6;0;0;0;4;0;0;0;0;0;0;0;6;0;0;6;0;0\r"), linie[1].constData());
     }
 }
 
