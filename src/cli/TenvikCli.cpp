@@ -536,7 +536,8 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     try {
         pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane);
     } catch (const EIniError& e) {
-        Blad(NazwaWKomunikacie(e.Message())); // not a record at all, or gone since the check
+        // Not a record at all, or gone since the check; named as given.
+        Blad(NazwaWKomunikacie(e.Message().replace(plik, PlikiCli::NazwaPliku(plik))));
         return false;
     }
     PlikiCli::OstrzezOPominietych(plik, pominiete, fBledy);

@@ -525,6 +525,9 @@ void TestCli::standardInput_data()
         << QByteArray("[Main]\r\nMain0=36526;38717;0\r\nMain1=1;2;O\r\n") << kCliBladPliku
         << QByteArray()
         << "tenvik-cli: ostrzeżenie: plik „-”: pominięto wiersz [Main] Main1=1;2;O";
+    QTest::newRow("not a record, named \"-\"")
+        << QStringList{"summary", "-"} << QByteArray("Szanowni Państwo,\n") << kCliBladPliku
+        << QByteArray() << "tenvik-cli: Nie można otworzyć pliku „-”: to nie jest plik stażu pracy";
     QTest::newRow("too large") << QStringList{"summary", "-"}
                                << QByteArray(33 * 1024 * 1024, ' ') << kCliBladPliku
                                << QByteArray()
