@@ -38,8 +38,8 @@ struct TOpcjaCli
 const std::vector<TOpcjaCli>& Opcje()
 {
     static const std::vector<TOpcjaCli> opcje = [] {
-        const auto opcja = [](const QStringList& nazwy, const QString& wartosc,
-                              const QString& opis, bool plik = false) {
+        const auto opcja = [](const QStringList& nazwy, const QString& wartosc, const QString& opis,
+                              bool plik = false) {
             return TOpcjaCli{QCommandLineOption(nazwy, opis, wartosc), plik};
         };
         return std::vector<TOpcjaCli>{
@@ -599,10 +599,9 @@ int TCli::PodsumowanieCsv(const QStringList& pliki)
                          QStringLiteral("Ogółem dni")};
     // The kinds, then the two bases with the extra lines (after the columns
     // the table had before there were any, so that those keep their places).
-    for (const QString& nazwa :
-         {fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC,
-          StanStazu::NazwaPodstawy(kPodstawyDoliczanych[0]),
-          StanStazu::NazwaPodstawy(kPodstawyDoliczanych[1])}) {
+    for (const QString& nazwa : {fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC,
+                                 StanStazu::NazwaPodstawy(kPodstawyDoliczanych[0]),
+                                 StanStazu::NazwaPodstawy(kPodstawyDoliczanych[1])}) {
         naglowek << nazwa + QStringLiteral(" lat") << nazwa + QStringLiteral(" miesięcy")
                  << nazwa + QStringLiteral(" dni");
     }
@@ -724,8 +723,8 @@ int TCli::ProgiCsv(const QStringList& pliki)
             continue;
         }
         std::vector<std::vector<TProgStazu>> progi;
-        for (const TPodstawaStazu p : {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0],
-                                       kPodstawyDoliczanych[1]})
+        for (const TPodstawaStazu p :
+             {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0], kPodstawyDoliczanych[1]})
             progi.push_back(StanStazu::Progi(okresy, doliczane, fMetoda, p));
         QByteArray wiersze;
         for (std::size_t i = 0; i < progi[0].size(); ++i) {

@@ -272,8 +272,8 @@ void TestCliStaz::extraLines_data()
     // second; twenty projected on the line that ends last (the employment).
     const QStringList wszystkie{"10 lat: 30-12-2011", "20 lat: 30-12-2021 (prognoza)"};
     QTest::newRow("milestones: all by default") << QStringList{"milestones"} << wszystkie;
-    QTest::newRow("milestones --basis all") << QStringList{"milestones", "--basis", "all"}
-                                            << wszystkie;
+    QTest::newRow("milestones --basis all")
+        << QStringList{"milestones", "--basis", "all"} << wszystkie;
     QTest::newRow("milestones --basis employment: 3 + 6 years, one more projected")
         << QStringList{"milestones", "--basis=employment"}
         << QStringList{"10 lat: 30-12-2016 (prognoza)", "20 lat: 30-12-2026 (prognoza)"};
@@ -340,9 +340,8 @@ void TestCliStaz::usageErrors_data()
     QTest::newRow("basis with csv: the table has every basis")
         << QStringList{"milestones", "--csv", "--basis", "main", "x.tvk"}
         << "opcja --basis nie łączy się z --csv";
-    QTest::newRow("basis is for milestones")
-        << QStringList{"summary", "--basis", "main", "x.tvk"}
-        << "opcja --basis należy do polecenia milestones.";
+    QTest::newRow("basis is for milestones") << QStringList{"summary", "--basis", "main", "x.tvk"}
+                                             << "opcja --basis należy do polecenia milestones.";
 }
 
 void TestCliStaz::usageErrors()

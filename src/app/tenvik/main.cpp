@@ -53,22 +53,16 @@ std::optional<int> CzytajLinie(int argc, char* argv[], QStringList& Parametry)
     if (parser.isSet(wersja)) {
         int a, b, c, d;
         GetFileVersionNumbers(QStringLiteral("/proc/self/exe"), a, b, c, d);
-        return Odpowiedz(QStringLiteral("KELVARO Tenvik %1.%2.%3.%4\n")
-                             .arg(a)
-                             .arg(b)
-                             .arg(c)
-                             .arg(d)
-                             .toUtf8());
+        return Odpowiedz(
+            QStringLiteral("KELVARO Tenvik %1.%2.%3.%4\n").arg(a).arg(b).arg(c).arg(d).toUtf8());
     }
-    if (!poprawna) {
+    if (!poprawna) { // the options answered above take no value: an unknown one
         const QString nazwa = parser.unknownOptionNames().value(0);
-        std::fputs(QStringLiteral("tenvik: %1 (tenvik --help podaje, jak uruchomić program).\n")
-                       .arg(nazwa.isEmpty()
-                                ? parser.errorText()
-                                : QStringLiteral("nieznana opcja „%1%2”")
-                                      .arg(nazwa.size() == 1 ? QStringLiteral("-")
-                                                             : QStringLiteral("--"),
-                                           nazwa))
+        const QString opcja =
+            (nazwa.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nazwa;
+        std::fputs(QStringLiteral("tenvik: nieznana opcja „%1” (tenvik --help podaje, jak "
+                                  "uruchomić program).\n")
+                       .arg(opcja)
                        .toLocal8Bit()
                        .constData(),
                    stderr);
