@@ -16,6 +16,7 @@
 
 #include <QCommandLineParser>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -379,6 +380,14 @@ private:
     bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
                  TDoliczane* doliczane = nullptr);
 
+    // The record with its extra lines as of the day asked for.
+    TRekordStazu RekordNaDzien(const TOkresyCzasowe& okresy, TDoliczane doliczane) const;
+    // A CSV table: the header, then the rows Wiersze gives for each file that
+    // reads; a file that does not is reported and the rest go on.
+    using TWierszeCsv =
+        std::function<QByteArray(const QString& plik, const TDaneOsoby& dane,
+                                 TOkresyCzasowe& okresy, const TDoliczane& doliczane)>;
+    int Tabela(const QStringList& naglowek, const QStringList& pliki, const TWierszeCsv& wiersze);
     int PodsumowanieCsv(const QStringList& pliki);
     int ProgiCsv(const QStringList& pliki);
 
@@ -567,6 +576,29 @@ const TPodstawaStazu kPodstawyDoliczanych[] = {TPodstawaStazu::psZatrudnienie,
 // The byte-order mark lets a spreadsheet read the file as UTF-8.
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 
+TRekordStazu TCli::RekordNaDzien(const TOkresyCzasowe& okresy, TDoliczane doliczane) const
+{
+    TRekordStazu rekord = RekordStazu::Z(okresy);
+    rekord.Doliczane = std::move(doliczane);
+    return RekordStazu::NaDzien(rekord, fNaDzien);
+}
+
+int TCli::Tabela(const QStringList& naglowek, const QStringList& pliki, const TWierszeCsv& wiersze)
+{
+    Pisz(kBom + WierszCsv(naglowek));
+    int wynik = kCliOk;
+    for (const QString& plik : pliki) {
+        TDaneOsoby dane;
+        TOkresyCzasowe okresy;
+        TDoliczane doliczane;
+        if (Wczytaj(plik, dane, okresy, &doliczane))
+            Pisz(wiersze(PlikiCli::NazwaPliku(plik), dane, okresy, doliczane));
+        else
+            wynik = kCliBladPliku;
+    }
+    return wynik;
+}
+
 int TCli::Podsumowanie(const QStringList& pliki)
 {
     if (Jest(QStringLiteral("csv")))
@@ -580,9 +612,7 @@ int TCli::Podsumowanie(const QStringList& pliki)
     QStringList wiersze =
         TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, fMetoda), fUstawienia.NazwaA,
                           fUstawienia.NazwaB, fUstawienia.NazwaC);
-    TRekordStazu rekord = RekordStazu::Z(okresy);
-    rekord.Doliczane = std::move(doliczane);
-    wiersze << StanStazu::BlokiDoliczanych(RekordStazu::NaDzien(rekord, fNaDzien), fMetoda);
+    wiersze << StanStazu::BlokiDoliczanych(RekordNaDzien(okresy, std::move(doliczane)), fMetoda);
     Pisz(wiersze.join(u'\n') + u'\n');
     return kCliOk;
 }
@@ -605,32 +635,21 @@ int TCli::PodsumowanieCsv(const QStringList& pliki)
         naglowek << nazwa + QStringLiteral(" lat") << nazwa + QStringLiteral(" miesięcy")
                  << nazwa + QStringLiteral(" dni");
     }
-    Pisz(kBom + WierszCsv(naglowek));
-
-    int wynik = kCliOk;
-    for (const QString& plik : pliki) {
-        TDaneOsoby dane;
-        TOkresyCzasowe okresy;
-        TDoliczane doliczane;
-        if (!Wczytaj(plik, dane, okresy, &doliczane)) {
-            wynik = kCliBladPliku;
-            continue;
-        }
-        const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
-        TRekordStazu rekord = RekordStazu::Z(okresy);
-        rekord.Doliczane = std::move(doliczane);
-        rekord = RekordStazu::NaDzien(rekord, fNaDzien);
-        QStringList pola{PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel,
-                         dane.Identyf};
-        for (const TLataMiesiaceDni& l :
-             {s.Ogolem, s.A, s.B, s.C,
-              StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0], fMetoda),
-              StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1], fMetoda)}) {
-            pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
-        }
-        Pisz(WierszCsv(pola));
-    }
-    return wynik;
+    return Tabela(naglowek, pliki,
+                  [this](const QString& plik, const TDaneOsoby& dane, TOkresyCzasowe& okresy,
+                         const TDoliczane& doliczane) {
+                      const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
+                      const TRekordStazu rekord = RekordNaDzien(okresy, doliczane);
+                      QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
+                      for (const TLataMiesiaceDni& l :
+                           {s.Ogolem, s.A, s.B, s.C,
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0], fMetoda),
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1], fMetoda)}) {
+                          pola << QString::number(l.Lat) << QString::number(l.Miesiecy)
+                               << QString::number(l.Dni);
+                      }
+                      return WierszCsv(pola);
+                  });
 }
 
 int TCli::Okresy(const QStringList& pliki)
@@ -712,33 +731,26 @@ int TCli::ProgiCsv(const QStringList& pliki)
         naglowek << StanStazu::NazwaPodstawy(p) + QStringLiteral(" data")
                  << StanStazu::NazwaPodstawy(p) + QStringLiteral(" prognoza");
     }
-    Pisz(kBom + WierszCsv(naglowek));
-    int wynik = kCliOk;
-    for (const QString& plik : pliki) {
-        TDaneOsoby dane;
-        TOkresyCzasowe okresy;
-        TDoliczane doliczane;
-        if (!Wczytaj(plik, dane, okresy, &doliczane)) {
-            wynik = kCliBladPliku;
-            continue;
-        }
-        std::vector<std::vector<TProgStazu>> progi;
-        for (const TPodstawaStazu p :
-             {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0], kPodstawyDoliczanych[1]})
-            progi.push_back(StanStazu::Progi(okresy, doliczane, fMetoda, p));
-        QByteArray wiersze;
-        for (std::size_t i = 0; i < progi[0].size(); ++i) {
-            QStringList pola{PlikiCli::NazwaPliku(plik), QString::number(progi[0][i].Lata)};
-            for (const std::vector<TProgStazu>& podstawa : progi) {
-                const TProgStazu& p = podstawa[i];
-                pola << (p.Data ? Daty::Formatuj(*p.Data) : QString())
-                     << (p.Prognoza ? QStringLiteral("1") : QStringLiteral("0"));
+    return Tabela(
+        naglowek, pliki,
+        [this](const QString& plik, const TDaneOsoby&, TOkresyCzasowe& okresy,
+               const TDoliczane& doliczane) {
+            std::vector<std::vector<TProgStazu>> progi;
+            for (const TPodstawaStazu p :
+                 {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0], kPodstawyDoliczanych[1]})
+                progi.push_back(StanStazu::Progi(okresy, doliczane, fMetoda, p));
+            QByteArray wiersze;
+            for (std::size_t i = 0; i < progi[0].size(); ++i) {
+                QStringList pola{plik, QString::number(progi[0][i].Lata)};
+                for (const std::vector<TProgStazu>& podstawa : progi) {
+                    const TProgStazu& p = podstawa[i];
+                    pola << (p.Data ? Daty::Formatuj(*p.Data) : QString())
+                         << (p.Prognoza ? QStringLiteral("1") : QStringLiteral("0"));
+                }
+                wiersze += WierszCsv(pola);
             }
-            wiersze += WierszCsv(pola);
-        }
-        Pisz(wiersze);
-    }
-    return wynik;
+            return wiersze;
+        });
 }
 
 std::optional<QString> TCli::SprawdzProgi() const
