@@ -591,7 +591,8 @@ void TfrmMainTenvik2k::OdswiezWidok()
     if (!pgcMain || !frmSwiadectwa || !ConfIni)
         return;
     if (pgcMain->currentWidget() == tsOsCzasu)
-        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
+        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
+                           &tsDoliczane->Okresy());
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu)
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
 }
@@ -747,6 +748,7 @@ void TfrmMainTenvik2k::btnDrukujClick()
     // those of the summary on screen (printing never recomputes them).
     dane.Rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
+    dane.UstawDoliczane(tsDoliczane->Okresy());
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
     Raport::TRaportPrzygotowany raport;
     QString blad;
@@ -772,4 +774,3 @@ void TfrmMainTenvik2k::btnDrukujClick()
     // window manager to do it.
     connect(podglad, &QDialog::finished, this, [this] { activateWindow(); });
 }
-
