@@ -79,6 +79,9 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lstProgiStazu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstProgiStazu->setTextElideMode(Qt::ElideNone);
     lblProgiStazu->setBuddy(lstProgiStazu);
+    // The label may name a basis at length: it wraps rather than take the
+    // width the summary lines need.
+    lblProgiStazu->setWordWrap(true);
 
     // With extra lines the thresholds can count the employment periods alone,
     // with the parallel employments, or with every extra line.
@@ -86,13 +89,13 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     cbPodstawaProgow = new QComboBox;
     cbPodstawaProgow->setObjectName(QStringLiteral("cbPodstawaProgow"));
     cbPodstawaProgow->addItem(QStringLiteral("okresy zatrudnienia"), int(TPodstawaStazu::psGlowna));
-    cbPodstawaProgow->addItem(QStringLiteral("zatrudnienie z okresami równoległymi"),
+    cbPodstawaProgow->addItem(QStringLiteral("z równoległymi"),
                               int(TPodstawaStazu::psZatrudnienie));
-    cbPodstawaProgow->addItem(QStringLiteral("łącznie z okresami z art. 302¹ KP"),
+    cbPodstawaProgow->addItem(QStringLiteral("łącznie z art. 302¹ KP"),
                               int(TPodstawaStazu::psWszystkie));
     cbPodstawaProgow->setCurrentIndex(2);
-    // As narrow as the column beside the nine lines allows; the list shows
-    // the long names whole when it opens.
+    // As narrow as the column beside the summary lines allows; the label
+    // under it names the basis in full.
     cbPodstawaProgow->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbPodstawaProgow->setMinimumContentsLength(14);
     cbPodstawaProgow->setToolTip(
