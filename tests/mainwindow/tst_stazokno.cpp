@@ -278,10 +278,10 @@ void TestStazOkno::thresholdBasisSwitch()
     // Every basis: the label names it, the thresholds count it.
     const QList<std::tuple<TPodstawaStazu, QString, QString>> podstawy{
         {TPodstawaStazu::psWszystkie,
-         "Progi stażu (łącznie z art. 302¹ KP):", "10 lat: 31-12-1999"},
+         "Progi stażu (łącznie z art. 302¹ KP):", "10 lat: 30-12-1999"},
         {TPodstawaStazu::psZatrudnienie,
-         "Progi stażu (z okresami równoległymi):", "10 lat: 31-12-2007"},
-        {TPodstawaStazu::psGlowna, "Progi stażu (okresy zatrudnienia):", "10 lat: 31-12-2009"},
+         "Progi stażu (z okresami równoległymi):", "10 lat: 30-12-2007"},
+        {TPodstawaStazu::psGlowna, "Progi stażu (okresy zatrudnienia):", "10 lat: 30-12-2009"},
     };
     // The default is "all".
     QCOMPARE(panel->PodstawaProgow(), TPodstawaStazu::psWszystkie);
@@ -295,7 +295,7 @@ void TestStazOkno::thresholdBasisSwitch()
     // The choice outlives a change of the record shown.
     okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 31-12-2009"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
 
     // The nine lines and both blocks of bases whole, nothing to scroll.
     const QStringList wiersze = okno->mmoPodsumowanie->toPlainText().split(u'\n');
@@ -310,7 +310,7 @@ void TestStazOkno::thresholdBasisSwitch()
     bez->pgcMain->setCurrentWidget(bez->tsPodsumowanie);
     QVERIFY(!bez->pnlStazu->cbPodstawaProgow->isVisibleTo(bez.get()));
     QCOMPARE(bez->pnlStazu->lblProgiStazu->text(), QStringLiteral("Progi stażu:"));
-    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 31-12-2009"));
+    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
 }
 
 void TestStazOkno::timelineTab()

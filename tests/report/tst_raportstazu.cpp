@@ -566,7 +566,7 @@ void TestRaportStazu::podpisyWPdfIRtf()
     QDir d(FKatalog->path());
     QString blad;
     QVERIFY(Raport::ZapiszRtf(r, d.filePath("podpisy.rtf"), blad));
-    QVERIFY(Raport::ZapiszPdf(r, d.filePath("podpisy.pdf"), blad));
+    QVERIFY(Raport::ZapiszPdf(r, d.filePath("wlasny.pdf"), blad));
     QFile rtf(d.filePath("podpisy.rtf"));
     QVERIFY(rtf.open(QIODevice::ReadOnly));
     const QByteArray bajty = rtf.readAll();
@@ -587,7 +587,7 @@ void TestRaportStazu::podpisyWPdfIRtf()
 
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         QSKIP("pdftotext (poppler-utils) is not installed: scripts/install-deps.sh");
-    const QStringList w = Wiersze(Pdftotext(d.filePath("podpisy.pdf")));
+    const QStringList w = Wiersze(Pdftotext(d.filePath("wlasny.pdf")));
     for (const char* p : {"Sporządził(a):", "Data:", "Podpis:"})
         QVERIFY2(w.contains(QString::fromUtf8(p)), qPrintable(w.join('\n')));
     const QString soffice = QStandardPaths::findExecutable("soffice");
@@ -597,14 +597,14 @@ void TestRaportStazu::podpisyWPdfIRtf()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", d.path()); // a profile of its own
     lo.setProcessEnvironment(env);
-    lo.start(soffice, {"--headless", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
-                       d.path(), d.filePath("podpisy.rtf")});
+    // LibreOffice reads the RTF back; its PDF shows the block as ours does.
+    lo.start(soffice, {"--headless", "--convert-to", "pdf", "--outdir", d.path(),
+                       d.filePath("podpisy.rtf")});
     QVERIFY(lo.waitForFinished(180000));
-    QFile tekst(d.filePath("podpisy.txt"));
-    QVERIFY2(tekst.open(QIODevice::ReadOnly), lo.readAllStandardError().constData());
-    const QString zRtf = QString::fromUtf8(tekst.readAll());
+    QVERIFY2(QFile::exists(d.filePath("podpisy.pdf")), lo.readAllStandardError().constData());
+    const QStringList zRtf = Wiersze(Pdftotext(d.filePath("podpisy.pdf")));
     for (const char* p : {"Sporządził(a):", "Data:", "Podpis:"})
-        QVERIFY2(zRtf.contains(QString::fromUtf8(p)), qPrintable(zRtf));
+        QVERIFY2(zRtf.contains(QString::fromUtf8(p)), qPrintable(zRtf.join('\n')));
 }
 
 // As of a day the report walks the periods cut at that day and prints the

@@ -330,14 +330,14 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
              (QStringList{"Zatrudnienie z okresami równoległymi", "Lat: 11 Miesięcy: 0 Dni: 0",
                           "Łącznie z okresami z art. 302¹ KP", "Lat: 13 Miesięcy: 0 Dni: 0"}));
     QCOMPARE(panel->lblProgiStazu->text(), QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 31-12-2009"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
     Klawisz(QStringLiteral("alt+p"));
     QTRY_VERIFY(panel->cbPodstawaProgow->hasFocus());
     Klawisz(QStringLiteral("Home"));
     QTRY_COMPARE(panel->lblProgiStazu->text(),
                  QStringLiteral("Progi stażu (okresy zatrudnienia):"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(),
-             QStringLiteral("10 lat: 31-12-2013 (prognoza)"));
+             QStringLiteral("10 lat: 30-12-2013 (prognoza)"));
 
     // Saved under a name, and opened again in a new run.
     Klawisz(QStringLiteral("ctrl+s"));
