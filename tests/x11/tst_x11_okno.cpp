@@ -32,6 +32,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <memory>
 
@@ -329,6 +331,14 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
     QCOMPARE(wiersze.mid(9),
              (QStringList{"Zatrudnienie z okresami równoległymi", "Lat: 11 Miesięcy: 0 Dni: 0",
                           "Łącznie z okresami z art. 302¹ KP", "Lat: 13 Miesięcy: 0 Dni: 0"}));
+    // Each line whole at the window's designed size: none cut or wrapped,
+    // nothing to scroll.
+    QCOMPARE(okno->size(), QSize(480, 615));
+    QVERIFY(okno->mmoPodsumowanie->viewport()->width() >=
+            okno->mmoPodsumowanie->fontMetrics().horizontalAdvance(wiersze[9]));
+    for (QTextBlock b = okno->mmoPodsumowanie->document()->begin(); b.isValid(); b = b.next())
+        QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+    QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
     QCOMPARE(panel->lblProgiStazu->text(), QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
     Klawisz(QStringLiteral("alt+p"));
