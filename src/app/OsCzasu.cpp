@@ -293,6 +293,15 @@ std::int64_t TOsCzasu::DzienPod(const QRectF& pasek, int x) const
                                                double(std::int64_t(FKoniecPo) - FPoczatek)));
 }
 
+QRectF TOsCzasu::Prostokat(const QRectF& Pasek, std::int64_t Od, std::int64_t DoPo, double Gora,
+                           double Wysokosc) const
+{
+    // At least one pixel wide, so that a day among decades still shows.
+    const double x0 = X(Pasek, Od);
+    const double x1 = std::max(X(Pasek, DoPo), x0 + 1.0);
+    return QRectF(x0, Gora, x1 - x0, Wysokosc);
+}
+
 double TOsCzasu::X(const QRectF& Pasek, std::int64_t Dzien) const
 {
     return Pasek.left() +
@@ -315,26 +324,21 @@ void TOsCzasu::Rysuj(QPainter& p, const QRect& Obszar) const
         return;
     }
 
-    // Bars at least one pixel wide, so that a day among decades still shows.
-    const auto prostokat = [&](std::int64_t od, std::int64_t doPo, double gora, double wys) {
-        const double x0 = X(pasek, od);
-        const double x1 = std::max(X(pasek, doPo), x0 + 1.0);
-        return QRectF(x0, gora, x1 - x0, wys);
-    };
     const double gornaCzesc = pasek.height() * 0.4;
     for (const TOkresStazu& o : FRekord.Okresy) {
         if (o.Od > o.Do)
             continue;
-        p.fillRect(prostokat(o.Od, std::int64_t(o.Do) + 1, pasek.top(), pasek.height()),
+        p.fillRect(Prostokat(pasek, o.Od, std::int64_t(o.Do) + 1, pasek.top(), pasek.height()),
                    kKolorOkresu);
         for (const TPodokresStazu& s : o.Podokresy) {
             const std::int64_t od = std::max(s.Od, o.Od);
             const std::int64_t doo = std::min(s.Do, o.Do);
             if (od > doo)
                 continue;
-            WypelnijRodzaj(
-                p, prostokat(od, doo + 1, pasek.top() + gornaCzesc, pasek.height() - gornaCzesc),
-                s.Typ, FRekord.NiezaliczanyRodzaj(s.Typ));
+            WypelnijRodzaj(p,
+                           Prostokat(pasek, od, doo + 1, pasek.top() + gornaCzesc,
+                                     pasek.height() - gornaCzesc),
+                           s.Typ, FRekord.NiezaliczanyRodzaj(s.Typ));
         }
     }
 
@@ -369,16 +373,12 @@ void TOsCzasu::RysujDoliczane(QPainter& p, const QRectF& pasek, const QRect& Obs
 {
     if (FWierszy == 0)
         return;
-    const auto prostokat = [&](std::int64_t od, std::int64_t doPo, double gora, double wys) {
-        const double x0 = X(pasek, od);
-        const double x1 = std::max(X(pasek, doPo), x0 + 1.0);
-        return QRectF(x0, gora, x1 - x0, wys);
-    };
     // The days counted once: a dark band under the bars.
     const QRectF nakladki = ObszarNakladek(Obszar);
     for (const TOdcinekStazu& n : FNakladki)
-        p.fillRect(prostokat(n.Od, std::int64_t(n.Do) + 1, nakladki.top(), nakladki.height()),
-                   kKolorNakladki);
+        p.fillRect(
+            Prostokat(pasek, n.Od, std::int64_t(n.Do) + 1, nakladki.top(), nakladki.height()),
+            kKolorNakladki);
     // A faint guide, so that the lane shows where it is even between lines.
     const QRectF tor = ObszarDoliczanych(Obszar);
     p.fillRect(tor, QColor(0xF4, 0xF4, 0xF4));
@@ -388,7 +388,7 @@ void TOsCzasu::RysujDoliczane(QPainter& p, const QRectF& pasek, const QRect& Obs
         const TOkresDoliczany& d = FRekord.Doliczane[i];
         if (!Pokazany(d))
             continue;
-        const QRectF r = prostokat(d.Od, std::int64_t(d.Do) + 1,
+        const QRectF r = Prostokat(pasek, d.Od, std::int64_t(d.Do) + 1,
                                    tor.top() + (FWiersz[i] % wierszy) * wiersz + 1, wiersz - 2);
         const QColor kolor = KolorDoliczanego(d.Rodzaj);
         p.fillRect(r, kolor);

@@ -54,6 +54,9 @@ protected:
 
 private:
     double X(const QRectF& Pasek, std::int64_t Dzien) const;
+    // The days Od to DoPo (exclusive) as a bar from Gora down.
+    QRectF Prostokat(const QRectF& Pasek, std::int64_t Od, std::int64_t DoPo, double Gora,
+                     double Wysokosc) const;
     void RysujPodzialke(QPainter& p, const QRectF& pasek, double yOsi) const;
     void RysujLegende(QPainter& p, const QRectF& obszar) const;
     void RysujDoliczane(QPainter& p, const QRectF& pasek, const QRect& Obszar) const;
