@@ -774,3 +774,4 @@ void TfrmMainTenvik2k::btnDrukujClick()
     // window manager to do it.
     connect(podglad, &QDialog::finished, this, [this] { activateWindow(); });
 }
+

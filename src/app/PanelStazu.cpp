@@ -247,8 +247,7 @@ void TPanelStazu::Przelicz()
     if (FDoliczane)
         zDoliczanymi.Doliczane = *FDoliczane;
     const TRekordStazu rekord = RekordStazu::NaDzien(zDoliczanymi, FStanNaDzien);
-    QStringList wiersze =
-        TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC);
+    QStringList wiersze = TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC);
     wiersze << StanStazu::BlokiDoliczanych(rekord, TMetodaStazu::msKalendarzowa);
     FMemo->setPlainText(wiersze.join(u'\n'));
     DopasujMemo(wiersze);

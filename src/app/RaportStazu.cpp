@@ -5,6 +5,7 @@
 #include "OkresyCzasowe.h"
 #include "PlikObokProgramu.h"
 #include "RekordStazu.h"
+#include "StanStazu.h"
 #include "SzablonRaportu.h"
 #include "UkladRaportu.h"
 
@@ -43,13 +44,10 @@ void TRaportStazu::PrzeliczDoliczane()
     rekord = RekordStazu::NaDzien(rekord, FStanNaDzien);
     FDoliczane = rekord.Doliczane;
     FDoliczaneKursor = 0;
-    const auto suma = [&rekord](TPodstawaStazu podstawa) {
-        return RekordStazu::Zloz(
-            RekordStazu::ObliczPodstawe(rekord, podstawa, TMetodaStazu::msKalendarzowa),
-            TMetodaStazu::msKalendarzowa);
-    };
-    FZatrudnienie = suma(TPodstawaStazu::psZatrudnienie);
-    FLacznie = suma(TPodstawaStazu::psWszystkie);
+    FZatrudnienie = StanStazu::StazPodstawy(rekord, TPodstawaStazu::psZatrudnienie,
+                                            TMetodaStazu::msKalendarzowa);
+    FLacznie =
+        StanStazu::StazPodstawy(rekord, TPodstawaStazu::psWszystkie, TMetodaStazu::msKalendarzowa);
 }
 
 void TRaportStazu::frxsrdtstDoliczaneFirst()

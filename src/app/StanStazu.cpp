@@ -52,13 +52,18 @@ std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda)
     return ProgiStazu::Progi(RekordStazu::Z(Okresy), ProgiStazu::Standardowe(), Metoda);
 }
 
+TLataMiesiaceDni StazPodstawy(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
+                              TMetodaStazu Metoda)
+{
+    return RekordStazu::Zloz(RekordStazu::ObliczPodstawe(Rekord, Podstawa, Metoda), Metoda);
+}
+
 QStringList BlokiDoliczanych(const TRekordStazu& Rekord, TMetodaStazu Metoda)
 {
     if (Rekord.Doliczane.empty())
         return {};
     const auto wiersz = [&](TPodstawaStazu podstawa) {
-        return WierszLiczb(
-            RekordStazu::Zloz(RekordStazu::ObliczPodstawe(Rekord, podstawa, Metoda), Metoda));
+        return WierszLiczb(StazPodstawy(Rekord, podstawa, Metoda));
     };
     return {QStringLiteral("Zatrudnienie z okresami równoległymi"),
             wiersz(TPodstawaStazu::psZatrudnienie),

@@ -33,6 +33,11 @@ QString TekstProgu(const TProgStazu& Prog);
 // The standard thresholds of the record by the method.
 std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda);
 
+// The total of a basis for the record as given (already cut at the as-of
+// day), folded by the method's rule.
+TLataMiesiaceDni StazPodstawy(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
+                              TMetodaStazu Metoda);
+
 // The two blocks that follow the nine lines when the record has extra lines:
 // "Zatrudnienie z okresami równoległymi" and "Łącznie z okresami z art. 302¹
 // KP", each with its figures, for the record as given (already cut at the
