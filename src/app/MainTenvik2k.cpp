@@ -593,7 +593,8 @@ void TfrmMainTenvik2k::OdswiezWidok()
     if (!pgcMain || !frmSwiadectwa || !ConfIni)
         return;
     if (pgcMain->currentWidget() == tsOsCzasu)
-        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
+        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
+                           &tsDoliczane->Okresy());
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu)
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
 }
@@ -749,6 +750,7 @@ void TfrmMainTenvik2k::btnDrukujClick()
     // those of the summary on screen (printing never recomputes them).
     dane.Rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
+    dane.UstawDoliczane(tsDoliczane->Okresy());
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
     Raport::TRaportPrzygotowany raport;
     QString blad;

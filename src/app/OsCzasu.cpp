@@ -21,6 +21,35 @@ constexpr int kNajwyzszyPasek = 90;
 const QColor kKolorOkresu(0x4A, 0x7A, 0xB5);
 const QColor kKolorProgu(0xC0, 0x39, 0x2B);
 const QColor kKolorOsi(0x40, 0x40, 0x40);
+const QColor kKolorNakladki(0x3A, 0x3A, 0x3A);
+
+// The band of days counted once and the lane of extra lines under the bars.
+constexpr int kOdstepPasa = 3;
+constexpr int kPasNakladek = 8;
+constexpr int kNajwyzszyWiersz = 14;
+constexpr int kNajwiecejWierszy = 6; // more rows share the lane's height
+
+// Extra lines by kind 1 to 5, apart from the period and sub-period colours.
+QColor KolorDoliczanego(int rodzaj)
+{
+    switch (rodzaj) {
+    case 1:
+        return QColor(0x56, 0xB4, 0xE9);
+    case 2:
+        return QColor(0xD5, 0x5E, 0x00);
+    case 3:
+        return QColor(0xF0, 0xE4, 0x42);
+    case 4:
+        return QColor(0x7B, 0x4F, 0x9D);
+    default:
+        return QColor(0x8C, 0x8C, 0x5A);
+    }
+}
+
+bool Pokazany(const TOkresDoliczany& d)
+{
+    return d.Od <= d.Do;
+}
 
 QColor KolorRodzaju(int typ)
 {
@@ -155,12 +184,43 @@ void TOsCzasu::Ustaw(const TRekordStazu& Rekord, const QStringList& NazwyRodzajo
     FNazwy = NazwyRodzajow;
     FProgi = Progi;
 
+    // Each extra line in the first row whose lines all end before it starts.
+    FWiersz.assign(FRekord.Doliczane.size(), 0);
+    std::vector<std::size_t> kolejnosc(FRekord.Doliczane.size());
+    for (std::size_t i = 0; i < kolejnosc.size(); ++i)
+        kolejnosc[i] = i;
+    std::stable_sort(kolejnosc.begin(), kolejnosc.end(), [this](std::size_t a, std::size_t b) {
+        return FRekord.Doliczane[a].Od < FRekord.Doliczane[b].Od;
+    });
+    std::vector<std::int64_t> konceWierszy;
+    for (std::size_t i : kolejnosc) {
+        const TOkresDoliczany& d = FRekord.Doliczane[i];
+        if (!Pokazany(d))
+            continue;
+        std::size_t w = 0;
+        while (w < konceWierszy.size() && konceWierszy[w] >= d.Od)
+            ++w;
+        if (w == konceWierszy.size())
+            konceWierszy.push_back(d.Do);
+        else
+            konceWierszy[w] = d.Do;
+        FWiersz[i] = int(w);
+    }
+    FWierszy = int(konceWierszy.size());
+    FNakladki = RekordStazu::Nakladki(FRekord, TPodstawaStazu::psWszystkie);
+
     std::int64_t od = INT32_MAX, doo = INT32_MIN;
     for (const TOkresStazu& o : FRekord.Okresy) {
         if (o.Od > o.Do)
             continue;
         od = std::min<std::int64_t>(od, o.Od);
         doo = std::max<std::int64_t>(doo, o.Do);
+    }
+    for (const TOkresDoliczany& d : FRekord.Doliczane) {
+        if (!Pokazany(d))
+            continue;
+        od = std::min<std::int64_t>(od, d.Od);
+        doo = std::max<std::int64_t>(doo, d.Do);
     }
     if (od > doo) {
         FPoczatek = 0;
@@ -186,11 +246,60 @@ void TOsCzasu::Ustaw(const TRekordStazu& Rekord, const QStringList& NazwyRodzajo
 
 QRectF TOsCzasu::ObszarPaskow(const QRect& Obszar) const
 {
-    // Taller bars where there is room; the axis and the legend need about 110 pixels.
+    // Taller bars where there is room; the axis and the legend need about 110
+    // pixels, the lane of extra lines what its rows take.
     const int wysokosc =
-        std::clamp(Obszar.height() - kNadPaskiem - 110, kNajnizszyPasek, kNajwyzszyPasek);
+        std::clamp(Obszar.height() - kNadPaskiem - 110 - int(WysokoscPasaDoliczanych()),
+                   kNajnizszyPasek, kNajwyzszyPasek);
     return QRectF(Obszar.left() + kMargines, Obszar.top() + kNadPaskiem,
                   std::max(1, Obszar.width() - 2 * kMargines), wysokosc);
+}
+
+double TOsCzasu::WysokoscWiersza() const
+{
+    return FWierszy <= 4 ? kNajwyzszyWiersz
+                         : double(kNajwyzszyWiersz * 4) / std::min(FWierszy, kNajwiecejWierszy);
+}
+
+double TOsCzasu::WysokoscPasaDoliczanych() const
+{
+    if (FWierszy == 0)
+        return 0;
+    return 2 * kOdstepPasa + kPasNakladek +
+           WysokoscWiersza() * std::min(FWierszy, kNajwiecejWierszy);
+}
+
+QRectF TOsCzasu::ObszarNakladek(const QRect& Obszar) const
+{
+    if (FWierszy == 0)
+        return QRectF();
+    const QRectF pasek = ObszarPaskow(Obszar);
+    return QRectF(pasek.left(), pasek.bottom() + kOdstepPasa, pasek.width(), kPasNakladek);
+}
+
+QRectF TOsCzasu::ObszarDoliczanych(const QRect& Obszar) const
+{
+    if (FWierszy == 0)
+        return QRectF();
+    const QRectF pasek = ObszarPaskow(Obszar);
+    const double gora = pasek.bottom() + 2 * kOdstepPasa + kPasNakladek;
+    return QRectF(pasek.left(), gora, pasek.width(),
+                  WysokoscWiersza() * std::min(FWierszy, kNajwiecejWierszy));
+}
+
+std::int64_t TOsCzasu::DzienPod(const QRectF& pasek, int x) const
+{
+    return FPoczatek + std::int64_t(std::floor((x - pasek.left()) / pasek.width() *
+                                               double(std::int64_t(FKoniecPo) - FPoczatek)));
+}
+
+QRectF TOsCzasu::Prostokat(const QRectF& Pasek, std::int64_t Od, std::int64_t DoPo, double Gora,
+                           double Wysokosc) const
+{
+    // At least one pixel wide, so that a day among decades still shows.
+    const double x0 = X(Pasek, Od);
+    const double x1 = std::max(X(Pasek, DoPo), x0 + 1.0);
+    return QRectF(x0, Gora, x1 - x0, Wysokosc);
 }
 
 double TOsCzasu::X(const QRectF& Pasek, std::int64_t Dzien) const
@@ -206,7 +315,8 @@ void TOsCzasu::Rysuj(QPainter& p, const QRect& Obszar) const
     p.setClipRect(Obszar);
     const QRectF pasek = ObszarPaskow(Obszar);
     const bool pusty = std::none_of(FRekord.Okresy.begin(), FRekord.Okresy.end(),
-                                    [](const TOkresStazu& o) { return o.Od <= o.Do; });
+                                    [](const TOkresStazu& o) { return o.Od <= o.Do; }) &&
+                       std::none_of(FRekord.Doliczane.begin(), FRekord.Doliczane.end(), Pokazany);
     if (pusty) {
         p.setPen(kKolorOsi);
         p.drawText(Obszar, Qt::AlignCenter, QStringLiteral("Brak okresów do pokazania."));
@@ -214,30 +324,27 @@ void TOsCzasu::Rysuj(QPainter& p, const QRect& Obszar) const
         return;
     }
 
-    // Bars at least one pixel wide, so that a day among decades still shows.
-    const auto prostokat = [&](std::int64_t od, std::int64_t doPo, double gora, double wys) {
-        const double x0 = X(pasek, od);
-        const double x1 = std::max(X(pasek, doPo), x0 + 1.0);
-        return QRectF(x0, gora, x1 - x0, wys);
-    };
     const double gornaCzesc = pasek.height() * 0.4;
     for (const TOkresStazu& o : FRekord.Okresy) {
         if (o.Od > o.Do)
             continue;
-        p.fillRect(prostokat(o.Od, std::int64_t(o.Do) + 1, pasek.top(), pasek.height()),
+        p.fillRect(Prostokat(pasek, o.Od, std::int64_t(o.Do) + 1, pasek.top(), pasek.height()),
                    kKolorOkresu);
         for (const TPodokresStazu& s : o.Podokresy) {
             const std::int64_t od = std::max(s.Od, o.Od);
             const std::int64_t doo = std::min(s.Do, o.Do);
             if (od > doo)
                 continue;
-            WypelnijRodzaj(
-                p, prostokat(od, doo + 1, pasek.top() + gornaCzesc, pasek.height() - gornaCzesc),
-                s.Typ, FRekord.NiezaliczanyRodzaj(s.Typ));
+            WypelnijRodzaj(p,
+                           Prostokat(pasek, od, doo + 1, pasek.top() + gornaCzesc,
+                                     pasek.height() - gornaCzesc),
+                           s.Typ, FRekord.NiezaliczanyRodzaj(s.Typ));
         }
     }
 
-    const double yOsi = pasek.bottom() + 6;
+    RysujDoliczane(p, pasek, Obszar);
+
+    const double yOsi = pasek.bottom() + WysokoscPasaDoliczanych() + 6;
     RysujPodzialke(p, pasek, yOsi);
 
     // Threshold marks over the bars, their years above.
@@ -260,6 +367,36 @@ void TOsCzasu::Rysuj(QPainter& p, const QRect& Obszar) const
                    Obszar.bottom() - yOsi - 24);
     RysujLegende(p, legenda);
     p.restore();
+}
+
+void TOsCzasu::RysujDoliczane(QPainter& p, const QRectF& pasek, const QRect& Obszar) const
+{
+    if (FWierszy == 0)
+        return;
+    // The days counted once: a dark band under the bars.
+    const QRectF nakladki = ObszarNakladek(Obszar);
+    for (const TOdcinekStazu& n : FNakladki)
+        p.fillRect(
+            Prostokat(pasek, n.Od, std::int64_t(n.Do) + 1, nakladki.top(), nakladki.height()),
+            kKolorNakladki);
+    // A faint guide, so that the lane shows where it is even between lines.
+    const QRectF tor = ObszarDoliczanych(Obszar);
+    p.fillRect(tor, QColor(0xF4, 0xF4, 0xF4));
+    const double wiersz = WysokoscWiersza();
+    const int wierszy = std::min(FWierszy, kNajwiecejWierszy);
+    for (std::size_t i = 0; i < FRekord.Doliczane.size(); ++i) {
+        const TOkresDoliczany& d = FRekord.Doliczane[i];
+        if (!Pokazany(d))
+            continue;
+        const QRectF r = Prostokat(pasek, d.Od, std::int64_t(d.Do) + 1,
+                                   tor.top() + (FWiersz[i] % wierszy) * wiersz + 1, wiersz - 2);
+        const QColor kolor = KolorDoliczanego(d.Rodzaj);
+        p.fillRect(r, kolor);
+        if (r.width() >= 4 && r.height() >= 4) {
+            p.setPen(QPen(kolor.darker(150), 1));
+            p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+    }
 }
 
 void TOsCzasu::RysujPodzialke(QPainter& p, const QRectF& pasek, double yOsi) const
@@ -309,7 +446,7 @@ void TOsCzasu::RysujLegende(QPainter& p, const QRectF& obszar) const
     struct TPozycja
     {
         QString Tekst;
-        int Typ; // 0 period, 1..3 kinds, -1 threshold
+        int Typ; // 0 period, 1..3 kinds, -1 threshold, -2 counted once, 11..15 extra kinds
     };
     std::vector<TPozycja> pozycje{{QStringLiteral("Okres zatrudnienia"), 0}};
     for (int typ = 1; typ <= 3; ++typ) {
@@ -320,6 +457,15 @@ void TOsCzasu::RysujLegende(QPainter& p, const QRectF& obszar) const
             nazwa += QStringLiteral(" (niezaliczany)");
         pozycje.push_back({nazwa, typ});
     }
+    // Extra lines: only the kinds the record has.
+    for (int rodzaj = 1; rodzaj <= 5; ++rodzaj) {
+        if (std::any_of(
+                FRekord.Doliczane.begin(), FRekord.Doliczane.end(),
+                [rodzaj](const TOkresDoliczany& d) { return Pokazany(d) && d.Rodzaj == rodzaj; }))
+            pozycje.push_back({RekordStazu::NazwaRodzajuDoliczanego(rodzaj), 10 + rodzaj});
+    }
+    if (!FNakladki.empty())
+        pozycje.push_back({QStringLiteral("Dni liczone raz (okresy się nakładają)"), -2});
     pozycje.push_back({QStringLiteral("Próg stażu (lata)"), -1});
 
     const QFontMetricsF fm(p.font());
@@ -335,6 +481,15 @@ void TOsCzasu::RysujLegende(QPainter& p, const QRectF& obszar) const
         const QRectF r(x, y + (wiersz - probka) / 2, probka, probka - 2);
         if (poz.Typ == 0) {
             p.fillRect(r, kKolorOkresu);
+        } else if (poz.Typ > 10) {
+            const QColor kolor = KolorDoliczanego(poz.Typ - 10);
+            p.fillRect(r, kolor);
+            p.setPen(kolor.darker(150));
+            p.drawRect(r);
+        } else if (poz.Typ == -2) {
+            p.fillRect(
+                QRectF(r.left(), r.center().y() - kPasNakladek / 2.0, r.width(), kPasNakladek),
+                kKolorNakladki);
         } else if (poz.Typ > 0) {
             WypelnijRodzaj(p, r, poz.Typ, FRekord.NiezaliczanyRodzaj(poz.Typ));
             p.setPen(KolorRodzaju(poz.Typ).darker(130));
@@ -385,7 +540,7 @@ bool TOsCzasu::event(QEvent* e)
 QString TOsCzasu::Podpowiedz(const QPoint& Punkt) const
 {
     const QRectF pasek = ObszarPaskow(rect());
-    if (Punkt.y() < rect().top() || Punkt.y() > pasek.bottom() + 6)
+    if (Punkt.y() < rect().top() || Punkt.y() > pasek.bottom() + WysokoscPasaDoliczanych() + 6)
         return QString();
     // Threshold marks first: they lie over the bars.
     for (const TProgStazu& prog : FProgi) {
@@ -397,6 +552,8 @@ QString TOsCzasu::Podpowiedz(const QPoint& Punkt) const
     }
     if (Punkt.y() < pasek.top())
         return QString();
+    if (Punkt.y() > pasek.bottom() + 2)
+        return PodpowiedzDoliczanych(Punkt);
     // The bar under the pointer, or the nearest within three pixels.
     const TOkresStazu* trafiony = nullptr;
     double najblizej = 3.5;
@@ -416,10 +573,8 @@ QString TOsCzasu::Podpowiedz(const QPoint& Punkt) const
     if (!trafiony)
         return QString();
     QString tekst = QStringLiteral("Okres zatrudnienia: ") + Zakres(trafiony->Od, trafiony->Do);
-    const std::int64_t dzien = std::clamp<std::int64_t>(
-        FPoczatek + std::int64_t(std::floor((Punkt.x() - pasek.left()) / pasek.width() *
-                                            double(std::int64_t(FKoniecPo) - FPoczatek))),
-        trafiony->Od, trafiony->Do);
+    const std::int64_t dzien =
+        std::clamp<std::int64_t>(DzienPod(pasek, Punkt.x()), trafiony->Od, trafiony->Do);
     for (const TPodokresStazu& s : trafiony->Podokresy) {
         if (s.Od <= dzien && dzien <= s.Do) {
             QString nazwa = s.Typ >= 1 && s.Typ <= FNazwy.size() ? FNazwy[s.Typ - 1] : QString();
@@ -431,4 +586,45 @@ QString TOsCzasu::Podpowiedz(const QPoint& Punkt) const
         }
     }
     return tekst;
+}
+
+QString TOsCzasu::PodpowiedzDoliczanych(const QPoint& Punkt) const
+{
+    if (FWierszy == 0)
+        return QString();
+    const QRectF pasek = ObszarPaskow(rect());
+    const std::int64_t dzien = DzienPod(pasek, Punkt.x());
+    // Within a pixel or so of a line's ends still counts as over it.
+    const std::int64_t luz =
+        std::max<std::int64_t>(0, std::int64_t(double(std::int64_t(FKoniecPo) - FPoczatek) /
+                                               std::max(1.0, pasek.width()) * 2));
+    const QRectF nakladki = ObszarNakladek(rect());
+    if (Punkt.y() <= nakladki.bottom() + 1) {
+        for (const TOdcinekStazu& n : FNakladki) {
+            if (n.Od - luz <= dzien && dzien <= n.Do + luz)
+                return QStringLiteral("Dni liczone raz: ") + Zakres(n.Od, n.Do);
+        }
+        return QString();
+    }
+    const QRectF tor = ObszarDoliczanych(rect());
+    const int wierszy = std::min(FWierszy, kNajwiecejWierszy);
+    const int wiersz = int((Punkt.y() - tor.top()) / WysokoscWiersza());
+    if (wiersz < 0 || wiersz >= wierszy)
+        return QString();
+    for (std::size_t i = 0; i < FRekord.Doliczane.size(); ++i) {
+        const TOkresDoliczany& d = FRekord.Doliczane[i];
+        if (!Pokazany(d) || FWiersz[i] % wierszy != wiersz)
+            continue;
+        if (d.Od - luz <= dzien && dzien <= d.Do + luz) {
+            QString tekst =
+                QStringLiteral("Okres doliczany (%1): %2")
+                    .arg(RekordStazu::NazwaRodzajuDoliczanego(d.Rodzaj), Zakres(d.Od, d.Do));
+            if (!d.Platnik.isEmpty())
+                tekst += QStringLiteral("\nPłatnik: ") + d.Platnik;
+            if (!d.Dokument.isEmpty())
+                tekst += QStringLiteral("\nDokument: ") + d.Dokument;
+            return tekst;
+        }
+    }
+    return QString();
 }

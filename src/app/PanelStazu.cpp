@@ -5,6 +5,7 @@
 #include "OkresyCzasowe.h"
 #include "StanStazu.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -77,6 +79,33 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lstProgiStazu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstProgiStazu->setTextElideMode(Qt::ElideNone);
     lblProgiStazu->setBuddy(lstProgiStazu);
+    // The label may name a basis at length: it wraps rather than take the
+    // width the summary lines need.
+    lblProgiStazu->setWordWrap(true);
+
+    // With extra lines the thresholds can count the employment periods alone,
+    // with the parallel employments, or with every extra line.
+    lblPodstawaProgow = new QLabel(QStringLiteral("&Podstawa progów:"));
+    cbPodstawaProgow = new QComboBox;
+    cbPodstawaProgow->setObjectName(QStringLiteral("cbPodstawaProgow"));
+    cbPodstawaProgow->addItem(QStringLiteral("okresy zatrudnienia"), int(TPodstawaStazu::psGlowna));
+    cbPodstawaProgow->addItem(QStringLiteral("z równoległymi"),
+                              int(TPodstawaStazu::psZatrudnienie));
+    cbPodstawaProgow->addItem(QStringLiteral("łącznie z art. 302¹ KP"),
+                              int(TPodstawaStazu::psWszystkie));
+    cbPodstawaProgow->setCurrentIndex(2);
+    // As narrow as the column beside the summary lines allows; the label
+    // under it names the basis in full.
+    cbPodstawaProgow->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPodstawaProgow->setMinimumContentsLength(14);
+    cbPodstawaProgow->setToolTip(
+        QStringLiteral("Które okresy liczą się do progów stażu: same okresy zatrudnienia, "
+                       "z równoległymi zatrudnieniami albo ze wszystkimi okresami doliczanymi."));
+    lblPodstawaProgow->setBuddy(cbPodstawaProgow);
+    lblPodstawaProgow->hide();
+    cbPodstawaProgow->hide();
+    progi->addWidget(lblPodstawaProgow);
+    progi->addWidget(cbPodstawaProgow);
     progi->addWidget(lblProgiStazu);
     progi->addWidget(lstProgiStazu);
     progi->addStretch(1);
@@ -110,6 +139,13 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     DopasujMemo();
     connect(edtStanNaDzien, &QLineEdit::textChanged, this, &TPanelStazu::edtStanNaDzienChange);
+    connect(cbPodstawaProgow, &QComboBox::currentIndexChanged, this, &TPanelStazu::PokazProgi);
+}
+
+TPodstawaStazu TPanelStazu::PodstawaProgow() const
+{
+    return FDoliczane ? TPodstawaStazu(cbPodstawaProgow->currentData().toInt())
+                      : TPodstawaStazu::psGlowna;
 }
 
 void TPanelStazu::DodajPrzycisk(QWidget* Przycisk)
@@ -117,35 +153,58 @@ void TPanelStazu::DodajPrzycisk(QWidget* Przycisk)
     FWierszDnia->addWidget(Przycisk);
 }
 
-void TPanelStazu::DopasujMemo()
+void TPanelStazu::DopasujMemo(const QStringList& Wiersze)
 {
-    // The nine lines whole, without a scroll bar; the table takes the rest.
+    // Every line whole (the nine, and the blocks of bases when there are
+    // extra lines), without a scroll bar; the table takes the rest.
     const QFontMetrics fm(FMemo->font());
     const int margines = int(FMemo->document()->documentMargin());
-    FMemo->setFixedHeight(9 * fm.lineSpacing() + 2 * margines + 2 * FMemo->frameWidth() + 4);
+    const int wierszy = std::max<int>(9, int(Wiersze.size()));
+    FMemo->setFixedHeight(wierszy * fm.lineSpacing() + 2 * margines + 2 * FMemo->frameWidth() + 4);
     FMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // As wide as its longest figures line, so that none is cut.
-    FMemo->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("Lat: 00 Miesięcy: 00 Dni: 00")) +
-                           2 * margines + 2 * FMemo->frameWidth() + 8);
+    // As wide as its longest line, so that none is cut or wrapped.
+    int szerokosc = fm.horizontalAdvance(QStringLiteral("Lat: 00 Miesięcy: 00 Dni: 00"));
+    for (const QString& w : Wiersze)
+        szerokosc = std::max(szerokosc, fm.horizontalAdvance(w));
+    FMemo->setMinimumWidth(szerokosc + 2 * margines + 2 * FMemo->frameWidth() + 8);
 }
 
 void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
                           const std::vector<TOkresDoliczany>* Doliczane)
 {
-    DopasujMemo();
     FOkresy = &Okresy;
     FRodzaje = Rodzaje;
     FDoliczane = Doliczane && !Doliczane->empty() ? Doliczane : nullptr;
 
-    // Threshold days belong to the whole record, whatever day is shown; with
-    // extra lines they count every one of them.
-    lblProgiStazu->setText(FDoliczane ? QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):")
-                                      : QStringLiteral("Progi stażu:"));
+    lblPodstawaProgow->setVisible(FDoliczane != nullptr);
+    cbPodstawaProgow->setVisible(FDoliczane != nullptr);
+    PokazProgi();
+    Przelicz();
+}
+
+void TPanelStazu::PokazProgi()
+{
+    if (!FOkresy)
+        return;
+    // Threshold days belong to the whole record, whatever day is shown; the
+    // label names the basis they count.
+    const TPodstawaStazu podstawa = PodstawaProgow();
+    switch (podstawa) {
+    case TPodstawaStazu::psGlowna:
+        lblProgiStazu->setText(FDoliczane ? QStringLiteral("Progi stażu (okresy zatrudnienia):")
+                                          : QStringLiteral("Progi stażu:"));
+        break;
+    case TPodstawaStazu::psZatrudnienie:
+        lblProgiStazu->setText(QStringLiteral("Progi stażu (z okresami równoległymi):"));
+        break;
+    case TPodstawaStazu::psWszystkie:
+        lblProgiStazu->setText(QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
+        break;
+    }
     lstProgiStazu->clear();
     const std::vector<TProgStazu> progi =
-        FDoliczane ? StanStazu::Progi(Okresy, *FDoliczane, TMetodaStazu::msKalendarzowa,
-                                      TPodstawaStazu::psWszystkie)
-                   : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa);
+        FDoliczane ? StanStazu::Progi(*FOkresy, *FDoliczane, TMetodaStazu::msKalendarzowa, podstawa)
+                   : StanStazu::Progi(*FOkresy, TMetodaStazu::msKalendarzowa);
     for (const TProgStazu& p : progi) {
         auto* pozycja = new QListWidgetItem(p.Data ? StanStazu::TekstProgu(p)
                                                    : QStringLiteral("%1 lat: —").arg(p.Lata));
@@ -160,7 +219,6 @@ void TPanelStazu::Odswiez(TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rod
                                       ramka);
         lstProgiStazu->setMinimumWidth(lstProgiStazu->sizeHintForColumn(0) + ramka + 4);
     }
-    Przelicz();
 }
 
 void TPanelStazu::edtStanNaDzienChange()
@@ -192,6 +250,7 @@ void TPanelStazu::Przelicz()
     QStringList wiersze = TekstPodsumowania(staz, FRodzaje.NazwaA, FRodzaje.NazwaB, FRodzaje.NazwaC);
     wiersze << StanStazu::BlokiDoliczanych(rekord, TMetodaStazu::msKalendarzowa);
     FMemo->setPlainText(wiersze.join(u'\n'));
+    DopasujMemo(wiersze);
 
     const TLataMiesiaceDni rocznicowo = StanStazu::Rocznicowo(*FOkresy, FStanNaDzien);
     lblRocznicowo->setText(StanStazu::WierszRocznicowy(rocznicowo));

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <optional>
 
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -46,13 +47,21 @@ public:
     TMaskEdit* edtStanNaDzien = nullptr;
     QLabel* lblProgiStazu = nullptr;
     QListWidget* lstProgiStazu = nullptr;
+    // Which days the thresholds count (shown only when the record has extra
+    // lines; "łącznie" until the user picks another).
+    QLabel* lblPodstawaProgow = nullptr;
+    QComboBox* cbPodstawaProgow = nullptr;
     QLabel* lblRocznicowo = nullptr;
     QTableWidget* tblOkresy = nullptr;
 
+    // The basis the thresholds are shown for.
+    TPodstawaStazu PodstawaProgow() const;
+
 private:
     void edtStanNaDzienChange();
+    void PokazProgi();
     void Przelicz();
-    void DopasujMemo();
+    void DopasujMemo(const QStringList& Wiersze = {});
 
     QPlainTextEdit* FMemo;
     QHBoxLayout* FWierszDnia = nullptr;

@@ -5,6 +5,7 @@
 #include "OkresyCzasowe.h"
 #include "PlikObokProgramu.h"
 #include "RekordStazu.h"
+#include "StanStazu.h"
 #include "SzablonRaportu.h"
 #include "UkladRaportu.h"
 
@@ -26,6 +27,49 @@ void TRaportStazu::UstawStanNaDzien(std::optional<TDzien> Dzien)
     FOkresy = FNaDzien ? FNaDzien.get() : &FZrodlo;
     FOkresyKursor = 0;
     FSubOkresyKursor = 0;
+    PrzeliczDoliczane();
+}
+
+void TRaportStazu::UstawDoliczane(const std::vector<TOkresDoliczany>& Doliczane)
+{
+    FDoliczaneWszystkie = Doliczane;
+    PrzeliczDoliczane();
+}
+
+void TRaportStazu::PrzeliczDoliczane()
+{
+    // The lines and the bases as of the day, by the summary's own method.
+    TRekordStazu rekord = RekordStazu::Z(FZrodlo);
+    rekord.Doliczane = FDoliczaneWszystkie;
+    rekord = RekordStazu::NaDzien(rekord, FStanNaDzien);
+    FDoliczane = rekord.Doliczane;
+    FDoliczaneKursor = 0;
+    FZatrudnienie = StanStazu::SumaPodstawy(rekord, TPodstawaStazu::psZatrudnienie,
+                                            TMetodaStazu::msKalendarzowa);
+    FLacznie =
+        StanStazu::SumaPodstawy(rekord, TPodstawaStazu::psWszystkie, TMetodaStazu::msKalendarzowa);
+}
+
+void TRaportStazu::frxsrdtstDoliczaneFirst()
+{
+    FDoliczaneKursor = 0;
+}
+
+void TRaportStazu::frxsrdtstDoliczaneNext()
+{
+    if (FDoliczaneKursor < int(FDoliczane.size()))
+        ++FDoliczaneKursor;
+}
+
+void TRaportStazu::frxsrdtstDoliczanePrior()
+{
+    if (FDoliczaneKursor > 0)
+        --FDoliczaneKursor;
+}
+
+bool TRaportStazu::frxsrdtstDoliczaneCheckEOF() const
+{
+    return FDoliczaneKursor >= int(FDoliczane.size());
 }
 
 void TRaportStazu::frxsrdtstOkresyFirst()
@@ -119,6 +163,17 @@ enum class TZmienna
     RodzajCMiesiecy,
     RodzajCDni,
     StanNaDzien,
+    DoliczanyDataOd,
+    DoliczanyDataDo,
+    DoliczanyRodzaj,
+    DoliczanyPlatnik,
+    DoliczanyDokument,
+    ZatrudnienieLat,
+    ZatrudnienieMiesiecy,
+    ZatrudnienieDni,
+    LacznieLat,
+    LacznieMiesiecy,
+    LacznieDni,
 };
 
 const QHash<QString, TZmienna>& Zmienne()
@@ -153,6 +208,17 @@ const QHash<QString, TZmienna>& Zmienne()
         {QStringLiteral("RodzajCMiesiecy"), TZmienna::RodzajCMiesiecy},
         {QStringLiteral("RodzajCDni"), TZmienna::RodzajCDni},
         {QStringLiteral("StanNaDzien"), TZmienna::StanNaDzien},
+        {QStringLiteral("DoliczanyDataOd"), TZmienna::DoliczanyDataOd},
+        {QStringLiteral("DoliczanyDataDo"), TZmienna::DoliczanyDataDo},
+        {QStringLiteral("DoliczanyRodzaj"), TZmienna::DoliczanyRodzaj},
+        {QStringLiteral("DoliczanyPlatnik"), TZmienna::DoliczanyPlatnik},
+        {QStringLiteral("DoliczanyDokument"), TZmienna::DoliczanyDokument},
+        {QStringLiteral("ZatrudnienieLat"), TZmienna::ZatrudnienieLat},
+        {QStringLiteral("ZatrudnienieMiesiecy"), TZmienna::ZatrudnienieMiesiecy},
+        {QStringLiteral("ZatrudnienieDni"), TZmienna::ZatrudnienieDni},
+        {QStringLiteral("LacznieLat"), TZmienna::LacznieLat},
+        {QStringLiteral("LacznieMiesiecy"), TZmienna::LacznieMiesiecy},
+        {QStringLiteral("LacznieDni"), TZmienna::LacznieDni},
     };
     return h;
 }
@@ -174,6 +240,10 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
         return LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
     };
     const auto tekst = [](int n) { return QVariant(QString::number(n)); };
+    const TOkresDoliczany* doliczany =
+        FDoliczaneKursor >= 0 && FDoliczaneKursor < int(FDoliczane.size())
+            ? &FDoliczane[std::size_t(FDoliczaneKursor)]
+            : nullptr;
     switch (*it) {
     case TZmienna::ImieNazwisko:
         return QVariant(Osoba.Imie + u' ' + Osoba.Nazwisko);
@@ -242,6 +312,29 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
         if (FOkresy->Count() == 0)
             return QVariant(QString());
         return QVariant(FOkresy->PodajDateDoStr(FOkresy->Count() - 1));
+    case TZmienna::DoliczanyDataOd:
+        return doliczany ? QVariant(Daty::Formatuj(doliczany->Od)) : QVariant();
+    case TZmienna::DoliczanyDataDo:
+        return doliczany ? QVariant(Daty::Formatuj(doliczany->Do)) : QVariant();
+    case TZmienna::DoliczanyRodzaj:
+        return doliczany ? QVariant(RekordStazu::NazwaRodzajuDoliczanego(doliczany->Rodzaj))
+                         : QVariant();
+    case TZmienna::DoliczanyPlatnik:
+        return doliczany ? QVariant(doliczany->Platnik) : QVariant();
+    case TZmienna::DoliczanyDokument:
+        return doliczany ? QVariant(doliczany->Dokument) : QVariant();
+    case TZmienna::ZatrudnienieLat:
+        return QVariant(FZatrudnienie.Lat);
+    case TZmienna::ZatrudnienieMiesiecy:
+        return QVariant(FZatrudnienie.Miesiecy);
+    case TZmienna::ZatrudnienieDni:
+        return QVariant(FZatrudnienie.Dni);
+    case TZmienna::LacznieLat:
+        return QVariant(FLacznie.Lat);
+    case TZmienna::LacznieMiesiecy:
+        return QVariant(FLacznie.Miesiecy);
+    case TZmienna::LacznieDni:
+        return QVariant(FLacznie.Dni);
     }
     return std::nullopt;
 }
@@ -254,6 +347,9 @@ void TRaportStazu::Podlacz(Raport::TUkladRaportu& Uklad)
     Uklad.DodajZrodlo({QStringLiteral("frxsrdtstSubOkresy"), [this] { frxsrdtstSubOkresyFirst(); },
                        [this] { frxsrdtstSubOkresyNext(); }, [this] { frxsrdtstSubOkresyPrior(); },
                        [this] { return frxsrdtstSubOkresyCheckEOF(); }});
+    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstDoliczane"), [this] { frxsrdtstDoliczaneFirst(); },
+                       [this] { frxsrdtstDoliczaneNext(); }, [this] { frxsrdtstDoliczanePrior(); },
+                       [this] { return frxsrdtstDoliczaneCheckEOF(); }});
     Uklad.UstawWartosci([this](const QString& nazwa) { return frxReportGetValue(nazwa); });
 }
 
@@ -263,8 +359,7 @@ QString PlikSzablonuRaportu()
 }
 
 bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
-                          Raport::TRaportPrzygotowany& Wynik, QString& Blad,
-                          bool WypiszOstrzezenia)
+                          Raport::TRaportPrzygotowany& Wynik, QString& Blad, bool WypiszOstrzezenia)
 {
     Raport::TSzablonRaportu szablon;
     Raport::TCzytnikSzablonu czytnik;
@@ -274,6 +369,7 @@ bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
         return false;
     }
     Dane.frxsrdtstOkresyFirst();
+    Dane.frxsrdtstDoliczaneFirst();
     Raport::TUkladRaportu uklad(szablon);
     Dane.Podlacz(uklad);
     Wynik = uklad.Przygotuj();

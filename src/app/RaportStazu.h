@@ -1,17 +1,20 @@
-// The printed seniority report: the two data sources of the template
-// ("frxsrdtstOkresy", "frxsrdtstSubOkresy") with their cursor handlers, and
-// the value of every variable the template may ask for.
+// The printed seniority report: the data sources of the template
+// ("frxsrdtstOkresy", "frxsrdtstSubOkresy", then "frxsrdtstDoliczane" for the
+// extra lines) with their cursor handlers, and the value of every variable
+// the template may ask for.
 #pragma once
 
 #include "PlikRekordu.h"
 #include "Podsumowanie.h"
 #include "PrzygotowanyRaport.h"
+#include "RekordStazu.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TOkresyCzasowe;
 namespace Raport {
@@ -31,6 +34,10 @@ public:
     // one the whole record. Staz must hold the totals of the same day.
     void UstawStanNaDzien(std::optional<TDzien> Dzien);
 
+    // The record's extra lines: walked by "frxsrdtstDoliczane" (cut at the
+    // day, as the periods are) and totalled by the two bases it prints.
+    void UstawDoliczane(const std::vector<TOkresDoliczany>& Doliczane);
+
     // What the variables show besides the periods: the person, the kind names
     // as the settings hold them now, and the totals of the last computation.
     TDaneOsoby Osoba;
@@ -45,17 +52,22 @@ public:
     void frxsrdtstSubOkresyNext();
     void frxsrdtstSubOkresyPrior();
     bool frxsrdtstSubOkresyCheckEOF() const;
+    void frxsrdtstDoliczaneFirst();
+    void frxsrdtstDoliczaneNext();
+    void frxsrdtstDoliczanePrior();
+    bool frxsrdtstDoliczaneCheckEOF() const;
 
     // The value of a variable: a text or an integer; an invalid QVariant when
     // the cursor has no row for it (printed empty); nothing for a name the
     // program does not know (left to the engine).
     std::optional<QVariant> frxReportGetValue(const QString& VarName) const;
 
-    // Hands both data sources and the variables to a layout.
+    // Hands the data sources and the variables to a layout.
     void Podlacz(Raport::TUkladRaportu& Uklad);
 
 private:
     const TOkresyCzasowe* Podokresy() const;
+    void PrzeliczDoliczane();
 
     const TOkresyCzasowe& FZrodlo;
     std::unique_ptr<TOkresyCzasowe> FNaDzien; // the record cut at the day
@@ -63,13 +75,20 @@ private:
     std::optional<TDzien> FStanNaDzien;
     int& FOkresyKursor;
     int& FSubOkresyKursor;
+    // The extra lines as given, those as of the day, their cursor and the
+    // totals of the two bases as of the day.
+    std::vector<TOkresDoliczany> FDoliczaneWszystkie;
+    std::vector<TOkresDoliczany> FDoliczane;
+    int FDoliczaneKursor = 0;
+    TLataMiesiaceDni FZatrudnienie;
+    TLataMiesiaceDni FLacznie;
 };
 
 // The template "rap.fr3" next to the program file (or in "../share/tenvik/"
 // relative to it).
 QString PlikSzablonuRaportu();
 
-// Reads the template, sets both cursors to 0 and lays the report out. False
+// Reads the template, sets the cursors to 0 and lays the report out. False
 // with a Polish message naming the file when the template cannot be used.
 // What the engine skips is in Wynik.Ostrzezenia, and on stderr unless
 // WypiszOstrzezenia is false (a caller that reports them itself).

@@ -42,7 +42,14 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     tvDoliczane->setUniformRowHeights(true);
     tvDoliczane->setHeaderLabels({QStringLiteral("Od"), QStringLiteral("Do"),
                                   QStringLiteral("Rodzaj"), QStringLiteral("Płatnik")});
-    tvDoliczane->header()->setStretchLastSection(true);
+    // The dates as wide as they need; kind and payer share the rest, so that
+    // the payer stays in sight beside a long kind name (cut short, whole in
+    // the tooltip).
+    tvDoliczane->header()->setStretchLastSection(false);
+    tvDoliczane->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tvDoliczane->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tvDoliczane->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    tvDoliczane->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     uklad->addWidget(tvDoliczane, 1);
 
     auto* pola = new QGridLayout;
@@ -59,9 +66,9 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
                         TfrmEdytujDaty::NaDate(Daty::DzienMax));
         p->setDate(TfrmEdytujDaty::NaDate(Daty::Dzisiaj()));
         connect(p, &TDatePicker::Odrzucona, this, [this](const QString& wpisany) {
-            PokazBlad(QStringLiteral("Nie przyjęto %1: to nie jest data z zakresu %2 – %3.")
-                          .arg(wpisany, Daty::Formatuj(Daty::DzienMin),
-                               Daty::Formatuj(Daty::DzienMax)));
+            PokazBlad(
+                QStringLiteral("Nie przyjęto %1: to nie jest data z zakresu %2 – %3.")
+                    .arg(wpisany, Daty::Formatuj(Daty::DzienMin), Daty::Formatuj(Daty::DzienMax)));
         });
         return p;
     };
@@ -215,16 +222,16 @@ void TZakladkaDoliczanych::Pokaz(int Zaznaczony)
     for (const TOkresDoliczany& o : FOkresy) {
         auto* w = new QTreeWidgetItem({Daty::Formatuj(o.Od), Daty::Formatuj(o.Do),
                                        RekordStazu::NazwaRodzajuDoliczanego(o.Rodzaj), o.Platnik});
-        QString opis = o.Dokument;
-        if (!o.Uwagi.isEmpty())
-            opis += (opis.isEmpty() ? QString() : QStringLiteral("\n")) + o.Uwagi;
+        QString opis = RekordStazu::NazwaRodzajuDoliczanego(o.Rodzaj);
+        for (const QString& szczegol : {o.Platnik, o.Dokument, o.Uwagi}) {
+            if (!szczegol.isEmpty())
+                opis += u'\n' + szczegol;
+        }
         for (int k = 0; k < 4; ++k)
             w->setToolTip(k, opis);
         wiersze << w;
     }
     tvDoliczane->addTopLevelItems(wiersze);
-    for (int k = 0; k < 3; ++k)
-        tvDoliczane->resizeColumnToContents(k);
     if (Zaznaczony >= 0 && Zaznaczony < wiersze.size())
         tvDoliczane->setCurrentItem(wiersze[Zaznaczony]);
     const bool wybrany = tvDoliczane->currentItem() != nullptr;

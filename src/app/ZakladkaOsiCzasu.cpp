@@ -41,10 +41,17 @@ TZakladkaOsiCzasu::TZakladkaOsiCzasu(QWidget* parent) : QWidget(parent)
     connect(btnZapiszObraz, &QPushButton::clicked, this, &TZakladkaOsiCzasu::btnZapiszObrazClick);
 }
 
-void TZakladkaOsiCzasu::Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje)
+void TZakladkaOsiCzasu::Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
+                                const std::vector<TOkresDoliczany>* Doliczane)
 {
-    OsCzasu->Ustaw(RekordStazu::Z(Okresy), {Rodzaje.NazwaA, Rodzaje.NazwaB, Rodzaje.NazwaC},
-                   StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa));
+    TRekordStazu rekord = RekordStazu::Z(Okresy);
+    const bool zDoliczanymi = Doliczane && !Doliczane->empty();
+    if (zDoliczanymi)
+        rekord.Doliczane = *Doliczane;
+    OsCzasu->Ustaw(rekord, {Rodzaje.NazwaA, Rodzaje.NazwaB, Rodzaje.NazwaC},
+                   zDoliczanymi ? StanStazu::Progi(Okresy, *Doliczane, TMetodaStazu::msKalendarzowa,
+                                                   TPodstawaStazu::psWszystkie)
+                                : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa));
 }
 
 bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const

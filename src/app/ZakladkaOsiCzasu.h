@@ -1,11 +1,13 @@
 // The tab "Oś czasu": the timeline of the record and "Zapisz obraz...".
 #pragma once
 
+#include "RekordStazu.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPushButton;
 class TOkresyCzasowe;
@@ -18,8 +20,11 @@ class TZakladkaOsiCzasu : public QWidget
 public:
     explicit TZakladkaOsiCzasu(QWidget* parent = nullptr);
 
-    // Redraws the timeline from the collection, its flags and the kind names.
-    void Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje);
+    // Redraws the timeline from the collection, its flags and the kind names,
+    // with the extra lines when given (their thresholds then count them all,
+    // as the summary does by default).
+    void Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
+                 const std::vector<TOkresDoliczany>* Doliczane = nullptr);
 
     // Saves the timeline as SVG when the name ends in ".svg", otherwise as
     // PNG, at the size shown (or a default size while hidden), replacing the

@@ -183,9 +183,9 @@ TRozkladStazu Rozloz(const TRekordStazu& Rekord)
         const bool zwykle = !cel.OdwroconyPod && !odwroconyPod;
         const auto zazebiony = [&](const TPodokresStazu& s) {
             if (zwykle) {
-                const auto za = std::partition_point(
-                    cel.Pod.begin(), cel.Pod.end(),
-                    [&](const TPodokresStazu& p) { return p.Do < s.Od; });
+                const auto za =
+                    std::partition_point(cel.Pod.begin(), cel.Pod.end(),
+                                         [&](const TPodokresStazu& p) { return p.Do < s.Od; });
                 return za != cel.Pod.end() && za->Od <= s.Do;
             }
             return std::any_of(cel.Pod.begin(), cel.Pod.end(), [&](const TPodokresStazu& p) {
@@ -199,11 +199,9 @@ TRozkladStazu Rozloz(const TRekordStazu& Rekord)
         cel.OdwroconyPod = cel.OdwroconyPod || odwroconyPod;
         // Usually each lies inside its own period and they already follow on.
         if (bylo > 0 && cel.Pod[bylo - 1].Od > cel.Pod[bylo].Od)
-            std::inplace_merge(cel.Pod.begin(), cel.Pod.begin() + std::ptrdiff_t(bylo),
-                               cel.Pod.end(),
-                               [](const TPodokresStazu& a, const TPodokresStazu& b) {
-                                   return a.Od < b.Od;
-                               });
+            std::inplace_merge(
+                cel.Pod.begin(), cel.Pod.begin() + std::ptrdiff_t(bylo), cel.Pod.end(),
+                [](const TPodokresStazu& a, const TPodokresStazu& b) { return a.Od < b.Od; });
     }
 
     // Each joined period cut at its not-counted sub-periods: the running day
@@ -291,7 +289,11 @@ bool Bierze(TPodstawaStazu Podstawa, int Rodzaj)
     return false;
 }
 
-std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
+namespace {
+
+// The runs a basis counts, before uniting: the counted pieces of the
+// employment periods and the extra lines of the basis, in order of date-from.
+std::vector<TOdcinekStazu> RunyPodstawy(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
 {
     std::vector<TOdcinekStazu> wszystkie = Rozloz(Rekord).Zaliczone;
     for (const TOkresDoliczany& d : Rekord.Doliczane) {
@@ -300,9 +302,16 @@ std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Po
     }
     std::sort(wszystkie.begin(), wszystkie.end(),
               [](const TOdcinekStazu& a, const TOdcinekStazu& b) { return a.Od < b.Od; });
+    return wszystkie;
+}
+
+} // namespace
+
+std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
+{
     // Runs that overlap or follow day after day make one stretch.
     std::vector<TOdcinekStazu> wynik;
-    for (const TOdcinekStazu& o : wszystkie) {
+    for (const TOdcinekStazu& o : RunyPodstawy(Rekord, Podstawa)) {
         if (!wynik.empty() && std::int64_t(o.Od) <= std::int64_t(wynik.back().Do) + 1)
             wynik.back().Do = std::max(wynik.back().Do, o.Do);
         else
@@ -311,8 +320,26 @@ std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Po
     return wynik;
 }
 
-TKwotaStazu ObliczPodstawe(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
-                           TMetodaStazu Metoda)
+std::vector<TOdcinekStazu> Nakladki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
+{
+    // Walking the runs by date-from with the furthest end so far: a run that
+    // starts on or before that end shares days with an earlier one.
+    std::vector<TOdcinekStazu> wynik;
+    std::optional<std::int64_t> koniec;
+    for (const TOdcinekStazu& o : RunyPodstawy(Rekord, Podstawa)) {
+        if (koniec && o.Od <= *koniec) {
+            const TOdcinekStazu wspolne{o.Od, TDzien(std::min<std::int64_t>(o.Do, *koniec))};
+            if (!wynik.empty() && std::int64_t(wspolne.Od) <= std::int64_t(wynik.back().Do) + 1)
+                wynik.back().Do = std::max(wynik.back().Do, wspolne.Do);
+            else
+                wynik.push_back(wspolne);
+        }
+        koniec = std::max<std::int64_t>(koniec.value_or(o.Do), o.Do);
+    }
+    return wynik;
+}
+
+TKwotaStazu ObliczPodstawe(const TRekordStazu& Rekord, TPodstawaStazu Podstawa, TMetodaStazu Metoda)
 {
     return Sumuj(Odcinki(Rekord, Podstawa), Metoda);
 }

@@ -159,6 +159,11 @@ TSumyStazu Oblicz(const TRekordStazu& Rekord, TMetodaStazu Metoda);
 // the basis takes, each day once.
 std::vector<TOdcinekStazu> Odcinki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa);
 
+// The days of a basis that two or more of its runs cover (employment pieces
+// and extra lines, or extra lines among themselves), as stretches: the days
+// the basis counts once although several lines hold them.
+std::vector<TOdcinekStazu> Nakladki(const TRekordStazu& Rekord, TPodstawaStazu Podstawa);
+
 // The total of a basis by the method: each stretch one piece.
 TKwotaStazu ObliczPodstawe(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
                            TMetodaStazu Metoda);

@@ -345,6 +345,7 @@ void TestJakDlaczego::shippedTopicsOfTenvik_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("mustMention");
     QTest::newRow("main window") << MainClass << MainName << "temp.ini";
+    QTest::newRow("main window, extra lines tab") << MainClass << MainName << "„Okresy doliczane”";
     QTest::newRow("edit dialog") << "TfrmEdytujDaty"
                                  << "frmEdytujDaty"
                                  << "Od";

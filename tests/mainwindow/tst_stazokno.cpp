@@ -1,5 +1,6 @@
-// The summary tab's as-of day, thresholds, anniversary line and periods table,
-// and the timeline tab: bars where their dates are, tooltips, saved pictures.
+// The summary tab's as-of day, thresholds (and the basis they count), the
+// anniversary line and periods table, and the timeline tab: bars and the lane
+// of extra lines where their dates are, tooltips, saved pictures.
 #include "AppConsts.h"
 #include "Daty.h"
 #include "FolderyTestowe.h"
@@ -13,12 +14,14 @@
 #include "PelnyDysk.h"
 #include "ZakladkaOsiCzasu.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -85,9 +88,11 @@ private slots:
     void summaryTabAsOfDay();
     void summaryTabWrongDayChangesNothing();
     void emptyRecord();
+    void thresholdBasisSwitch();
     void timelineTab();
 
     void timelineBarsAtTheirDates();
+    void timelineLaneOfExtraLines();
     void timelineReadableFromDaysToDecades_data();
     void timelineReadableFromDaysToDecades();
     void timelineSavesPngAndSvg();
@@ -250,6 +255,64 @@ void TestStazOkno::emptyRecord()
     QCOMPARE(os->Podpowiedz(os->rect().center()), QString());
 }
 
+// Employment 2000-2012; a second employment 1998-1999 and a contract
+// 1990-1999 before it: the first ten years are reached at three different
+// days by the three bases.
+void TestStazOkno::thresholdBasisSwitch()
+{
+    const auto linia = [](const char* od, const char* doo, int rodzaj) {
+        return (Dn(od) + ";" + Dn(doo) + ";" + QString::number(rodzaj)).toLatin1();
+    };
+    auto okno =
+        Start("[Main]\r\nMain0=" + linia("01-01-2000", "31-12-2012", 0) +
+              "\r\n[Doliczane]\r\nCount=2\r\nDoliczane0=" + linia("01-01-1990", "31-12-1999", 2) +
+              "\r\nDoliczane1=" + linia("01-01-1998", "31-12-1999", 1) + "\r\n");
+    QVERIFY(okno);
+    okno->resize(700, 700);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    TPanelStazu* panel = okno->pnlStazu;
+    QVERIFY(panel->cbPodstawaProgow->isVisibleTo(okno.get()));
+    QCOMPARE(panel->lblPodstawaProgow->buddy(), panel->cbPodstawaProgow);
+    QCOMPARE(panel->lblPodstawaProgow->text(), QStringLiteral("&Podstawa progów:"));
+
+    // Every basis: the label names it, the thresholds count it.
+    const QList<std::tuple<TPodstawaStazu, QString, QString>> podstawy{
+        {TPodstawaStazu::psWszystkie,
+         "Progi stażu (łącznie z art. 302¹ KP):", "10 lat: 30-12-1999"},
+        {TPodstawaStazu::psZatrudnienie,
+         "Progi stażu (z okresami równoległymi):", "10 lat: 30-12-2007"},
+        {TPodstawaStazu::psGlowna, "Progi stażu (okresy zatrudnienia):", "10 lat: 30-12-2009"},
+    };
+    // The default is "all".
+    QCOMPARE(panel->PodstawaProgow(), TPodstawaStazu::psWszystkie);
+    for (const auto& [podstawa, etykieta, dziesiec] : podstawy) {
+        panel->cbPodstawaProgow->setCurrentIndex(panel->cbPodstawaProgow->findData(int(podstawa)));
+        QCOMPARE(panel->PodstawaProgow(), podstawa);
+        QCOMPARE(panel->lblProgiStazu->text(), etykieta);
+        QCOMPARE(panel->lstProgiStazu->item(0)->text(), dziesiec);
+        QCOMPARE(panel->lstProgiStazu->count(), 7);
+    }
+    // The choice outlives a change of the record shown.
+    okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+
+    // The nine lines and both blocks of bases whole, nothing to scroll.
+    const QStringList wiersze = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(wiersze.size(), 13);
+    QCOMPARE(wiersze[10], QStringLiteral("Lat: 15 Miesięcy: 0 Dni: 0"));
+    QCOMPARE(wiersze[12], QStringLiteral("Lat: 23 Miesięcy: 0 Dni: 0"));
+    QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
+
+    // Without extra lines there is nothing to choose.
+    auto bez = Start("[Main]\r\nMain0=" + linia("01-01-2000", "31-12-2012", 0) + "\r\n");
+    QVERIFY(bez);
+    bez->pgcMain->setCurrentWidget(bez->tsPodsumowanie);
+    QVERIFY(!bez->pnlStazu->cbPodstawaProgow->isVisibleTo(bez.get()));
+    QCOMPARE(bez->pnlStazu->lblProgiStazu->text(), QStringLiteral("Progi stażu:"));
+    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+}
+
 void TestStazOkno::timelineTab()
 {
     QFile zrodlo(QStringLiteral(TENVIK_TEST_DATA "/staz/dwadziescia.tvk"));
@@ -347,6 +410,87 @@ void TestStazOkno::timelineBarsAtTheirDates()
     QCOMPARE(os.Podpowiedz(QPoint(int(x("15-06-2000")), srodek)),
              QStringLiteral("Okres zatrudnienia: 01-01-2000 – 31-12-2001"));
     QCOMPARE(os.Podpowiedz(QPoint(int(x("01-04-2002")), srodek)), QString());
+}
+
+// A job 2000-2005; a contract 2004-2007 over its end, work abroad in 2006
+// inside the contract, a second employment in 2009 alone.
+void TestStazOkno::timelineLaneOfExtraLines()
+{
+    TRekordStazu r;
+    r.Okresy = {Okres("01-01-2000", "31-12-2005")};
+    r.Doliczane = {{D("01-01-2004"), D("31-12-2007"), 2, "Zleceniodawca SA", "USP 12/2026", {}},
+                   {D("01-01-2006"), D("30-06-2006"), 4, {}, {}, {}},
+                   {D("01-01-2009"), D("31-12-2009"), 1, {}, {}, {}}};
+    TOsCzasu os;
+    os.Ustaw(r, {"Urlop bezpłatny", "Służba wojskowa", "Warunki szkodliwe"}, {});
+    const QSize rozmiar(720, 300);
+    os.resize(rozmiar);
+    const QRect obszar(QPoint(0, 0), rozmiar);
+    const QImage obraz = Obraz(os, rozmiar);
+    QVERIFY(os.KoniecPo() > D("31-12-2009"));
+    // Work abroad overlaps the contract: a row of its own.
+    QCOMPARE(os.WierszeDoliczanych(), (std::vector<int>{0, 1, 0}));
+
+    const QRectF pasek = os.ObszarPaskow(obszar);
+    const QRectF nakladki = os.ObszarNakladek(obszar);
+    const QRectF tor = os.ObszarDoliczanych(obszar);
+    QVERIFY(nakladki.top() > pasek.bottom() && tor.top() > nakladki.bottom());
+    const auto x = [&](const char* dzien) {
+        return pasek.left() +
+               (D(dzien) - os.Poczatek()) * pasek.width() / double(os.KoniecPo() - os.Poczatek());
+    };
+    const double wiersz0 = tor.top() + tor.height() / 4, wiersz1 = tor.bottom() - tor.height() / 4;
+    const QColor zlecenie(0xD5, 0x5E, 0x00), granica(0x7B, 0x4F, 0x9D),
+        rownolegle(0x56, 0xB4, 0xE9);
+    QCOMPARE(Kolor(obraz, x("01-07-2005"), wiersz0), zlecenie);
+    QCOMPARE(Kolor(obraz, x("01-04-2006"), wiersz1), granica);
+    QCOMPARE(Kolor(obraz, x("01-07-2009"), wiersz0), rownolegle);
+    QVERIFY(Kolor(obraz, x("01-07-2002"), wiersz0) != zlecenie);
+    // The days counted once: the job with the contract, the contract with
+    // the work abroad; not the job alone, the contract alone or the gap.
+    const double pas = nakladki.center().y();
+    for (const char* raz : {"01-07-2004", "01-07-2005", "01-04-2006"})
+        QVERIFY2(Kolor(obraz, x(raz), pas).lightness() < 100, raz);
+    for (const char* nie : {"01-07-2002", "01-07-2007", "01-07-2008", "01-07-2009"})
+        QVERIFY2(Kolor(obraz, x(nie), pas).lightness() > 200, nie);
+    // The job's bar itself is as before.
+    QCOMPARE(Kolor(obraz, x("01-07-2002"), pasek.top() + 3), kNiebieski);
+
+    os.resize(rozmiar);
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("01-07-2007")), int(wiersz0))),
+             QStringLiteral("Okres doliczany (umowa zlecenie, agencyjna lub o świadczenie usług): "
+                            "01-01-2004 – 31-12-2007\nPłatnik: Zleceniodawca SA\n"
+                            "Dokument: USP 12/2026"));
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("01-04-2006")), int(wiersz1))),
+             QStringLiteral("Okres doliczany (praca za granicą): 01-01-2006 – 30-06-2006"));
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("01-07-2008")), int(wiersz0))), QString());
+    QCOMPARE(os.Podpowiedz(QPoint(int(x("01-07-2005")), int(pas))),
+             QStringLiteral("Dni liczone raz: 01-01-2004 – 30-06-2006"));
+
+    // The saved picture has the lane too, and its legend names the kinds.
+    TZakladkaOsiCzasu zakladka;
+    TOkresyCzasowe oc;
+    oc.DodajDaty(D("01-01-2000"), D("31-12-2005"), 0);
+    zakladka.Odswiez(oc, TUstawieniaRodzajow(), &r.Doliczane);
+    const QString svg = FKatalog->filePath("os.svg");
+    QVERIFY(zakladka.ZapiszObraz(svg));
+    QFile plik(svg);
+    QVERIFY(plik.open(QIODevice::ReadOnly));
+    const QByteArray rysunek = plik.readAll();
+    QVERIFY(rysunek.contains("#d55e00"));
+    QVERIFY(rysunek.contains("praca za granicą"));
+    QVERIFY(rysunek.contains("Dni liczone raz"));
+    const QString png = FKatalog->filePath("os.png");
+    QVERIFY(zakladka.ZapiszObraz(png));
+    const QImage zapisany(png);
+    const TOsCzasu& naZakladce = *zakladka.OsCzasu;
+    const QRect calosc(QPoint(0, 0), zapisany.size());
+    const QRectF torZapisany = naZakladce.ObszarDoliczanych(calosc);
+    const QRectF pasekZapisany = naZakladce.ObszarPaskow(calosc);
+    const double xz =
+        pasekZapisany.left() + (D("01-07-2005") - naZakladce.Poczatek()) * pasekZapisany.width() /
+                                   double(naZakladce.KoniecPo() - naZakladce.Poczatek());
+    QCOMPARE(Kolor(zapisany, xz, torZapisany.top() + 4), zlecenie);
 }
 
 void TestStazOkno::timelineReadableFromDaysToDecades_data()

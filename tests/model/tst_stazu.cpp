@@ -234,13 +234,11 @@ void TestStazu::foldedByMethod_data()
 
     const QStringList zero{"0-0-0", "0-0-0", "0-0-0"};
     QTest::newRow("one job, ten years by the calendar")
-        << "01-11-2013 30-10-2023" << QStringList{"10-0-0"} + zero
-        << QStringList{"9-11-30"} + zero;
-    QTest::newRow("one job, loose days") << "14-01-2012 20-05-2015" << QStringList{"3-4-8"} + zero
-                                         << QStringList{"3-4-7"} + zero;
+        << "01-11-2013 30-10-2023" << QStringList{"10-0-0"} + zero << QStringList{"9-11-30"} + zero;
+    QTest::newRow("one job, loose days")
+        << "14-01-2012 20-05-2015" << QStringList{"3-4-8"} + zero << QStringList{"3-4-7"} + zero;
     QTest::newRow("one piece with 30 loose days")
-        << "01-05-2000 29-06-2000" << QStringList{"0-1-29"} + zero
-        << QStringList{"0-1-30"} + zero;
+        << "01-05-2000 29-06-2000" << QStringList{"0-1-29"} + zero << QStringList{"0-1-30"} + zero;
     QTest::newRow("two pieces fold their loose days")
         << "01-01-2000 15-01-2000 | 01-03-2000 16-03-2000" << QStringList{"0-1-1"} + zero
         << QStringList{"0-1-1"} + zero;
@@ -287,55 +285,78 @@ void TestStazu::basisUnion_data()
     QTest::addColumn<QString>("naDzien");
     QTest::addColumn<QString>("zatrudnienie"); // calendar method, years-months-days
     QTest::addColumn<QString>("wszystkie");
+    QTest::addColumn<QString>("razem"); // days basis "all" counts once though covered twice
 
     QTest::newRow("contract past the job") << "01-01-2015 31-12-2020"
                                            << "01-01-2018 31-12-2021 2"
-                                           << "" << "6-0-0"
-                                           << "7-0-0";
+                                           << ""
+                                           << "6-0-0"
+                                           << "7-0-0"
+                                           << "01-01-2018 31-12-2020";
     QTest::newRow("second employment inside unpaid leave")
         << "01-01-2010 31-12-2010 (A 01-03-2010 31-05-2010)"
         << "01-04-2010 30-04-2010 1"
-        << "" << "0-10-0"
-        << "0-10-0";
-    QTest::newRow("contract the day before the job: one stretch")
-        << "16-01-2020 30-06-2020"
-        << "01-01-2020 15-01-2020 2"
-        << "" << "0-5-16"
-        << "0-6-0";
-    QTest::newRow("29 February then a contract from 1 March")
-        << "01-02-2020 29-02-2020"
-        << "01-03-2020 31-03-2020 2"
-        << "" << "0-1-0"
-        << "0-2-0";
+        << ""
+        << "0-10-0"
+        << "0-10-0"
+        << "";
+    QTest::newRow("contract the day before the job: one stretch") << "16-01-2020 30-06-2020"
+                                                                  << "01-01-2020 15-01-2020 2"
+                                                                  << ""
+                                                                  << "0-5-16"
+                                                                  << "0-6-0"
+                                                                  << "";
+    QTest::newRow("29 February then a contract from 1 March") << "01-02-2020 29-02-2020"
+                                                              << "01-03-2020 31-03-2020 2"
+                                                              << ""
+                                                              << "0-1-0"
+                                                              << "0-2-0"
+                                                              << "";
     QTest::newRow("contract inside unpaid leave counts through the contract")
         << "01-01-2010 31-12-2010 (A 01-03-2010 31-05-2010)"
         << "15-03-2010 15-04-2010 2"
-        << "" << "0-9-0"
-        << "0-10-2";
+        << ""
+        << "0-9-0"
+        << "0-10-2"
+        << "";
     QTest::newRow("lines that only touch") << ""
                                            << "01-01-2019 31-01-2019 2 | 01-02-2019 28-02-2019 3"
-                                           << "" << "0-0-0"
-                                           << "0-2-0";
+                                           << ""
+                                           << "0-0-0"
+                                           << "0-2-0"
+                                           << "";
     QTest::newRow("three-way overlap")
         << "01-01-2019 31-12-2019"
         << "01-06-2019 30-06-2020 1 | 01-03-2020 31-12-2020 2 | 01-02-2019 31-03-2019 4"
-        << "" << "1-6-0"
-        << "2-0-0";
-    QTest::newRow("a line before the first period")
-        << "01-01-2005 31-12-2005"
-        << "01-01-2000 31-12-2000 4"
-        << "" << "1-0-0"
-        << "2-0-0";
-    QTest::newRow("as of a day inside a line")
-        << "01-01-2015 31-12-2020"
-        << "01-01-2018 31-12-2021 2"
-        << "30-06-2021" << "6-0-0"
-        << "6-6-0";
-    QTest::newRow("as of a day between lines")
-        << "01-01-2005 31-12-2005"
-        << "01-01-2000 31-12-2000 4"
-        << "31-12-2003" << "0-0-0"
-        << "1-0-0";
+        << ""
+        << "1-6-0"
+        << "2-0-0"
+        << "01-02-2019 31-03-2019 | 01-06-2019 31-12-2019 | 01-03-2020 30-06-2020";
+    QTest::newRow("a line before the first period") << "01-01-2005 31-12-2005"
+                                                    << "01-01-2000 31-12-2000 4"
+                                                    << ""
+                                                    << "1-0-0"
+                                                    << "2-0-0"
+                                                    << "";
+    QTest::newRow("as of a day inside a line") << "01-01-2015 31-12-2020"
+                                               << "01-01-2018 31-12-2021 2"
+                                               << "30-06-2021"
+                                               << "6-0-0"
+                                               << "6-6-0"
+                                               << "01-01-2018 31-12-2020";
+    QTest::newRow("as of a day between lines") << "01-01-2005 31-12-2005"
+                                               << "01-01-2000 31-12-2000 4"
+                                               << "31-12-2003"
+                                               << "0-0-0"
+                                               << "1-0-0"
+                                               << "";
+    QTest::newRow("a line inside another, a third across both")
+        << ""
+        << "01-01-2020 31-12-2020 2 | 01-03-2020 31-03-2020 3 | 15-03-2020 15-05-2020 4"
+        << ""
+        << "0-0-0"
+        << "1-0-0"
+        << "01-03-2020 15-05-2020";
 }
 
 // Days covered twice count once; days that follow day after day form one
@@ -366,6 +387,11 @@ void TestStazu::basisUnion()
     QCOMPARE(podstawa(TPodstawaStazu::psGlowna),
              Zlozone(RekordStazu::Oblicz(r, TMetodaStazu::msKalendarzowa).Ogolem,
                      TMetodaStazu::msKalendarzowa));
+    QFETCH(QString, razem);
+    QStringList nakladki;
+    for (const TOdcinekStazu& n : RekordStazu::Nakladki(r, TPodstawaStazu::psWszystkie))
+        nakladki << Daty::Formatuj(n.Od) + u' ' + Daty::Formatuj(n.Do);
+    QCOMPARE(nakladki.join(QStringLiteral(" | ")), razem);
 }
 
 // The union against a count of marked days, on random records with random
@@ -392,6 +418,9 @@ void TestStazu::basisAgreesWithDayByDayCount()
                 for (TDzien d = od; d <= doo; ++d)
                     liczony[std::size_t(d - pierwszy)] = tak;
             };
+            // How many runs cover each day: the employment pieces once, each
+            // extra line of the basis once more.
+            std::vector<int> pokrycie(liczony.size(), 0);
             for (const TOkresStazu& o : r.Okresy) {
                 zaznacz(o.Od, o.Do, true);
                 for (const TPodokresStazu& s : o.Podokresy) {
@@ -399,12 +428,23 @@ void TestStazu::basisAgreesWithDayByDayCount()
                         zaznacz(s.Od, s.Do, false);
                 }
             }
+            for (std::size_t d = 0; d < liczony.size(); ++d)
+                pokrycie[d] = liczony[d] ? 1 : 0;
             for (const TOkresDoliczany& d : r.Doliczane) {
-                if (RekordStazu::Bierze(podstawa, d.Rodzaj))
+                if (RekordStazu::Bierze(podstawa, d.Rodzaj)) {
                     zaznacz(d.Od, d.Do, true);
+                    for (TDzien dz = d.Od; dz <= d.Do; ++dz)
+                        ++pokrycie[std::size_t(dz - pierwszy)];
+                }
             }
-            for (TMetodaStazu metoda :
-                 {TMetodaStazu::msKalendarzowa, TMetodaStazu::msRocznicowa}) {
+            std::vector<bool> razem(liczony.size(), false);
+            for (const TOdcinekStazu& n : RekordStazu::Nakladki(r, podstawa))
+                for (TDzien dz = n.Od; dz <= n.Do; ++dz)
+                    razem[std::size_t(dz - pierwszy)] = true;
+            for (std::size_t d = 0; d < liczony.size(); ++d)
+                QVERIFY2(razem[d] == (pokrycie[d] >= 2),
+                         qPrintable(Daty::Formatuj(pierwszy + TDzien(d))));
+            for (TMetodaStazu metoda : {TMetodaStazu::msKalendarzowa, TMetodaStazu::msRocznicowa}) {
                 TKwotaStazu oczekiwana;
                 for (std::size_t d = 0; d < liczony.size();) {
                     if (!liczony[d]) {
@@ -415,8 +455,8 @@ void TestStazu::basisAgreesWithDayByDayCount()
                     while (koniec + 1 < liczony.size() && liczony[koniec + 1])
                         ++koniec;
                     int m = 0, dd = 0;
-                    RekordStazu::Odcinek(metoda, pierwszy + TDzien(d), pierwszy + TDzien(koniec),
-                                         m, dd);
+                    RekordStazu::Odcinek(metoda, pierwszy + TDzien(d), pierwszy + TDzien(koniec), m,
+                                         dd);
                     oczekiwana.Miesiecy += m;
                     oczekiwana.Dni += dd;
                     ++oczekiwana.Odcinkow;
@@ -444,12 +484,12 @@ void TestStazu::thresholdOfBasis_data()
     QTest::newRow("a contract ending last goes on")
         << praca << "01-01-2014 31-12-2017 2" << int(TPodstawaStazu::psWszystkie)
         << "30-12-2019 (prognoza)";
-    QTest::newRow("extra lines alone") << ""
-                                       << "01-01-2000 31-12-2004 3"
-                                       << int(TPodstawaStazu::psWszystkie)
-                                       << "30-12-2009 (prognoza)";
+    QTest::newRow("extra lines alone")
+        << ""
+        << "01-01-2000 31-12-2004 3" << int(TPodstawaStazu::psWszystkie) << "30-12-2009 (prognoza)";
     QTest::newRow("no line of the basis")
-        << "" << "01-01-2000 31-12-2004 3" << int(TPodstawaStazu::psZatrudnienie) << "-";
+        << ""
+        << "01-01-2000 31-12-2004 3" << int(TPodstawaStazu::psZatrudnienie) << "-";
 }
 
 void TestStazu::thresholdOfBasis()
@@ -463,8 +503,7 @@ void TestStazu::thresholdOfBasis()
     Wypelnij(oc, okresy);
     TRekordStazu r = RekordStazu::Z(oc);
     r.Doliczane = Doliczane(doliczane);
-    QCOMPARE(Tekst(ProgiStazu::Prog(r, 10, TMetodaStazu::msKalendarzowa,
-                                    TPodstawaStazu(podstawa))),
+    QCOMPARE(Tekst(ProgiStazu::Prog(r, 10, TMetodaStazu::msKalendarzowa, TPodstawaStazu(podstawa))),
              wynik);
 }
 
@@ -486,13 +525,12 @@ void TestStazu::extraLinesInTheFile()
         for (const auto& kv : s.keys)
             uklad << s.name + "/" + kv.first + "=" + kv.second;
     }
-    QCOMPARE(uklad, (QStringList{"Dane/Imie=Anna", "Doliczane/Count=3",
-                                 "Doliczane/Doliczane0=43101;44561;2",
-                                 "Doliczane/Doliczane1=40269;40298;1",
-                                 "Doliczane/Doliczane2=36526;36891;4",
-                                 "Doliczane0/Platnik=Firma Żółw sp. z o.o.",
-                                 "Doliczane0/Dokument=zaświadczenie ZUS (USP) nr 12/2026 z 10-02-2026",
-                                 "Doliczane2/Uwagi=Niemcy"}));
+    QCOMPARE(uklad, (QStringList{
+                        "Dane/Imie=Anna", "Doliczane/Count=3", "Doliczane/Doliczane0=43101;44561;2",
+                        "Doliczane/Doliczane1=40269;40298;1", "Doliczane/Doliczane2=36526;36891;4",
+                        "Doliczane0/Platnik=Firma Żółw sp. z o.o.",
+                        "Doliczane0/Dokument=zaświadczenie ZUS (USP) nr 12/2026 z 10-02-2026",
+                        "Doliczane2/Uwagi=Niemcy"}));
     std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
     QCOMPARE(OkresyDoliczane::Wczytaj(ini, Daty::DzienMin, Daty::DzienMax, odrzucone), okresy);
     QVERIFY(odrzucone.empty());
@@ -502,8 +540,8 @@ void TestStazu::extraLinesInTheFile()
 
     FakeIni zle;
     zle.WriteString("Doliczane", "Count", "7");
-    const QStringList linie{"40269;40298;1", "38718;40543;O", "40298;40269;2", "40269;40298;6",
-                            "40269;40298", "40269;1000000;3"};
+    const QStringList linie{"40269;40298;1", "38718;40543;O", "40298;40269;2",
+                            "40269;40298;6", "40269;40298",   "40269;1000000;3"};
     for (int i = 0; i < linie.size(); ++i)
         zle.WriteString("Doliczane", "Doliczane" + QString::number(i), linie[i]);
     odrzucone.clear();

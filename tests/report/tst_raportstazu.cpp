@@ -121,6 +121,8 @@ private slots:
     void podokresyOdNowaDlaKazdegoOkresu();
     void rekordBezOkresow();
     void rtfTabelaJakWPdf();
+    void doliczaneNaWydruku();
+    void podpisyWPdfIRtf();
     void stanNaDzien();
     void drukujStanNaDzien();
     void drukujOtwieraPodglad();
@@ -279,14 +281,46 @@ void TestRaportStazu::szablonPrzezWszystkieZmienne()
     QFile f(kSzablon);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString szablon = QString::fromUtf8(f.readAll());
-    for (const char* n : {"ImieNazwisko",    "Pesel",         "Identyfikator",   "OkresDataOd",
-                          "OkresDataDo",     "Lat",           "Miesiecy",        "DniPrzed",
-                          "DniPo",           "Dni",           "SubOkresDataOd",  "SubOkresDataDo",
-                          "RodzajSubOkresu", "OgolemLat",     "OgolemMiesiecy",  "OgolemDni",
-                          "NazwaRodzajuA",   "NazwaRodzajuB", "NazwaRodzajuC",   "RodzajALat",
-                          "RodzajAMiesiecy", "RodzajADni",    "RodzajBLat",      "RodzajBMiesiecy",
-                          "RodzajBDni",      "RodzajCLat",    "RodzajCMiesiecy", "RodzajCDni",
-                          "StanNaDzien"})
+    for (const char* n : {"ImieNazwisko",
+                          "Pesel",
+                          "Identyfikator",
+                          "OkresDataOd",
+                          "OkresDataDo",
+                          "Lat",
+                          "Miesiecy",
+                          "DniPrzed",
+                          "DniPo",
+                          "Dni",
+                          "SubOkresDataOd",
+                          "SubOkresDataDo",
+                          "RodzajSubOkresu",
+                          "OgolemLat",
+                          "OgolemMiesiecy",
+                          "OgolemDni",
+                          "NazwaRodzajuA",
+                          "NazwaRodzajuB",
+                          "NazwaRodzajuC",
+                          "RodzajALat",
+                          "RodzajAMiesiecy",
+                          "RodzajADni",
+                          "RodzajBLat",
+                          "RodzajBMiesiecy",
+                          "RodzajBDni",
+                          "RodzajCLat",
+                          "RodzajCMiesiecy",
+                          "RodzajCDni",
+                          "StanNaDzien",
+                          "DoliczanyDataOd",
+                          "DoliczanyDataDo",
+                          "DoliczanyRodzaj",
+                          "DoliczanyPlatnik",
+                          "DoliczanyDokument",
+                          "ZatrudnienieLat",
+                          "ZatrudnienieMiesiecy",
+                          "ZatrudnienieDni",
+                          "LacznieLat",
+                          "LacznieMiesiecy",
+                          "LacznieDni"})
         QVERIFY2(szablon.contains(QString("[%1]").arg(n)), n);
 
     TOkresyCzasowe oc;
@@ -428,6 +462,149 @@ void TestRaportStazu::rtfTabelaJakWPdf()
              qPrintable(QString("RTF: %1, PDF: %2").arg(linie[0].size()).arg(linie[1].size())));
     for (int i = 0; i < linie[0].size(); ++i)
         QVERIFY(std::abs(linie[0][i] - linie[1][i]) <= 3);
+}
+
+// The extra lines as the third data source: their rows (as of the day), the
+// totals of both bases under them, and nothing of them without any.
+void TestRaportStazu::doliczaneNaWydruku()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2015", "31-12-2020", {}}});
+    const auto linia = [](const char* od, const char* doo, int rodzaj, const char* platnik,
+                          const char* dokument) {
+        return TOkresDoliczany{TDzien(D(od)),
+                               TDzien(D(doo)),
+                               rodzaj,
+                               QString::fromUtf8(platnik),
+                               QString::fromUtf8(dokument),
+                               QString()};
+    };
+    const std::vector<TOkresDoliczany> doliczane{
+        linia("01-03-2016", "31-05-2016", 1, "Drugi Pracodawca", ""),
+        linia("01-01-2018", "31-12-2021", 2, "Zleceniodawca Sp. z o.o.",
+              "zaświadczenie ZUS (USP) nr 12/2026 z 10-02-2026"),
+        linia("01-01-2023", "31-12-2023", 4, "", "")};
+    int k = 0, s = 0;
+    TRaportStazu dane(oc, k, s);
+    dane.Staz = ObliczStaz(oc);
+    dane.UstawDoliczane(doliczane);
+
+    // The cursor walks the lines and stops at the end.
+    dane.frxsrdtstDoliczaneFirst();
+    QStringList od;
+    for (int i = 0; i < 5 && !dane.frxsrdtstDoliczaneCheckEOF(); ++i) {
+        od << Tekst(dane.frxReportGetValue("DoliczanyDataOd"));
+        dane.frxsrdtstDoliczaneNext();
+    }
+    QCOMPARE(od, (QStringList{"01-03-2016", "01-01-2018", "01-01-2023"}));
+    dane.frxsrdtstDoliczaneNext();
+    QVERIFY(dane.frxsrdtstDoliczaneCheckEOF());
+    QCOMPARE(Tekst(dane.frxReportGetValue("DoliczanyRodzaj")), QStringLiteral("<brak>"));
+    dane.frxsrdtstDoliczanePrior();
+    QCOMPARE(Tekst(dane.frxReportGetValue("DoliczanyRodzaj")), QStringLiteral("praca za granicą"));
+
+    Raport::TRaportPrzygotowany r;
+    QString blad;
+    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    QVERIFY2(r.Ostrzezenia.isEmpty(), qPrintable(r.Ostrzezenia.join('\n')));
+    QStringList t = r.Strony[0].Teksty();
+    const qsizetype naglowek = t.indexOf("Okresy doliczane (art. 302¹ KP)");
+    QVERIFY2(naglowek > t.indexOf("31-12-2020"), qPrintable(t.join('|')));
+    QCOMPARE(t.mid(naglowek + 1, 5), (QStringList{"Od", "Do", "Rodzaj", "Płatnik", "Dokument"}));
+    QCOMPARE(t.mid(t.indexOf("01-01-2018"), 5),
+             (QStringList{
+                 "01-01-2018", "31-12-2021", "umowa zlecenie, agencyjna lub o świadczenie usług",
+                 "Zleceniodawca Sp. z o.o.", "zaświadczenie ZUS (USP) nr 12/2026 z 10-02-2026"}));
+    // 2015-2020 with the second employment inside: 6 years; with the
+    // contract to 2021 and work abroad in 2023: 8 years.
+    const qsizetype zatrudnienie = t.indexOf("Zatrudnienie z okresami równoległymi");
+    QVERIFY(zatrudnienie > t.indexOf("01-01-2023"));
+    QCOMPARE(t.mid(zatrudnienie, 8),
+             (QStringList{"Zatrudnienie z okresami równoległymi", "Lat: 6", "Miesięcy: 0", "Dni: 0",
+                          "Łącznie z okresami z art. 302¹ KP", "Lat: 8", "Miesięcy: 0", "Dni: 0"}));
+    QVERIFY(t.indexOf("Ogółem") > zatrudnienie);
+
+    // As of 30-06-2021: the contract cut there, the last line gone, the bases too.
+    dane.UstawStanNaDzien(TDzien(D("30-06-2021")));
+    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    t = r.Strony[0].Teksty();
+    QCOMPARE(t.mid(t.indexOf("01-01-2018"), 2), (QStringList{"01-01-2018", "30-06-2021"}));
+    QVERIFY(!t.contains("01-01-2023"));
+    QCOMPARE(t.mid(t.indexOf("Łącznie z okresami z art. 302¹ KP"), 3),
+             (QStringList{"Łącznie z okresami z art. 302¹ KP", "Lat: 6", "Miesięcy: 6"}));
+
+    // Without extra lines the block is not printed at all.
+    dane.UstawDoliczane({});
+    dane.UstawStanNaDzien(std::nullopt);
+    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    t = r.Strony[0].Teksty();
+    QVERIFY(!t.contains("Okresy doliczane (art. 302¹ KP)"));
+    QVERIFY(!t.contains("Zatrudnienie z okresami równoległymi"));
+    QVERIFY(t.contains("Ogółem"));
+}
+
+// The shipped template ends with the block a clerk signs, lines to write on
+// included, in the PDF and in the RTF alike.
+void TestRaportStazu::podpisyWPdfIRtf()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-01-2000", "31-12-2005", {}}});
+    const Raport::TRaportPrzygotowany r = Przygotuj(oc);
+    const QStringList t = r.Strony[0].Teksty();
+    const qsizetype sporzadzil = t.indexOf("Sporządził(a):");
+    QVERIFY2(sporzadzil > t.indexOf("Ogółem"), qPrintable(t.join('|')));
+    QCOMPARE(t.mid(sporzadzil, 3), (QStringList{"Sporządził(a):", "Data:", "Podpis:"}));
+    // A line to write on beside each of them.
+    int linii = 0;
+    for (const Raport::TElement& e : r.Strony[0].Elementy) {
+        if (e.Rodzaj == Raport::TElement::Linia && e.Obszar.height() == 0 &&
+            qRound(e.Obszar.width()) == 300)
+            ++linii;
+    }
+    QCOMPARE(linii, 3);
+
+    QDir d(FKatalog->path());
+    QString blad;
+    QVERIFY(Raport::ZapiszRtf(r, d.filePath("podpisy.rtf"), blad));
+    QVERIFY(Raport::ZapiszPdf(r, d.filePath("wlasny.pdf"), blad));
+    QFile rtf(d.filePath("podpisy.rtf"));
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    const QByteArray bajty = rtf.readAll();
+    QVERIFY(bajty.contains("Sporz\\u261?dzi\\u322?(a):"));
+    QVERIFY(bajty.contains(" Data:\\par"));
+    QVERIFY(bajty.contains(" Podpis:\\par"));
+    // The lines to write on: a frame with a bottom border where each lies.
+    for (const Raport::TElement& e : r.Strony[0].Elementy) {
+        if (e.Rodzaj != Raport::TElement::Linia || qRound(e.Obszar.width()) != 300)
+            continue;
+        const QByteArray ramka = "\\posx" + QByteArray::number(qRound(e.Obszar.left() * 15)) +
+                                 "\\posy" + QByteArray::number(qRound(e.Obszar.top() * 15) - 15) +
+                                 "\\absw4500";
+        const qsizetype i = bajty.indexOf(ramka);
+        QVERIFY2(i > 0, ramka.constData());
+        QVERIFY(bajty.mid(i, bajty.indexOf("\\par", i) - i).contains("\\brdrb\\brdrs"));
+    }
+
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed: scripts/install-deps.sh");
+    const QStringList w = Wiersze(Pdftotext(d.filePath("wlasny.pdf")));
+    for (const char* p : {"Sporządził(a):", "Data:", "Podpis:"})
+        QVERIFY2(w.contains(QString::fromUtf8(p)), qPrintable(w.join('\n')));
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed: the RTF is checked by its structure only");
+    QProcess lo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", d.path()); // a profile of its own
+    lo.setProcessEnvironment(env);
+    // LibreOffice reads the RTF back; its PDF shows the block as ours does.
+    lo.start(soffice, {"--headless", "--convert-to", "pdf", "--outdir", d.path(),
+                       d.filePath("podpisy.rtf")});
+    QVERIFY(lo.waitForFinished(180000));
+    QVERIFY2(QFile::exists(d.filePath("podpisy.pdf")), lo.readAllStandardError().constData());
+    const QStringList zRtf = Wiersze(Pdftotext(d.filePath("podpisy.pdf")));
+    for (const char* p : {"Sporządził(a):", "Data:", "Podpis:"})
+        QVERIFY2(zRtf.contains(QString::fromUtf8(p)), qPrintable(zRtf.join('\n')));
 }
 
 // As of a day the report walks the periods cut at that day and prints the

@@ -1,8 +1,10 @@
 // The main window's keyboard under a real X server, keys and clicks sent
 // through it: "Plik" / Ctrl+S and Ctrl+O, and a period opened for "Zmień..."
-// by Enter, F2 or a double-click, the focus visible wherever Tab goes, and the
-// summary tab readable at the window's designed size.
+// by Enter, F2 or a double-click, the focus visible wherever Tab goes, the
+// summary tab readable at the window's designed size, and the tab "Okresy
+// doliczane" typed into from the keyboard, saved and opened again.
 #include "AppConsts.h"
+#include "DatePicker.h"
 #include "EdytorTest.h"
 #include "EdytujDaty.h"
 #include "FolderyTestowe.h"
@@ -14,10 +16,13 @@
 #include "PanelStazu.h"
 #include "Program.h"
 #include "PrzezSerwerX.h"
+#include "ZakladkaDoliczanych.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -27,6 +32,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeWidget>
 #include <memory>
 
@@ -45,6 +52,7 @@ private slots:
     void periodOpensForChange();
     void focusVisibleOnEveryTabStop();
     void summaryReadableAtDesignedSize();
+    void extraLinesTabFromTheKeyboard();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
@@ -245,6 +253,114 @@ void TestX11Okno::summaryReadableAtDesignedSize()
     const int wysokosc = tabela->height();
     okno->resize(480, 715);
     QTRY_VERIFY(tabela->height() >= wysokosc + 90);
+}
+
+// Lines typed with real keys (Alt letters, digits), one over the employment
+// periods and another over the first: both taken; reversed dates refused
+// with the reason; the summary's threshold basis switched from the keyboard;
+// the lines kept through a save and a new start on the saved file.
+void TestX11Okno::extraLinesTabFromTheKeyboard()
+{
+    const QString zapisany = FKatalog->path() + "/doliczane.tvk";
+    TfrmMainTenvik2k::DialogPliku = [&](bool zapis, const QString&, const QString&) {
+        return zapis ? std::optional<QString>(zapisany) : std::optional<QString>();
+    };
+    auto okno = Start();
+    QVERIFY(okno);
+    TZakladkaDoliczanych* z = okno->tsDoliczane;
+    QTabBar* zakladki = okno->pgcMain->tabBar();
+    QCOMPARE(okno->pgcMain->tabText(okno->pgcMain->indexOf(z)), QStringLiteral("Okresy doliczane"));
+    Kliknij(zakladki, zakladki->tabRect(okno->pgcMain->indexOf(z)).center());
+    QTRY_COMPARE(okno->pgcMain->currentWidget(), z);
+
+    // A contract over the gap between the two jobs, with its details.
+    const auto wpiszLinie = [&](const QString& od, const QString& doo) {
+        Klawisz(QStringLiteral("alt+o"));
+        QTRY_VERIFY(z->dtpOd->hasFocus());
+        Wpisz(od);
+        Klawisz(QStringLiteral("alt+d"));
+        QTRY_VERIFY(z->dtpDo->hasFocus());
+        Wpisz(doo);
+    };
+    wpiszLinie(QStringLiteral("01012004"), QStringLiteral("31122011"));
+    Klawisz(QStringLiteral("alt+p"));
+    QTRY_VERIFY(z->edPlatnik->hasFocus());
+    Wpisz(QStringLiteral("Zleceniodawca SA"));
+    Klawisz(QStringLiteral("alt+k"));
+    QTRY_VERIFY(z->edDokument->hasFocus());
+    Wpisz(QStringLiteral("USP 12/2026"));
+    Kliknij(z->btnDodaj, z->btnDodaj->rect().center());
+    QTRY_COMPARE(z->tvDoliczane->topLevelItemCount(), 1);
+    QTreeWidgetItem* w = z->tvDoliczane->topLevelItem(0);
+    QCOMPARE(
+        (QStringList{w->text(0), w->text(1), w->text(2), w->text(3)}),
+        (QStringList{"01-01-2004", "31-12-2011",
+                     "umowa zlecenie, agencyjna lub o świadczenie usług", "Zleceniodawca SA"}));
+    QCOMPARE(z->Okresy().front().Dokument, QStringLiteral("USP 12/2026"));
+    QVERIFY(okno->PlikEdytowany);
+
+    // Reversed dates: refused with the reason, the list as it was.
+    wpiszLinie(QStringLiteral("01012015"), QStringLiteral("31122014"));
+    Kliknij(z->btnDodaj, z->btnDodaj->rect().center());
+    QTRY_VERIFY(z->lblBlad->isVisible());
+    QCOMPARE(z->lblBlad->text(),
+             QStringLiteral("Data początkowa jest późniejsza niż data końcowa."));
+    QCOMPARE(z->tvDoliczane->topLevelItemCount(), 1);
+
+    // A second employment over the first line and a job: taken.
+    wpiszLinie(QStringLiteral("01062005"), QStringLiteral("31122007"));
+    Klawisz(QStringLiteral("alt+r"));
+    QTRY_VERIFY(z->cbRodzaj->hasFocus());
+    Klawisz(QStringLiteral("Home"));
+    QTRY_COMPARE(z->cbRodzaj->currentData().toInt(), 1);
+    Kliknij(z->btnDodaj, z->btnDodaj->rect().center());
+    QTRY_COMPARE(z->tvDoliczane->topLevelItemCount(), 2);
+    QVERIFY(!z->lblBlad->isVisible());
+    QCOMPARE(z->tvDoliczane->topLevelItem(1)->text(2), QStringLiteral("zatrudnienie równoległe"));
+
+    // The summary: both blocks, the thresholds by "all" until Alt+P picks
+    // another basis.
+    Kliknij(zakladki, zakladki->tabRect(okno->pgcMain->indexOf(okno->tsPodsumowanie)).center());
+    QTRY_COMPARE(okno->pgcMain->currentWidget(), okno->tsPodsumowanie);
+    TPanelStazu* panel = okno->pnlStazu;
+    QTRY_VERIFY(panel->cbPodstawaProgow->isVisible());
+    const QStringList wiersze = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(wiersze.size(), 13);
+    // Jobs 2000-2005 and 2010-2012 with the parallel job to 2007: 11 years;
+    // with the contract to 2011 as well: 13 years.
+    QCOMPARE(wiersze.mid(9),
+             (QStringList{"Zatrudnienie z okresami równoległymi", "Lat: 11 Miesięcy: 0 Dni: 0",
+                          "Łącznie z okresami z art. 302¹ KP", "Lat: 13 Miesięcy: 0 Dni: 0"}));
+    // Each line whole at the window's designed size: none cut or wrapped,
+    // nothing to scroll.
+    QCOMPARE(okno->size(), QSize(480, 615));
+    QVERIFY(okno->mmoPodsumowanie->viewport()->width() >=
+            okno->mmoPodsumowanie->fontMetrics().horizontalAdvance(wiersze[9]));
+    for (QTextBlock b = okno->mmoPodsumowanie->document()->begin(); b.isValid(); b = b.next())
+        QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
+    QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(panel->lblProgiStazu->text(), QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+    Klawisz(QStringLiteral("alt+p"));
+    QTRY_VERIFY(panel->cbPodstawaProgow->hasFocus());
+    Klawisz(QStringLiteral("Home"));
+    QTRY_COMPARE(panel->lblProgiStazu->text(),
+                 QStringLiteral("Progi stażu (okresy zatrudnienia):"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat: 30-12-2013 (prognoza)"));
+
+    // Saved under a name, and opened again in a new run.
+    Klawisz(QStringLiteral("ctrl+s"));
+    QTRY_VERIFY(QFile::exists(zapisany));
+    QTRY_VERIFY(!okno->PlikEdytowany);
+    const std::vector<TOkresDoliczany> wpisane = z->Okresy();
+    okno.reset();
+    FRekord = zapisany;
+    okno = Start();
+    QVERIFY(okno);
+    QCOMPARE(okno->tsDoliczane->Okresy(), wpisane);
+    QCOMPARE(okno->tsDoliczane->tvDoliczane->topLevelItemCount(), 2);
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
 }
 
 TENVIK_TEST_MAIN(TestX11Okno)
