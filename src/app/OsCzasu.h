@@ -2,8 +2,8 @@
 // coloured by kind (not-counted ones hatched), threshold days as marks.
 #pragma once
 
-#include "ProgiStazu.h"
-#include "RekordStazu.h"
+#include "model/ProgiStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QStringList>
 #include <QWidget>

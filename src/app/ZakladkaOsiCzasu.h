@@ -1,7 +1,7 @@
 // The tab "Oś czasu": the timeline of the record and "Zapisz obraz...".
 #pragma once
 
-#include "UstawieniaRodzajow.h"
+#include "core/UstawieniaRodzajow.h"
 
 #include <QWidget>
 #include <functional>

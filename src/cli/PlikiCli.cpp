@@ -1,7 +1,7 @@
 // File checks shared by the commands of tenvik-cli.
-#include "PlikiCli.h"
+#include "cli/PlikiCli.h"
 
-#include "PlikRekordu.h"
+#include "core/PlikRekordu.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,18 +1,19 @@
 // tenvik-cli report.
-#include "RaportCli.h"
+#include "cli/RaportCli.h"
 
-#include "IniFile.h"
-#include "MainTenvik2kModule.h"
-#include "MalarzRaportu.h"
-#include "OkresyCzasowe.h"
-#include "PlikRekordu.h"
-#include "PlikiCli.h"
-#include "Podsumowanie.h"
-#include "RaportStazu.h"
-#include "RtfRaportu.h"
-#include "StanStazu.h"
-#include "SystemFolder.h"
-#include "UstawieniaRodzajow.h"
+#include "cli/PlikiCli.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/PlikRekordu.h"
+#include "core/Podsumowanie.h"
+#include "core/RaportStazu.h"
+#include "core/StanStazu.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
+#include "platform/SystemFolder.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -192,8 +193,8 @@ int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice
 
     Raport::TRaportPrzygotowany raport;
     QString komunikat;
-    if (!PrzygotujRaportStazu(szablon ? *szablon : PlikSzablonuRaportu(), dane, raport,
-                              komunikat, false)) {
+    if (!Raport::PrzygotujZPliku(szablon ? *szablon : PlikSzablonuRaportu(), dane.Zrodla(),
+                                 dane.Wartosci(), raport, komunikat, false)) {
         blad(PlikiCli::NazwaWKomunikacie(komunikat));
         return 1;
     }

@@ -3,10 +3,10 @@
 // the value of every variable the template may ask for.
 #pragma once
 
-#include "PlikRekordu.h"
-#include "Podsumowanie.h"
-#include "PrzygotowanyRaport.h"
-#include "UstawieniaRodzajow.h"
+#include "core/PlikRekordu.h"
+#include "core/Podsumowanie.h"
+#include "core/UstawieniaRodzajow.h"
+#include "report/ZrodloDanych.h"
 
 #include <QString>
 #include <QVariant>
@@ -14,9 +14,6 @@
 #include <optional>
 
 class TOkresyCzasowe;
-namespace Raport {
-class TUkladRaportu;
-}
 
 class TRaportStazu
 {
@@ -51,8 +48,10 @@ public:
     // program does not know (left to the engine).
     std::optional<QVariant> frxReportGetValue(const QString& VarName) const;
 
-    // Hands both data sources and the variables to a layout.
-    void Podlacz(Raport::TUkladRaportu& Uklad);
+    // Both data sources and the variables, as the report engine asks for
+    // them (Raport::PrzygotujZPliku); they refer to this object.
+    QList<Raport::TZrodloDanych> Zrodla();
+    Raport::TWartoscZmiennej Wartosci() const;
 
 private:
     const TOkresyCzasowe* Podokresy() const;
@@ -68,11 +67,3 @@ private:
 // The template "rap.fr3" next to the program file (or in "../share/tenvik/"
 // relative to it).
 QString PlikSzablonuRaportu();
-
-// Reads the template, sets both cursors to 0 and lays the report out. False
-// with a Polish message naming the file when the template cannot be used.
-// What the engine skips is in Wynik.Ostrzezenia, and on stderr unless
-// WypiszOstrzezenia is false (a caller that reports them itself).
-bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
-                          Raport::TRaportPrzygotowany& Wynik, QString& Blad,
-                          bool WypiszOstrzezenia = true);

@@ -1,9 +1,9 @@
 // INI file over a parsed copy of the file: every write replaces the file
 // atomically; a group of changes is one parse and one replace.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "PowodBledu.h"
-#include "Win1250.h"
+#include "platform/PowodBledu.h"
+#include "platform/Win1250.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Windows-style INI file: Windows-1250, CR LF, written through to disk atomically.
 #pragma once
 
-#include "IIniStore.h"
+#include "model/IIniStore.h"
 
 #include <QIODevice>
 #include <QString>

@@ -1,8 +1,8 @@
 // The tab of periods counted beside the employment periods: lines added,
 // changed and deleted, overlaps allowed, reversed and mistyped dates refused.
-#include "DatePicker.h"
-#include "PytanieTakNie.h"
-#include "ZakladkaDoliczanych.h"
+#include "app/ZakladkaDoliczanych.h"
+#include "editor/DatePicker.h"
+#include "editor/PytanieTakNie.h"
 
 #include <QComboBox>
 #include <QLabel>

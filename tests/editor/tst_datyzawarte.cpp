@@ -1,12 +1,12 @@
 // The contained-periods window and the edit dialog, opened from the main list.
 #include "EdytorTest.h"
 
-#include "DatyZawarte.h"
-#include "EdytujDaty.h"
-#include "Lista.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "PytanieTakNie.h"
+#include "editor/DatyZawarte.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "editor/PytanieTakNie.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,13 +1,13 @@
 // The period list panel driven through its real fields and buttons.
 #include "EdytorTest.h"
 
-#include "DatyZawarte.h"
-#include "EdytujDaty.h"
-#include "Lista.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "PytanieTakNie.h"
-#include "RodzajeOkresow.h"
+#include "editor/DatyZawarte.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "editor/PytanieTakNie.h"
+#include "editor/RodzajeOkresow.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QComboBox>
 #include <QDateEdit>

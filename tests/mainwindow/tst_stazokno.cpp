@@ -1,17 +1,17 @@
 // The summary tab's as-of day, thresholds, anniversary line and periods table,
 // and the timeline tab: bars where their dates are, tooltips, saved pictures.
-#include "AppConsts.h"
-#include "Daty.h"
 #include "FolderyTestowe.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MaskEdit.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "OsCzasu.h"
-#include "PanelStazu.h"
 #include "PelnyDysk.h"
-#include "ZakladkaOsiCzasu.h"
+#include "app/MainTenvik2k.h"
+#include "app/OsCzasu.h"
+#include "app/PanelStazu.h"
+#include "app/ZakladkaOsiCzasu.h"
+#include "core/MainTenvik2kModule.h"
+#include "editor/MaskEdit.h"
+#include "framework/MyApplication.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
 
 #include <QFile>
 #include <QLabel>

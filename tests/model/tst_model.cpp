@@ -1,9 +1,9 @@
 // Day numbers, seniority arithmetic and the period collection.
-#include "Daty.h"
 #include "FakeIni.h"
 #include "FakeTree.h"
-#include "OkresyCzasowe.h"
-#include "StazPracy.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "model/StazPracy.h"
 
 #include <QDate>
 #include <QRandomGenerator>

@@ -1,10 +1,10 @@
 // Seniority as of a day, the anniversary method and threshold days.
-#include "Daty.h"
 #include "FakeIni.h"
-#include "OkresyCzasowe.h"
-#include "OkresyDoliczane.h"
-#include "ProgiStazu.h"
-#include "RekordStazu.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "model/OkresyDoliczane.h"
+#include "model/ProgiStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -1,12 +1,12 @@
 // The report engine on small templates: the reader, expressions, bands and
 // pagination, clipping, the painter's PDF, the RTF writer and the preview.
-#include "MalarzRaportu.h"
-#include "MyApplication.h"
 #include "PelnyDysk.h"
-#include "PodgladWydruku.h"
-#include "RtfRaportu.h"
-#include "SzablonRaportu.h"
-#include "UkladRaportu.h"
+#include "framework/MyApplication.h"
+#include "preview/PodgladWydruku.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
+#include "report/SzablonRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QBuffer>
 #include <QComboBox>

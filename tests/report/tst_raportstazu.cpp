@@ -1,22 +1,23 @@
 // The seniority report: the cursor handlers and variables, the shipped
 // template over real records, "Drukuj" in the main window and
 // tenvik-cli report.
-#include "AppConsts.h"
 #include "FolderyTestowe.h"
-#include "IniFile.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MalarzRaportu.h"
-#include "MaskEdit.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "PanelStazu.h"
-#include "PodgladWydruku.h"
 #include "PrzezSerwerX.h"
-#include "RaportStazu.h"
-#include "RtfRaportu.h"
-#include "StanStazu.h"
-#include "UstawieniaRodzajow.h"
+#include "app/MainTenvik2k.h"
+#include "app/PanelStazu.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/RaportStazu.h"
+#include "core/StanStazu.h"
+#include "core/UstawieniaRodzajow.h"
+#include "editor/MaskEdit.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "preview/PodgladWydruku.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -158,7 +159,7 @@ Raport::TRaportPrzygotowany TestRaportStazu::Przygotuj(TOkresyCzasowe& oc, const
     dane.Staz = ObliczStaz(oc);
     Raport::TRaportPrzygotowany r;
     QString blad;
-    if (!PrzygotujRaportStazu(kSzablon, dane, r, blad))
+    if (!Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad))
         qWarning("%s", qPrintable(blad));
     return r;
 }
@@ -448,7 +449,7 @@ void TestRaportStazu::stanNaDzien()
     dane.Staz = StanStazu::Oblicz(oc, dzien, TMetodaStazu::msKalendarzowa);
     Raport::TRaportPrzygotowany r;
     QString blad;
-    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    QVERIFY2(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad), qPrintable(blad));
     QStringList t = r.Strony[0].Teksty();
     QVERIFY2(t.contains("Stan na dzień: 31-12-2015"), qPrintable(t.join('|')));
     // The second period ends on the day, its sub-period too; the third is gone.
@@ -470,7 +471,7 @@ void TestRaportStazu::stanNaDzien()
     // Without a day: the whole record, as of its last day.
     dane.UstawStanNaDzien(std::nullopt);
     dane.Staz = StanStazu::Oblicz(oc, std::nullopt, TMetodaStazu::msKalendarzowa);
-    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    QVERIFY(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad));
     t = r.Strony[0].Teksty();
     QVERIFY(t.contains("Stan na dzień: 31-12-2022"));
     QVERIFY(t.contains("01-06-2021"));

@@ -1,18 +1,18 @@
 // The program's windows under a real X server, as a person meets them: the
 // look of the program (its style, translations), windows activated by the
 // X server, and keys and clicks sent through it (xdotool).
-#include "AppConsts.h"
 #include "EdytorTest.h"
-#include "EdytujDaty.h"
 #include "FolderyTestowe.h"
-#include "Lista.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MaskEdit.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "Program.h"
 #include "PrzezSerwerX.h"
+#include "app/MainTenvik2k.h"
+#include "app/Program.h"
+#include "core/MainTenvik2kModule.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "editor/MaskEdit.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
 
 #include <QDateEdit>
 #include <QDir>

@@ -2,18 +2,18 @@
 // through it: "Plik" / Ctrl+S and Ctrl+O, and a period opened for "Zmień..."
 // by Enter, F2 or a double-click, the focus visible wherever Tab goes, and the
 // summary tab readable at the window's designed size.
-#include "AppConsts.h"
 #include "EdytorTest.h"
-#include "EdytujDaty.h"
 #include "FolderyTestowe.h"
-#include "IniFile.h"
-#include "Lista.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MyApplication.h"
-#include "PanelStazu.h"
-#include "Program.h"
 #include "PrzezSerwerX.h"
+#include "app/MainTenvik2k.h"
+#include "app/PanelStazu.h"
+#include "app/Program.h"
+#include "core/MainTenvik2kModule.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
 
 #include <QAction>
 #include <QGuiApplication>

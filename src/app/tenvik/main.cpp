@@ -1,7 +1,7 @@
 // KELVARO Tenvik: the seniority calculator.
-#include "KelvaroUtils.h"
-#include "MyApplication.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "framework/MyApplication.h"
+#include "platform/KelvaroUtils.h"
 
 #include <QFile>
 #include <QString>
