@@ -1,4 +1,5 @@
 // Start-up folders, kind settings, the record file operations and the summary.
+#include "DzienTestowy.h"
 #include "core/MainTenvik2kModule.h"
 #include "core/PlikRekordu.h"
 #include "core/Podsumowanie.h"
@@ -39,11 +40,6 @@ void Zapisz(const QString& plik, const QByteArray& bajty)
 QStringList Pliki(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-TDzien D(const char* tekst)
-{
-    return *Daty::Parsuj(QString::fromLatin1(tekst));
 }
 
 // The record of the worked example: Adam Przykładowy, 01-01-2000..31-12-2005

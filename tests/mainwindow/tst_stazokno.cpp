@@ -1,5 +1,6 @@
 // The summary tab's as-of day, thresholds, anniversary line and periods table,
 // and the timeline tab: bars where their dates are, tooltips, saved pictures.
+#include "DzienTestowy.h"
 #include "FolderyTestowe.h"
 #include "PelnyDysk.h"
 #include "app/MainTenvik2k.h"
@@ -27,11 +28,6 @@
 #include <memory>
 
 namespace {
-
-TDzien D(const char* tekst)
-{
-    return *Daty::Parsuj(QString::fromLatin1(tekst));
-}
 
 QString Dn(const char* tekst)
 {

@@ -1,4 +1,5 @@
 // Seniority as of a day, the anniversary method and threshold days.
+#include "DzienTestowy.h"
 #include "FakeIni.h"
 #include "model/Daty.h"
 #include "model/OkresyCzasowe.h"
@@ -11,14 +12,6 @@
 #include <QTest>
 
 namespace {
-
-TDzien D(const QString& tekst)
-{
-    const auto d = Daty::Parsuj(tekst);
-    if (!d)
-        qFatal("bad date in test: %s", qPrintable(tekst));
-    return *d;
-}
 
 // "01-01-2000 31-12-2000 (A 01-03-2000 31-03-2000, C 01-02-2000 29-02-2000) | ..."
 void Wypelnij(TOkresyCzasowe& oc, const QString& opis)

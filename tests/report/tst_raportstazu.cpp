@@ -113,25 +113,25 @@ private slots:
     void init();
     void cleanup();
 
-    void liczbyOkresu_data();
-    void liczbyOkresu();
-    void kursory_data();
-    void kursory();
-    void zmienneBezWierszaSaPuste();
+    void periodFigures_data();
+    void periodFigures();
+    void cursors_data();
+    void cursors();
+    void variablesWithoutARowAreEmpty();
     void szablonPrzezWszystkieZmienne();
-    void podokresyOdNowaDlaKazdegoOkresu();
-    void rekordBezOkresow();
+    void subPeriodsAnewForEachPeriod();
+    void recordWithoutPeriods();
     void rtfTabelaJakWPdf();
-    void stanNaDzien();
-    void drukujStanNaDzien();
-    void drukujOtwieraPodglad();
-    void drukujBezSzablonu();
-    void drukujPodSerweremX();
-    void enterWNumerzeStronyPodSerweremX();
-    void nowaNazwaRodzajuBezNowychSum();
+    void asOfDay();
+    void printAsOfDay();
+    void printOpensPreview();
+    void printWithoutTemplate();
+    void printUnderXServer();
+    void enterInPageNumberUnderXServer();
+    void newKindNameWithoutNewTotals();
     void cliReportPdfIRtf();
-    void cliReportBledy_data();
-    void cliReportBledy();
+    void cliReportErrors_data();
+    void cliReportErrors();
 
 private:
     Raport::TRaportPrzygotowany Przygotuj(TOkresyCzasowe& oc, const TDaneOsoby& osoba = {});
@@ -164,7 +164,7 @@ Raport::TRaportPrzygotowany TestRaportStazu::Przygotuj(TOkresyCzasowe& oc, const
     return r;
 }
 
-void TestRaportStazu::liczbyOkresu_data()
+void TestRaportStazu::periodFigures_data()
 {
     QTest::addColumn<QString>("od");
     QTest::addColumn<QString>("doo");
@@ -179,7 +179,7 @@ void TestRaportStazu::liczbyOkresu_data()
                                    << "29-02-2004" << QStringList{"0", "1", "0", "0", "0"};
 }
 
-void TestRaportStazu::liczbyOkresu()
+void TestRaportStazu::periodFigures()
 {
     QFETCH(QString, od);
     QFETCH(QString, doo);
@@ -202,7 +202,7 @@ void TestRaportStazu::liczbyOkresu()
 // Two periods: the first with 2 sub-periods, the second without a nested
 // collection. Each step: handler, then (period cursor, sub cursor, EOF of
 // periods, EOF of sub-periods).
-void TestRaportStazu::kursory_data()
+void TestRaportStazu::cursors_data()
 {
     QTest::addColumn<QStringList>("kroki");
     QTest::addColumn<QStringList>("stany");
@@ -216,7 +216,7 @@ void TestRaportStazu::kursory_data()
         << QStringList{"SN", "SN", "OF"} << QStringList{"0 1 - -", "0 2 - E", "0 0 - -"};
 }
 
-void TestRaportStazu::kursory()
+void TestRaportStazu::cursors()
 {
     QFETCH(QStringList, kroki);
     QFETCH(QStringList, stany);
@@ -250,7 +250,7 @@ void TestRaportStazu::kursory()
     }
 }
 
-void TestRaportStazu::zmienneBezWierszaSaPuste()
+void TestRaportStazu::variablesWithoutARowAreEmpty()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000", "31-12-2000", {{"01-02-2000", "29-02-2000", 7}}},
@@ -314,7 +314,7 @@ void TestRaportStazu::szablonPrzezWszystkieZmienne()
     QCOMPARE(t.last(), QString("Strona 1 z 1"));
 }
 
-void TestRaportStazu::podokresyOdNowaDlaKazdegoOkresu()
+void TestRaportStazu::subPeriodsAnewForEachPeriod()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000",
@@ -336,7 +336,7 @@ void TestRaportStazu::podokresyOdNowaDlaKazdegoOkresu()
     QCOMPARE(t.count("okres zawarty:"), 3);
 }
 
-void TestRaportStazu::rekordBezOkresow()
+void TestRaportStazu::recordWithoutPeriods()
 {
     TOkresyCzasowe oc;
     const Raport::TRaportPrzygotowany r = Przygotuj(oc);
@@ -433,7 +433,7 @@ void TestRaportStazu::rtfTabelaJakWPdf()
 
 // As of a day the report walks the periods cut at that day and prints the
 // totals of that day and the day itself; without one, the record's last day.
-void TestRaportStazu::stanNaDzien()
+void TestRaportStazu::asOfDay()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000", "31-12-2005", {{"01-03-2002", "30-06-2002", 1}}},
@@ -479,7 +479,7 @@ void TestRaportStazu::stanNaDzien()
 }
 
 // "Drukuj" with "Stan na dzień" set prints what the summary shows.
-void TestRaportStazu::drukujStanNaDzien()
+void TestRaportStazu::printAsOfDay()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -515,7 +515,7 @@ void TestRaportStazu::drukujStanNaDzien()
     FinalizeAppConsts();
 }
 
-void TestRaportStazu::drukujOtwieraPodglad()
+void TestRaportStazu::printOpensPreview()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -554,7 +554,7 @@ void TestRaportStazu::drukujOtwieraPodglad()
     FinalizeAppConsts();
 }
 
-void TestRaportStazu::drukujBezSzablonu()
+void TestRaportStazu::printWithoutTemplate()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -595,7 +595,7 @@ void TestRaportStazu::drukujBezSzablonu()
 // Under a real X server (ctest -L x11): a click on "Drukuj" brings up the
 // preview as the active window with the record's page painted; Escape closes
 // it and the main window is active again.
-void TestRaportStazu::drukujPodSerweremX()
+void TestRaportStazu::printUnderXServer()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP("needs the xcb platform (ctest -L x11)");
@@ -642,7 +642,7 @@ void TestRaportStazu::drukujPodSerweremX()
 
 // Under a real X server: Enter in the preview's page number goes to the typed
 // page and prints nothing; Ctrl+P asks the print dialog.
-void TestRaportStazu::enterWNumerzeStronyPodSerweremX()
+void TestRaportStazu::enterInPageNumberUnderXServer()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP("needs the xcb platform (ctest -L x11)");
@@ -685,7 +685,7 @@ void TestRaportStazu::enterWNumerzeStronyPodSerweremX()
     TfrmPodgladWydruku::DialogDrukowania = nullptr;
 }
 
-void TestRaportStazu::nowaNazwaRodzajuBezNowychSum()
+void TestRaportStazu::newKindNameWithoutNewTotals()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -766,7 +766,7 @@ void TestRaportStazu::cliReportPdfIRtf()
     QVERIFY(!naDzien.contains("31-12-2005"));
 }
 
-void TestRaportStazu::cliReportBledy_data()
+void TestRaportStazu::cliReportErrors_data()
 {
     QTest::addColumn<QStringList>("argumenty");
     QTest::addColumn<int>("kod");
@@ -796,7 +796,7 @@ void TestRaportStazu::cliReportBledy_data()
         << QStringList{"report", kPrzyklad, "--pdf", "WYNIK/brak/raport.pdf"} << 1 << "raport.pdf";
 }
 
-void TestRaportStazu::cliReportBledy()
+void TestRaportStazu::cliReportErrors()
 {
     QFETCH(QStringList, argumenty);
     QFETCH(int, kod);

@@ -5,6 +5,7 @@
 #include "EdytorTest.h"
 #include "FolderyTestowe.h"
 #include "PrzezSerwerX.h"
+#include "StartTestowy.h"
 #include "app/MainTenvik2k.h"
 #include "app/PanelStazu.h"
 #include "app/Program.h"
@@ -49,27 +50,20 @@ private slots:
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
 
-    std::unique_ptr<QTemporaryDir> FKatalog;
+    std::unique_ptr<TStartTestowy> FStart;
     QString FRekord;
 };
 
 void TestX11Okno::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb, e.g. under xvfb-run)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");
+    PRZEZ_SERWER_X_WYMAGANY();
     UstawWygladAplikacji(*Application());
 }
 
 void TestX11Okno::init()
 {
-    FKatalog = std::make_unique<QTemporaryDir>();
-    UstawFolderyTestowe(FKatalog->path());
-    InitAppConsts();
-    InitMainTenvik2kModule();
-    TMessageBoxScript::Begin();
-    FRekord = FKatalog->path() + "/rekord.tvk";
+    FStart = std::make_unique<TStartTestowy>();
+    FRekord = FStart->Katalog() + "/rekord.tvk";
     TIniFile rekord(FRekord);
     rekord.WriteString("Main", "Main0", "36526;38717;0"); // 01-01-2000..31-12-2005
     rekord.WriteString("Main", "Main1", "40179;41274;0"); // 01-01-2010..31-12-2012
@@ -78,20 +72,12 @@ void TestX11Okno::init()
 void TestX11Okno::cleanup()
 {
     TfrmMainTenvik2k::DialogPliku = nullptr;
-    TMessageBoxScript::End();
-    FinalizeMainTenvik2kModule();
-    FinalizeAppConsts();
-    FKatalog.reset();
+    FStart.reset();
 }
 
 std::unique_ptr<TfrmMainTenvik2k> TestX11Okno::Start()
 {
-    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord});
-    okno->show();
-    if (!QTest::qWaitForWindowExposed(okno.get()))
-        return nullptr;
-    Aktywuj(okno.get());
-    return okno;
+    return PokazIAktywuj(std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord}));
 }
 
 void TestX11Okno::saveAndOpenFromTheKeyboard()
