@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -75,8 +76,33 @@ int NumerPo(QStringView Nazwa, qsizetype DlugoscPrefiksu)
 // the first section of its name and the first line of the key there, which
 // are the first such line in the file; every other line (refused, after a gap
 // in the keys, written twice, in a section nothing reads) is left out.
+//
+// Most records leave nothing out: every section of periods then holds just
+// the lines the load took (and the main section its one "Count" line), which
+// the number of key lines of each section tells without reading them.
 TPominiete LinieBezPokrycia(const TIniFile& ini, TOkresyCzasowe::TWczytaneKlucze wczytane)
 {
+    const auto ileWzietych = [](const std::vector<bool>& klucze) {
+        return int(std::count(klucze.begin(), klucze.end(), true));
+    };
+    const bool jestCount = !ini.ReadString(kMain, QStringLiteral("Count"), QString()).isEmpty();
+    bool wszystkieWziete = true;
+    ini.ForEachSection([&](const QString& sekcja, int linii, bool pierwsza) {
+        if (!wszystkieWziete || linii == 0 || !TOkresyCzasowe::SekcjaOkresow(kMain, sekcja))
+            return;
+        int wziete = 0; // of the section's lines, the ones the load took
+        if (pierwsza && sekcja.compare(kMain, Qt::CaseInsensitive) == 0) {
+            wziete = ileWzietych(wczytane.Okresy) + (jestCount ? 1 : 0);
+        } else if (pierwsza && sekcja.startsWith(kMain, Qt::CaseInsensitive)) {
+            const int k = NumerPo(sekcja, kMain.size());
+            if (k >= 0 && std::size_t(k) < wczytane.Podokresy.size())
+                wziete = ileWzietych(wczytane.Podokresy[std::size_t(k)]);
+        }
+        wszystkieWziete = linii == wziete;
+    });
+    if (wszystkieWziete)
+        return {};
+
     TPominiete wynik;
     ini.ForEachKeyLine([&](const QString& sekcja, const QString& klucz, const QString& wartosc) {
         if (!TOkresyCzasowe::SekcjaOkresow(kMain, sekcja))
@@ -232,9 +258,11 @@ void TPlikRekordu::UsunPlikTymczasowy()
 TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoliczane* Doliczane)
 {
     SprawdzPlik(FCurrFileDataName);
+    TIniUpdate odczyt(*FDataIni); // one read of the file for the check and the load
     SprawdzRekord(*FDataIni);
     QByteArray bajty;
     TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty, Doliczane);
+    odczyt.Commit();
     UstawOdczytane(std::move(bajty), !pominiete.isEmpty());
     return pominiete;
 }

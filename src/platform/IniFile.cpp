@@ -1578,6 +1578,18 @@ void TIniFile::ForEachKeyLine(
     }
 }
 
+void TIniFile::ForEachSection(
+    const std::function<void(const QString& section, int keyLines, bool first)>& f) const
+{
+    TDoc* doc = d->Load();
+    if (!doc)
+        return;
+    for (const TSection& s : doc->sections) {
+        if (!s.erased)
+            f(s.name.ToString(), s.keys, s.firstOfName);
+    }
+}
+
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString s = Trimmed(section);
