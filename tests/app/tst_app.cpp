@@ -855,6 +855,11 @@ void TestApp::loadReportsWhatItLeavesOut_data()
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain0=37000;37100;0\r\n"
                   "[Main]\r\nMain1=38000;38100;0\r\n"
         << QStringList{"Main/Main0=37000;37100;0", "Main/Main1=38000;38100;0"};
+    QTest::newRow("Count written twice, nothing else")
+        << dane + "[Main]\r\nCount=1\r\nMain0=36526;36891;0\r\nCount=1\r\n" << QStringList();
+    QTest::newRow("a key that is no period number")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain0x=1\r\n"
+        << QStringList{"Main/Main0x=1"};
     // The line the load read is the one kept, not the first of its value.
     QTest::newRow("a key after a gap, before the read line of the same value")
         << dane + "[Main]\r\nMain5=36526;36891;0\r\nMain0=36526;36891;0\r\n"
