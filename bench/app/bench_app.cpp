@@ -6,9 +6,9 @@
 // files go to TMPDIR: a folder on the disk the records live on gives the
 // figures that count; TMPDIR=/dev/shm takes the disk's flushes out of both
 // and leaves the work of the processor alone.
-#include "IIniStore.h"
-#include "OkresyCzasowe.h"
-#include "PlikRekordu.h"
+#include "core/PlikRekordu.h"
+#include "model/IIniStore.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QFile>
 #include <QHash>

@@ -2,11 +2,11 @@
 // (accepted, then the period deleted again; and refused) against repainting
 // the whole tree, the old cost of every change; and opening a record of
 // 10,000 periods against loading the same record without a tree.
-#include "IniFile.h"
-#include "Lista.h"
-#include "MaskEdit.h"
-#include "OkresyCzasowe.h"
-#include "OkresyTree.h"
+#include "editor/Lista.h"
+#include "editor/MaskEdit.h"
+#include "editor/OkresyTree.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

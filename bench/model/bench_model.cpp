@@ -1,7 +1,7 @@
 // Ordered insert and seniority totals at growing sizes, against std::set as the
 // n log n baseline measured in the same run.
-#include "OkresyCzasowe.h"
-#include "RekordStazu.h"
+#include "model/OkresyCzasowe.h"
+#include "model/RekordStazu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

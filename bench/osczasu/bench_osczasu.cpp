@@ -4,8 +4,8 @@
 // rectangle per period and sub-period. Each iteration times both, taking
 // turns at going first; "ours_ms" is the redraw in milliseconds (it must stay
 // under 50) and "ratio" compares it with the plain painting.
-#include "OsCzasu.h"
-#include "ProgiStazu.h"
+#include "app/OsCzasu.h"
+#include "model/ProgiStazu.h"
 
 #include <QApplication>
 #include <QImage>

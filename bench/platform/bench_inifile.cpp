@@ -5,7 +5,7 @@
 // every key inside a group against reading the file and splitting its lines.
 // Each case is its own benchmark (so one does not disturb the other's memory);
 // the ratios of the same run are printed at the end.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QList>

@@ -3,10 +3,10 @@
 // against drawing the same texts at the same places straight onto a
 // QPdfWriter (the least any PDF of this report costs). Both write into
 // memory; each iteration times both, taking turns at going first.
-#include "MalarzRaportu.h"
-#include "OkresyCzasowe.h"
-#include "RaportStazu.h"
-#include "UkladRaportu.h"
+#include "core/RaportStazu.h"
+#include "model/OkresyCzasowe.h"
+#include "report/MalarzRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -39,7 +39,8 @@ QByteArray NaszPdf(TRaportStazu& dane, qsizetype& stron)
 {
     Raport::TRaportPrzygotowany r;
     QString blad;
-    if (!PrzygotujRaportStazu(QStringLiteral(TENVIK_SZABLON), dane, r, blad))
+    if (!Raport::PrzygotujZPliku(QStringLiteral(TENVIK_SZABLON), dane.Zrodla(), dane.Wartosci(), r,
+                                 blad))
         qFatal("%s", qPrintable(blad));
     stron = r.Strony.size();
     QBuffer b;
@@ -93,7 +94,8 @@ void BM_RaportPdf(benchmark::State& state)
 
     Raport::TRaportPrzygotowany wzor;
     QString blad;
-    PrzygotujRaportStazu(QStringLiteral(TENVIK_SZABLON), dane, wzor, blad);
+    Raport::PrzygotujZPliku(QStringLiteral(TENVIK_SZABLON), dane.Zrodla(), dane.Wartosci(), wzor,
+                            blad);
     QList<QList<TTekst>> teksty;
     qsizetype linii = 0;
     for (const Raport::TStronaRaportu& st : wzor.Strony) {

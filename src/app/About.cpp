@@ -1,8 +1,8 @@
 // The About box: the program's picture, name, purpose and the maker's page.
-#include "About.h"
+#include "app/About.h"
 
-#include "Adresy.h"
-#include "Pulpit.h"
+#include "desktop/Pulpit.h"
+#include "platform/Adresy.h"
 
 #include <QIcon>
 #include <QLabel>

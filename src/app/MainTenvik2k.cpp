@@ -1,26 +1,27 @@
 // The main window.
-#include "MainTenvik2k.h"
+#include "app/MainTenvik2k.h"
 
-#include "About.h"
-#include "Adresy.h"
-#include "AppConsts.h"
-#include "IniFile.h"
-#include "Lista.h"
-#include "MainTenvik2kModule.h"
-#include "MaskEdit.h"
-#include "NazwyZBajtow.h"
-#include "OkresyCzasowe.h"
-#include "PanelStazu.h"
-#include "PodgladWydruku.h"
-#include "Podsumowanie.h"
-#include "PoleWin1250.h"
-#include "Pulpit.h"
-#include "RaportStazu.h"
-#include "RodzajeOkresow.h"
-#include "Ustawienia.h"
-#include "UstawieniaRodzajow.h"
-#include "ZakladkaDoliczanych.h"
-#include "ZakladkaOsiCzasu.h"
+#include "app/About.h"
+#include "app/PanelStazu.h"
+#include "app/PoleWin1250.h"
+#include "app/Ustawienia.h"
+#include "app/ZakladkaDoliczanych.h"
+#include "app/ZakladkaOsiCzasu.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/Podsumowanie.h"
+#include "core/RaportStazu.h"
+#include "core/UstawieniaRodzajow.h"
+#include "desktop/Pulpit.h"
+#include "editor/Lista.h"
+#include "editor/MaskEdit.h"
+#include "editor/RodzajeOkresow.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/Adresy.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "platform/NazwyZBajtow.h"
+#include "preview/PodgladWydruku.h"
+#include "report/UkladRaportu.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -754,7 +755,8 @@ void TfrmMainTenvik2k::btnDrukujClick()
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
     Raport::TRaportPrzygotowany raport;
     QString blad;
-    if (!PrzygotujRaportStazu(PlikSzablonuRaportu(), dane, raport, blad)) {
+    if (!Raport::PrzygotujZPliku(PlikSzablonuRaportu(), dane.Zrodla(), dane.Wartosci(), raport,
+                                 blad)) {
         PokazBlad(blad);
         return;
     }

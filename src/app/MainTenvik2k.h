@@ -2,8 +2,8 @@
 // record file and the menus.
 #pragma once
 
-#include "Ancestor.h"
-#include "PlikRekordu.h"
+#include "core/PlikRekordu.h"
+#include "framework/Ancestor.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 // Timeline drawing: one row of period bars over a time axis with adaptive marks.
-#include "OsCzasu.h"
+#include "app/OsCzasu.h"
 
-#include "StanStazu.h"
+#include "core/StanStazu.h"
 
 #include <QEvent>
 #include <QHelpEvent>

@@ -3,8 +3,8 @@
 // the extra lines in a lane of their own under a band of the days counted once.
 #pragma once
 
-#include "ProgiStazu.h"
-#include "RekordStazu.h"
+#include "model/ProgiStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QStringList>
 #include <QWidget>

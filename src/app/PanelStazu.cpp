@@ -1,9 +1,9 @@
 // Summary-tab additions: as-of day, thresholds, anniversary total, periods table.
-#include "PanelStazu.h"
+#include "app/PanelStazu.h"
 
-#include "MaskEdit.h"
-#include "OkresyCzasowe.h"
-#include "StanStazu.h"
+#include "core/StanStazu.h"
+#include "editor/MaskEdit.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QComboBox>
 #include <QFormLayout>

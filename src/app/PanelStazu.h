@@ -2,10 +2,10 @@
 // the threshold days, the anniversary-method total and the per-period table.
 #pragma once
 
-#include "Daty.h"
-#include "Podsumowanie.h"
-#include "RekordStazu.h"
-#include "UstawieniaRodzajow.h"
+#include "core/Podsumowanie.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/Daty.h"
+#include "model/RekordStazu.h"
 
 #include <QWidget>
 #include <optional>

@@ -1,7 +1,7 @@
 // The Windows-1250 filter of text fields.
-#include "PoleWin1250.h"
+#include "app/PoleWin1250.h"
 
-#include "Win1250.h"
+#include "platform/Win1250.h"
 
 #include <QLineEdit>
 #include <QToolTip>

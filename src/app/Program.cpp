@@ -1,16 +1,16 @@
 // Start-up order: machine folders and version, per-user folders, the look,
 // the main window and the event loop; shutdown in reverse.
-#include "Program.h"
+#include "app/Program.h"
 
-#include "AppConsts.h"
-#include "IkonaOkna.h"
-#include "IniFile.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MyApplication.h"
-#include "RaportAwarii.h"
-#include "StylProgramu.h"
-#include "SygnalyZakonczenia.h"
+#include "app/IkonaOkna.h"
+#include "app/MainTenvik2k.h"
+#include "app/StylProgramu.h"
+#include "core/MainTenvik2kModule.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "platform/RaportAwarii.h"
+#include "platform/SygnalyZakonczenia.h"
 
 #include <QIcon>
 #include <QImage>

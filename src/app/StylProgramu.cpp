@@ -1,5 +1,5 @@
 // The program's blue look, drawn by a style of its own over Fusion.
-#include "StylProgramu.h"
+#include "app/StylProgramu.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -1,11 +1,11 @@
 // The period-kind settings dialog.
-#include "Ustawienia.h"
+#include "app/Ustawienia.h"
 
-#include "IniFile.h"
-#include "MyApplication.h"
-#include "PoleWin1250.h"
-#include "UstawieniaRodzajow.h"
-#include "Win1250.h"
+#include "app/PoleWin1250.h"
+#include "core/UstawieniaRodzajow.h"
+#include "framework/MyApplication.h"
+#include "platform/IniFile.h"
+#include "platform/Win1250.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

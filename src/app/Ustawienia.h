@@ -1,7 +1,7 @@
 // The dialog for the names and not-counted flags of the sub-period kinds.
 #pragma once
 
-#include "Ancestor.h"
+#include "framework/Ancestor.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,10 +1,10 @@
 // The tab of periods counted beside the employment periods.
-#include "ZakladkaDoliczanych.h"
+#include "app/ZakladkaDoliczanych.h"
 
-#include "DatePicker.h"
-#include "EdytujDaty.h"
-#include "PoleWin1250.h"
-#include "PytanieTakNie.h"
+#include "app/PoleWin1250.h"
+#include "editor/DatePicker.h"
+#include "editor/EdytujDaty.h"
+#include "editor/PytanieTakNie.h"
 
 #include <QComboBox>
 #include <QGridLayout>

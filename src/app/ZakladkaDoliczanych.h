@@ -3,7 +3,7 @@
 // may overlap them and each other.
 #pragma once
 
-#include "RekordStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QWidget>
 #include <vector>

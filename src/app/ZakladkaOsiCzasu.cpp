@@ -1,12 +1,12 @@
 // The timeline tab and saving the timeline as PNG or SVG.
-#include "ZakladkaOsiCzasu.h"
+#include "app/ZakladkaOsiCzasu.h"
 
-#include "IniFile.h"
-#include "MainTenvik2kModule.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "OsCzasu.h"
-#include "StanStazu.h"
+#include "app/OsCzasu.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/StanStazu.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The tab "Oś czasu": the timeline of the record and "Zapisz obraz...".
 #pragma once
 
-#include "RekordStazu.h"
-#include "UstawieniaRodzajow.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/RekordStazu.h"
 
 #include <QWidget>
 #include <functional>

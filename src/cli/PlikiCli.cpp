@@ -1,9 +1,9 @@
 // File checks shared by the commands of tenvik-cli.
-#include "PlikiCli.h"
+#include "cli/PlikiCli.h"
 
-#include "NazwyZBajtow.h"
-#include "PlikRekordu.h"
-#include "PowodBledu.h"
+#include "core/PlikRekordu.h"
+#include "platform/NazwyZBajtow.h"
+#include "platform/PowodBledu.h"
 
 #include <QFile>
 #include <QFileInfo>

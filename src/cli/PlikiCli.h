@@ -1,7 +1,7 @@
 // File checks and file names in messages, shared by the commands of tenvik-cli.
 #pragma once
 
-#include "PlikRekordu.h"
+#include "core/PlikRekordu.h"
 
 #include <QIODevice>
 #include <QString>

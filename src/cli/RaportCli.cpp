@@ -1,11 +1,12 @@
 // tenvik-cli report.
-#include "RaportCli.h"
+#include "cli/RaportCli.h"
 
-#include "MalarzRaportu.h"
-#include "OkresyCzasowe.h"
-#include "RaportStazu.h"
-#include "RtfRaportu.h"
-#include "StanStazu.h"
+#include "core/RaportStazu.h"
+#include "core/StanStazu.h"
+#include "model/OkresyCzasowe.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QGuiApplication>
 
@@ -28,7 +29,8 @@ bool ZapiszRaport(const TZamowienieRaportu& Zamowienie, const TDaneOsoby& Osoba,
     Raport::TRaportPrzygotowany raport;
     const QString szablon =
         Zamowienie.Szablon.isEmpty() ? PlikSzablonuRaportu() : Zamowienie.Szablon;
-    if (!PrzygotujRaportStazu(szablon, dane, raport, Komunikat, false))
+    if (!Raport::PrzygotujZPliku(szablon, dane.Zrodla(), dane.Wartosci(), raport, Komunikat,
+                                 false))
         return false;
     Ostrzezenia = raport.Ostrzezenia;
     const QString tytul = (Osoba.Imie + u' ' + Osoba.Nazwisko).trimmed();

@@ -1,8 +1,8 @@
 // tenvik-cli report: a record's printed report written as PDF or RTF.
 #pragma once
 
-#include "PlikRekordu.h"
-#include "UstawieniaRodzajow.h"
+#include "core/PlikRekordu.h"
+#include "core/UstawieniaRodzajow.h"
 
 #include <QString>
 #include <QStringList>

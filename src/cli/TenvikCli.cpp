@@ -1,18 +1,18 @@
 // tenvik-cli: its commands and their options, read by QCommandLineParser.
-#include "TenvikCli.h"
+#include "cli/TenvikCli.h"
 
-#include "Daty.h"
-#include "IniFile.h"
-#include "KelvaroUtils.h"
-#include "MainTenvik2kModule.h"
-#include "OkresyCzasowe.h"
-#include "PlikRekordu.h"
-#include "PlikiCli.h"
-#include "Podsumowanie.h"
-#include "RaportCli.h"
-#include "StanStazu.h"
-#include "SystemFolder.h"
-#include "UstawieniaRodzajow.h"
+#include "cli/PlikiCli.h"
+#include "cli/RaportCli.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/PlikRekordu.h"
+#include "core/Podsumowanie.h"
+#include "core/StanStazu.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
+#include "platform/KelvaroUtils.h"
+#include "platform/SystemFolder.h"
 
 #include <QCommandLineParser>
 #include <algorithm>

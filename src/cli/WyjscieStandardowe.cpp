@@ -1,7 +1,7 @@
 // Checked standard output of tenvik-cli.
-#include "WyjscieStandardowe.h"
+#include "cli/WyjscieStandardowe.h"
 
-#include "PowodBledu.h"
+#include "platform/PowodBledu.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,8 @@
 // tenvik-cli: the command line goes to UruchomTenvikCli, output to stdout.
-#include "PlikiCli.h"
-#include "TenvikCli.h"
-#include "WyjscieStandardowe.h"
+#include "cli/PlikiCli.h"
+#include "cli/RaportCli.h"
+#include "cli/TenvikCli.h"
+#include "cli/WyjscieStandardowe.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The link between a dataset and its controls.
-#include "DataSource.h"
+#include "db/DataSource.h"
 
-#include "pFIBDataSet.h"
+#include "db/pFIBDataSet.h"
 
 TDataSource::TDataSource(QObject* owner) : QObject(owner) {}
 

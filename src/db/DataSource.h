@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "pFIBDataSet.h"
+#include "db/pFIBDataSet.h"
 
 class TDataSource : public QObject
 {

@@ -1,7 +1,7 @@
 // The database file, its connections and the schema helpers.
-#include "FIBDatabase.h"
+#include "db/FIBDatabase.h"
 
-#include "FIBError.h"
+#include "db/FIBError.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>

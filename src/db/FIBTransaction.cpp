@@ -1,8 +1,8 @@
 // Transactions and save points over one QtSql connection each.
-#include "FIBTransaction.h"
+#include "db/FIBTransaction.h"
 
-#include "FIBDatabase.h"
-#include "FIBError.h"
+#include "db/FIBDatabase.h"
+#include "db/FIBError.h"
 
 #include <QAtomicInteger>
 #include <QSqlDriver>

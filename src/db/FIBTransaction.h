@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include "FIBDatabase.h"
+#include "db/FIBDatabase.h"
 
 class TFIBTransaction : public QObject
 {

@@ -1,10 +1,10 @@
 // Dataset rows in memory, the current record, and its writes through bound
 // insert and update statements.
-#include "pFIBDataSet.h"
+#include "db/pFIBDataSet.h"
 
-#include "FIBDatabase.h"
-#include "FIBError.h"
-#include "FIBTransaction.h"
+#include "db/FIBDatabase.h"
+#include "db/FIBError.h"
+#include "db/FIBTransaction.h"
 
 #include <QDateTime>
 #include <QSqlError>

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "FIBTransaction.h"
+#include "db/FIBTransaction.h"
 class TpFIBDataSet;
 
 enum TDataSetState

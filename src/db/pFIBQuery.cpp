@@ -1,10 +1,10 @@
 // Statements run through a transaction's connection with bound parameters.
-#include "pFIBQuery.h"
+#include "db/pFIBQuery.h"
 
-#include "FIBDatabase.h"
-#include "FIBError.h"
-#include "FIBTransaction.h"
-#include "pFIBDataSet.h"
+#include "db/FIBDatabase.h"
+#include "db/FIBError.h"
+#include "db/FIBTransaction.h"
+#include "db/pFIBDataSet.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

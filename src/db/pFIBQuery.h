@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "FIBTransaction.h"
+#include "db/FIBTransaction.h"
 
 class TpFIBQuery : public QObject
 {

@@ -1,7 +1,7 @@
 // A date picker "dd-MM-yyyy" that takes a typed date digit by digit.
-#include "DatePicker.h"
+#include "editor/DatePicker.h"
 
-#include "Daty.h"
+#include "model/Daty.h"
 
 #include <QApplication>
 #include <QFocusEvent>

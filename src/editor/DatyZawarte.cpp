@@ -1,8 +1,8 @@
 // The contained-periods window: the sub-periods of one employment period.
-#include "DatyZawarte.h"
+#include "editor/DatyZawarte.h"
 
-#include "Lista.h"
-#include "OkresyCzasowe.h"
+#include "editor/Lista.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 // The contained-periods window: the sub-periods of one employment period.
 #pragma once
 
-#include "Ancestor.h"
+#include "framework/Ancestor.h"
 
 class QLabel;
 class QWidget;

@@ -1,10 +1,10 @@
 // The period edit dialog: corrects the dates of one period and the kind of a sub-period.
-#include "EdytujDaty.h"
+#include "editor/EdytujDaty.h"
 
-#include "DatePicker.h"
-#include "Ikonki.h"
-#include "OkresyCzasowe.h"
-#include "RodzajeOkresow.h"
+#include "editor/DatePicker.h"
+#include "editor/Ikonki.h"
+#include "editor/RodzajeOkresow.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QApplication>
 #include <QComboBox>

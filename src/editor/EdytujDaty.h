@@ -1,9 +1,9 @@
 // The period edit dialog: corrects the dates of one period and the kind of a sub-period.
 #pragma once
 
-#include "Ancestor.h"
-#include "DatePicker.h"
-#include "Daty.h"
+#include "editor/DatePicker.h"
+#include "framework/Ancestor.h"
+#include "model/Daty.h"
 
 #include <QIcon>
 #include <QList>

@@ -1,5 +1,5 @@
 // Pictures of the period editors, drawn from the SVG files in the editor's resources.
-#include "Ikonki.h"
+#include "editor/Ikonki.h"
 
 #include <QHash>
 #include <QIconEngine>

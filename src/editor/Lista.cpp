@@ -1,15 +1,15 @@
 // The period list panel: periods are typed, listed, corrected and deleted here.
-#include "Lista.h"
+#include "editor/Lista.h"
 
-#include "Czcionki.h"
-#include "DatyZawarte.h"
-#include "EdytujDaty.h"
-#include "Ikonki.h"
-#include "MaskEdit.h"
-#include "OkresyCzasowe.h"
-#include "OkresyTree.h"
-#include "PytanieTakNie.h"
-#include "RodzajeOkresow.h"
+#include "desktop/Czcionki.h"
+#include "editor/DatyZawarte.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Ikonki.h"
+#include "editor/MaskEdit.h"
+#include "editor/OkresyTree.h"
+#include "editor/PytanieTakNie.h"
+#include "editor/RodzajeOkresow.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QApplication>
 #include <QComboBox>

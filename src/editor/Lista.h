@@ -1,7 +1,7 @@
 // The period list panel: periods are typed, listed, corrected and deleted here.
 #pragma once
 
-#include "Daty.h"
+#include "model/Daty.h"
 
 #include <QIcon>
 #include <QList>
@@ -37,7 +37,6 @@ public:
 
     // The panel's collection, attached to its tree and owned by the panel.
     TOkresyCzasowe& Okresy() const { return *FOkresy; }
-    bool TrybListyGlownej() const { return FSubOkresy; }
 
     // Fills the kind list anew from the settings (done once at creation).
     void WczytajRodzaje();

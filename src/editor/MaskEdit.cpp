@@ -1,5 +1,5 @@
 // A masked date field "dd-MM-yyyy" with blanks for empty positions.
-#include "MaskEdit.h"
+#include "editor/MaskEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

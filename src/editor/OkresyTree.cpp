@@ -1,5 +1,5 @@
 // The tree of the period list panel.
-#include "OkresyTree.h"
+#include "editor/OkresyTree.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>

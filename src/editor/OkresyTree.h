@@ -1,7 +1,7 @@
 // The tree of the period list panel: a QTreeWidget that a period collection repaints.
 #pragma once
 
-#include "IOkresyTree.h"
+#include "model/IOkresyTree.h"
 
 #include <QHash>
 #include <QIcon>

@@ -1,5 +1,5 @@
 // The Yes/No question of the period list panel.
-#include "PytanieTakNie.h"
+#include "editor/PytanieTakNie.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -1,8 +1,8 @@
 // Names of the sub-period kinds A, B and C as the user settings file holds them.
-#include "RodzajeOkresow.h"
+#include "editor/RodzajeOkresow.h"
 
-#include "IIniStore.h"
-#include "KluczeRodzajow.h"
+#include "model/IIniStore.h"
+#include "model/KluczeRodzajow.h"
 
 namespace {
 const IIniStore* gConfIni = nullptr;

@@ -1,14 +1,14 @@
 // The base window: bottom area, window key, stored position, screenshot mail,
 // cancel question and the application-wide hook slot.
-#include "Ancestor.h"
+#include "framework/Ancestor.h"
 
-#include "Adresy.h"
-#include "AppConsts.h"
-#include "Czcionki.h"
-#include "IniFile.h"
-#include "JakDlaczego.h"
-#include "Poczta.h"
-#include "Pulpit.h"
+#include "desktop/Czcionki.h"
+#include "desktop/Pulpit.h"
+#include "framework/JakDlaczego.h"
+#include "platform/Adresy.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "platform/Poczta.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -459,11 +459,8 @@ void TfrmAncestor::FireCreate()
     if (fCreated)
         return;
     fCreated = true;
-    if (fPendingTransaction != nullptr) {
-        TFIBTransaction* tr = fPendingTransaction;
-        fPendingTransaction = nullptr;
-        SetFormTransactions(tr, fPendingUstawPrawaDostepu);
-    }
+    if (fTransakcjaOkna)
+        fTransakcjaOkna->FormCreate();
     FormCreate();
     fOKButton = btnOK;
     fCancelButton = btnClose;
@@ -527,7 +524,8 @@ void TfrmAncestor::FormDestroy()
             TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
         }
     }
-    SavePointAtDestroy();
+    if (fTransakcjaOkna)
+        fTransakcjaOkna->FormDestroy();
     if (QWidget* owner = parentWidget())
         owner->window()->activateWindow();
 }
@@ -568,7 +566,7 @@ void TfrmAncestor::btnCloseClick()
 
 bool TfrmAncestor::AncTransactionActive() const
 {
-    return fAncFormTransaction != nullptr && fAncFormTransaction->InTransaction();
+    return fTransakcjaOkna && fTransakcjaOkna->Aktywna();
 }
 
 void TfrmAncestor::ButtonClicked(QPushButton* button)

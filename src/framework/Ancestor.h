@@ -3,11 +3,10 @@
 // position and size, the Ctrl+F12 screenshot mail and the cancel question.
 #pragma once
 
-#include "CloseQueryEngine.h"
-#include "DesignPatterns.Observator.h"
-#include "Form.ControlsBorderPainter.Intf.h"
-#include "FIBTransaction.h"
-#include "MyApplication.h"
+#include "framework/CloseQueryEngine.h"
+#include "framework/DesignPatterns.Observator.h"
+#include "framework/Form.ControlsBorderPainter.Intf.h"
+#include "framework/MyApplication.h"
 
 #include <QDialog>
 #include <QFlags>
@@ -23,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class TFIBTransaction;
 class TpFIBDataSet;
 
 enum TancVisibleButton
@@ -100,7 +100,6 @@ public:
 
     // The window key: first 12 uppercase hex digits of SHA-1(class name + component name).
     QString NazwaOkna() const { return fNazwaOkna; }
-    void SetNazwaOkna(const QString& value) { fNazwaOkna = value; }
     static QString KluczOkna(const QString& className, const QString& componentName);
     QString ClassName() const { return fClassName; }
 
@@ -167,11 +166,14 @@ public:
     // destruction the save point is released, or rolled back for a window that
     // was closed modally without OK, unless the transaction has ended or
     // changed meanwhile.
+    // These members and the transaction constructor are defined in the
+    // dbforms library (AncestorTransakcje.cpp): only a program that uses them
+    // links the database layer.
     void SetFormTransactions(TFIBTransaction* tr, bool UstawPrawaDostepu);
-    TFIBTransaction* AncFormTransaction() const { return fAncFormTransaction; }
-    void SetAncFormTransaction(TFIBTransaction* value) { fAncFormTransaction = value; }
-    QString StrSavePoint() const { return fStrSavePoint; }
-    qint64 SavePointTransactionID() const { return FormSavePointTransactionID; }
+    TFIBTransaction* AncFormTransaction() const;
+    void SetAncFormTransaction(TFIBTransaction* value);
+    QString StrSavePoint() const;
+    qint64 SavePointTransactionID() const;
     static QString SavePointName(const QString& nazwaOkna, quint32 tickCount);
 
     // Shows the window modally as the dialog of a new record of ChildDataset
@@ -292,15 +294,28 @@ private:
     bool fPositionRestored = false;
     bool fInCloseEvent = false;
 
+public:
+    // The window's database part, made by the members above that attach a
+    // transaction (dbforms library). The base window only calls it at its
+    // create and destroy events and for the cancel question.
+    class TTransakcjaOkna
+    {
+    public:
+        virtual ~TTransakcjaOkna() = default;
+        // Create event: attaches the transaction given to the constructor.
+        virtual void FormCreate() = 0;
+        // Destroy event: releases or rolls back the save point.
+        virtual void FormDestroy() = 0;
+        // A transaction is attached and active.
+        virtual bool Aktywna() const = 0;
+    };
+
+private:
     // Database transaction (the bodies are in AncestorTransakcje.cpp).
+    TTransakcjaOkna& TransakcjaOkna();
     bool ModalRecordResult(TpFIBDataSet* ParentDataset, TpFIBDataSet* ChildDataset,
                            const QString& KeyFieldName, bool CommitOrRoolback, qint32 key);
-    void SavePointAtDestroy();
-    QString fStrSavePoint;
-    QPointer<TFIBTransaction> fAncFormTransaction;
-    qint64 FormSavePointTransactionID = 0;
-    QPointer<TFIBTransaction> fPendingTransaction;
-    bool fPendingUstawPrawaDostepu = false;
+    std::unique_ptr<TTransakcjaOkna> fTransakcjaOkna;
 };
 
 // Offers one e-mail with one attachment to the desktop's mail program

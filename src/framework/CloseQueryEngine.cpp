@@ -1,8 +1,8 @@
 // The close-query engine: reading control values, testing rules, reporting.
-#include "CloseQueryEngine.h"
+#include "framework/CloseQueryEngine.h"
 
-#include "Form.ControlsBorderPainter.Intf.h"
-#include "MyApplication.h"
+#include "framework/Form.ControlsBorderPainter.Intf.h"
+#include "framework/MyApplication.h"
 
 #include <QLineEdit>
 #include <QStackedWidget>

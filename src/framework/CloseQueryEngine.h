@@ -3,7 +3,7 @@
 // their controls framed and the first of them focused.
 #pragma once
 
-#include "Controls.Helpers.h"
+#include "framework/Controls.Helpers.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // Control classification: the one table of Qt classes and the priorities.
-#include "Controls.Helpers.h"
+#include "framework/Controls.Helpers.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

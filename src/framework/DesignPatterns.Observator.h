@@ -1,7 +1,7 @@
 // TObservable: the listener registry of one observed object.
 #pragma once
 
-#include "DesignPatterns.Observator.Intf.h"
+#include "framework/DesignPatterns.Observator.Intf.h"
 
 #include <algorithm>
 #include <memory>

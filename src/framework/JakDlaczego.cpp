@@ -1,8 +1,8 @@
 // The help-topic window and the lookup of topic files.
-#include "JakDlaczego.h"
+#include "framework/JakDlaczego.h"
 
-#include "AppConsts.h"
-#include "PlikObokProgramu.h"
+#include "platform/AppConsts.h"
+#include "platform/PlikObokProgramu.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 // The application object, MessageBox, the message-box test seam and the
 // application-wide message hook.
-#include "MyApplication.h"
+#include "framework/MyApplication.h"
 
-#include "MyMessageWindow.h"
+#include "framework/MyMessageWindow.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -1,9 +1,9 @@
 // The message window: icon letter and colours by kind, buttons by set, HTML body.
-#include "MyMessageWindow.h"
+#include "framework/MyMessageWindow.h"
 
-#include "Adresy.h"
-#include "MyApplication.h"
-#include "Pulpit.h"
+#include "desktop/Pulpit.h"
+#include "framework/MyApplication.h"
+#include "platform/Adresy.h"
 
 #include <QAction>
 #include <QApplication>

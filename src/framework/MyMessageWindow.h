@@ -22,9 +22,6 @@ class T3DLabel : public QLabel
 public:
     explicit T3DLabel(QWidget* parent = nullptr);
 
-    int Depth() const { return fDepth; }
-    double AngleDegrees() const { return fAngle; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -1,5 +1,5 @@
 // Day numbers, the proleptic Gregorian calendar and the "dd-MM-yyyy" pattern.
-#include "Daty.h"
+#include "model/Daty.h"
 
 #include <QDate>
 #include <climits>

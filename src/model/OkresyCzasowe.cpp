@@ -1,10 +1,10 @@
 // The period collection: ordered insert, copies, repainting, file form, totals.
-#include "OkresyCzasowe.h"
+#include "model/OkresyCzasowe.h"
 
-#include "IIniStore.h"
-#include "IOkresyTree.h"
-#include "RekordStazu.h"
-#include "StazPracy.h"
+#include "model/IIniStore.h"
+#include "model/IOkresyTree.h"
+#include "model/RekordStazu.h"
+#include "model/StazPracy.h"
 
 #include <algorithm>
 #include <charconv>
@@ -407,29 +407,38 @@ void TOkresyCzasowe::ZapiszLinie(const QString& Sekcja, IIniStore& Ini) const
     });
 }
 
-void TOkresyCzasowe::LoadFromINI(const QString& MainSection, IIniStore& Ini)
+void TOkresyCzasowe::LoadFromINI(const QString& MainSection, IIniStore& Ini,
+                                 TWczytaneKlucze* Wczytane)
 {
-    WczytajZINI(MainSection, Ini, true);
+    WczytajZINI(MainSection, Ini, true, Wczytane);
 }
 
-void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami)
+void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
+                                 TWczytaneKlucze* Wczytane)
 {
     FWpisy->Wyczysc();
     FNieuporzadkowane = false;
+    if (Wczytane)
+        *Wczytane = {};
     {
         TIniUpdate odczyt(Ini); // one parse of the file for all the reads below
         if (Ini.SectionExists(MainSection))
-            WczytajWpisy(MainSection, Ini, ZPodokresami);
+            WczytajWpisy(MainSection, Ini, ZPodokresami, Wczytane ? &Wczytane->Okresy : nullptr,
+                         Wczytane ? &Wczytane->Podokresy : nullptr);
         odczyt.Commit();
     }
     RepaintTree();
 }
 
-void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami)
+void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
+                                  std::vector<bool>* Wczytane,
+                                  std::vector<std::vector<bool>>* Podokresy)
 {
     QString klucz = BuforKlucza(MainSection);
     Ini.ReadNumbered(MainSection, MainSection, [&](int k, QStringView linia) {
         const int idx = AddStringDates(linia);
+        if (Wczytane)
+            Wczytane->push_back(idx != -1);
         // Only employment periods carry sub-periods: sub-period k of
         // period i is keyed like period ik of the top section, so
         // looking deeper would pick up another period's sub-periods.
@@ -439,7 +448,12 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
         if (!Ini.SectionExists(klucz))
             return true;
         auto pod = std::make_unique<TOkresyCzasowe>();
-        pod->WczytajWpisy(klucz, Ini, false);
+        std::vector<bool>* podKlucze = nullptr;
+        if (Podokresy) {
+            Podokresy->resize(std::size_t(k) + 1);
+            podKlucze = &(*Podokresy)[std::size_t(k)];
+        }
+        pod->WczytajWpisy(klucz, Ini, false, podKlucze);
         if (pod->Count() > 0)
             FWpisy->Wpis(idx).Okresy = std::move(pod);
         return true;
@@ -478,7 +492,7 @@ int TOkresyCzasowe::DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t T
     if (wynik != -1 && FTree) {
         const TOkres& e = FWpisy->Wpis(wynik);
         FTree->BeginUpdate();
-        FTree->InsertTopLevel(wynik, TekstWezla(e), e.Typ, e.Typ);
+        FTree->InsertTopLevel(wynik, GetTreeDates(wynik), e.Typ, e.Typ);
         FTree->Expand(wynik);
         FTree->EndUpdate();
     }
@@ -698,19 +712,17 @@ void TOkresyCzasowe::FormujLinie(int Index, QString& Linia) const
 
 QString TOkresyCzasowe::GetTreeDates(int Index) const
 {
-    return TekstWezla(Wpis(Index));
-}
-
-QString TOkresyCzasowe::TekstWezla(const TOkres& e)
-{
+    const TOkres& e = Wpis(Index);
     return Daty::Formatuj(e.DataOd) + QStringLiteral("<->") + Daty::Formatuj(e.DataDo);
 }
 
 void TOkresyCzasowe::DodajPodwezly(IOkresyTree& Tree, int Wezel, const TOkres& e)
 {
-    if (e.Okresy) {
-        e.Okresy->FWpisy->KazdyWpis(
-            [&](const TOkres& s) { Tree.AddChild(Wezel, TekstWezla(s), s.Typ, s.Typ); });
+    if (const TOkresyCzasowe* pod = e.Okresy.get()) {
+        for (int i = 0; i < pod->Count(); ++i) {
+            const std::uint8_t typ = pod->Wpis(i).Typ;
+            Tree.AddChild(Wezel, pod->GetTreeDates(i), typ, typ);
+        }
     }
     Tree.Expand(Wezel);
 }
@@ -725,9 +737,10 @@ void TOkresyCzasowe::RepaintTree(IOkresyTree& Tree) const
 {
     Tree.BeginUpdate();
     Tree.Clear();
-    FWpisy->KazdyWpis([&Tree](const TOkres& e) {
-        DodajPodwezly(Tree, Tree.AddTopLevel(TekstWezla(e), e.Typ, e.Typ), e);
-    });
+    for (int i = 0; i < Count(); ++i) {
+        const TOkres& e = Wpis(i);
+        DodajPodwezly(Tree, Tree.AddTopLevel(GetTreeDates(i), e.Typ, e.Typ), e);
+    }
     Tree.EndUpdate();
 }
 
@@ -737,7 +750,7 @@ void TOkresyCzasowe::RepaintWpis(int Index) const
     if (!FTree)
         return;
     FTree->BeginUpdate();
-    FTree->ResetTopLevel(Index, TekstWezla(e), e.Typ, e.Typ);
+    FTree->ResetTopLevel(Index, GetTreeDates(Index), e.Typ, e.Typ);
     DodajPodwezly(*FTree, Index, e);
     FTree->EndUpdate();
 }

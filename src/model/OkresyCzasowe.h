@@ -1,7 +1,7 @@
 // The period collection: sorted, overlap-free periods with nested sub-periods.
 #pragma once
 
-#include "Daty.h"
+#include "model/Daty.h"
 
 #include <QString>
 #include <cstdint>
@@ -32,7 +32,17 @@ public:
     // for which SekcjaOkresow holds is erased first.
     void SaveToINI(const QString& MainSection, IIniStore& Ini) const;
     static bool SekcjaOkresow(const QString& MainSection, const QString& Sekcja);
-    void LoadFromINI(const QString& MainSection, IIniStore& Ini);
+    // The numbered keys a load took into the collection: Okresy[k] for the
+    // key MainSection + k, Podokresy[k][j] for the key MainSection + k + j of
+    // the section MainSection + k (each read from the first section and the
+    // first line of its name, as the INI reads go).
+    struct TWczytaneKlucze
+    {
+        std::vector<bool> Okresy;
+        std::vector<std::vector<bool>> Podokresy;
+    };
+    void LoadFromINI(const QString& MainSection, IIniStore& Ini,
+                     TWczytaneKlucze* Wczytane = nullptr);
     void UsunZakres(int Index);
     // Takes ownership of Okres (also replacing and freeing a nested collection
     // already there); null changes nothing. On a bad index the caller keeps it.
@@ -112,8 +122,13 @@ private:
     void FormujLinie(int Index, QString& Linia) const;
     // The period lines as the keys Sekcja + "0", Sekcja + "1", ... of Sekcja.
     void ZapiszLinie(const QString& Sekcja, IIniStore& Ini) const;
-    void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
-    void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami);
+    void WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
+                     TWczytaneKlucze* Wczytane = nullptr);
+    // Wczytane: the keys taken (the top section's, or a nested one's) and,
+    // with ZPodokresami, the nested sections' keys per period key.
+    void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
+                      std::vector<bool>* Wczytane = nullptr,
+                      std::vector<std::vector<bool>>* Podokresy = nullptr);
     // Where the ordered insert would put the period (-1: refused), with its
     // ends truncated to whole days.
     int Pozycja(TDateTime DataOd, TDateTime DataDo, TDzien& Od, TDzien& Do) const;
@@ -122,7 +137,6 @@ private:
     const TOkres& Wpis(int Index) const;
     TOkres& Wpis(int Index);
     void WstawKopie(const TOkres& e);
-    static QString TekstWezla(const TOkres& e);
     // The sub-period rows of entry e under top-level row Wezel, then expands it.
     static void DodajPodwezly(IOkresyTree& Tree, int Wezel, const TOkres& e);
 

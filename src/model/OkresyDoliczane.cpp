@@ -1,7 +1,7 @@
 // Reading and writing the extra lines of a record.
-#include "OkresyDoliczane.h"
+#include "model/OkresyDoliczane.h"
 
-#include "IIniStore.h"
+#include "model/IIniStore.h"
 
 namespace {
 

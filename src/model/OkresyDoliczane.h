@@ -2,7 +2,7 @@
 // line per period and a section of details for each line that has any.
 #pragma once
 
-#include "RekordStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QString>
 #include <optional>

@@ -1,5 +1,5 @@
 // Threshold days by bisection: the total as of a day never falls as the day moves on.
-#include "ProgiStazu.h"
+#include "model/ProgiStazu.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // leave threshold and the jubilee awards, found by bisection over days.
 #pragma once
 
-#include "RekordStazu.h"
+#include "model/RekordStazu.h"
 
 #include <optional>
 #include <vector>

@@ -1,9 +1,9 @@
 // The seniority engine: a record's counted pieces and kind spans, measured
 // and folded by either method; plain record copies and cutting at a day.
-#include "RekordStazu.h"
+#include "model/RekordStazu.h"
 
-#include "OkresyCzasowe.h"
-#include "StazPracy.h"
+#include "model/OkresyCzasowe.h"
+#include "model/StazPracy.h"
 
 #include <algorithm>
 #include <climits>

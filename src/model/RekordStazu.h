@@ -2,8 +2,8 @@
 // calendar method (the collection's own arithmetic) or the anniversary method.
 #pragma once
 
-#include "Daty.h"
-#include "StazPracy.h"
+#include "model/Daty.h"
+#include "model/StazPracy.h"
 
 #include <QString>
 

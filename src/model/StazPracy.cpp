@@ -1,5 +1,5 @@
 // Whole calendar months and loose days between two days; folding into years.
-#include "StazPracy.h"
+#include "model/StazPracy.h"
 
 #include <algorithm>
 #include <climits>

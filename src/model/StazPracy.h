@@ -1,7 +1,7 @@
 // Seniority arithmetic shared by the summary, the report and the command line.
 #pragma once
 
-#include "Daty.h"
+#include "model/Daty.h"
 
 // Months and days between two days (both included), with the days of a partial
 // first month (DniPrzed) and of a partial last month (DniPo) apart.

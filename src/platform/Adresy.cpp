@@ -1,8 +1,8 @@
 // Addresses of the maker with their built-in defaults.
-#include "Adresy.h"
+#include "platform/Adresy.h"
 
-#include "AppConsts.h"
-#include "IniFile.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
 
 namespace Adresy {
 

@@ -1,10 +1,10 @@
 // Start-up of the application constants: folders, program name and version,
 // and "config.ini".
-#include "AppConsts.h"
+#include "platform/AppConsts.h"
 
-#include "IniFile.h"
-#include "KelvaroUtils.h"
-#include "Win1250.h"
+#include "platform/IniFile.h"
+#include "platform/KelvaroUtils.h"
+#include "platform/Win1250.h"
 
 #include <QCoreApplication>
 #include <QDir>

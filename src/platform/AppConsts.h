@@ -2,8 +2,8 @@
 // file: set once at start-up by InitAppConsts and read-only afterwards.
 #pragma once
 
-#include "Daty.h"
-#include "SystemFolder.h"
+#include "model/Daty.h"
+#include "platform/SystemFolder.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // INI file over a parsed copy of the file: every write replaces the file
 // atomically; a group of changes is one parse and one replace.
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
-#include "NazwyZBajtow.h"
-#include "PowodBledu.h"
-#include "Win1250.h"
+#include "platform/NazwyZBajtow.h"
+#include "platform/PowodBledu.h"
+#include "platform/Win1250.h"
 
 #include <QDir>
 #include <QFile>
@@ -1577,6 +1577,18 @@ void TIniFile::ForEachKeyLine(
             if (line.eq >= 0)
                 f(name, line.Name().ToString(), ReadValue(line).ToString());
         });
+    }
+}
+
+void TIniFile::ForEachSection(
+    const std::function<void(const QString& section, int keyLines, bool first)>& f) const
+{
+    TDoc* doc = d->Load();
+    if (!doc)
+        return;
+    for (const TSection& s : doc->sections) {
+        if (!s.erased)
+            f(s.name.ToString(), s.keys, s.firstOfName);
     }
 }
 

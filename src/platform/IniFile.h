@@ -1,7 +1,7 @@
 // Windows-style INI file: Windows-1250, CR LF, written through to disk atomically.
 #pragma once
 
-#include "IIniStore.h"
+#include "model/IIniStore.h"
 
 #include <QIODevice>
 #include <QString>
@@ -54,6 +54,11 @@ public:
     void ForEachKeyLine(
         const std::function<void(const QString& section, const QString& key, const QString& value)>&
             f) const;
+    // Every section in file order, also one whose name an earlier section
+    // has (first is false for it, and the reads never see it): its name and
+    // how many key lines it holds. Cheaper than ForEachKeyLine.
+    void ForEachSection(
+        const std::function<void(const QString& section, int keyLines, bool first)>& f) const;
 
     // Writes reach the disk before they return: the whole file is written
     // again in Windows-1250 with CR LF to a temporary file beside it, synced

@@ -1,5 +1,5 @@
 // Reads the version stamp that cmake/TenvikVersion.cmake puts into a program.
-#include "KelvaroUtils.h"
+#include "platform/KelvaroUtils.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "NazwyZBajtow.h"
+#include "platform/NazwyZBajtow.h"
 
 #include <QFile>
 #include <QHash>

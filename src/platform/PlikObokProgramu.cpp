@@ -1,7 +1,7 @@
 // Looking up the data files that ship with the program.
-#include "PlikObokProgramu.h"
+#include "platform/PlikObokProgramu.h"
 
-#include "AppConsts.h"
+#include "platform/AppConsts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // xdg-email runs asynchronously: a mail program started by it may stay in the
 // foreground until the user closes it.
-#include "Poczta.h"
+#include "platform/Poczta.h"
 
 #include <QProcess>
 #include <memory>

@@ -1,5 +1,5 @@
 // Polish wording of the system's reasons for failed file operations.
-#include "PowodBledu.h"
+#include "platform/PowodBledu.h"
 
 #include <cerrno>
 #include <cstring>

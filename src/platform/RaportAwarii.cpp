@@ -1,6 +1,6 @@
 // Crash reports written from inside a signal handler: only async-signal-safe
 // calls after the handler is installed (everything is prepared in advance).
-#include "RaportAwarii.h"
+#include "platform/RaportAwarii.h"
 
 #include <QByteArray>
 #include <QFile>

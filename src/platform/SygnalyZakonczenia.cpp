@@ -1,6 +1,6 @@
 // The classic self-pipe: the handler only writes one byte; a socket notifier
 // on the user-interface thread does the rest.
-#include "SygnalyZakonczenia.h"
+#include "platform/SygnalyZakonczenia.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,5 +1,5 @@
 // %NAME% expansion and the machine-wide data folder, mapped onto XDG folders.
-#include "SystemFolder.h"
+#include "platform/SystemFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Windows-1250 codec written from the code page table.
-#include "Win1250.h"
+#include "platform/Win1250.h"
 
 #include <array>
 #include <cstdint>

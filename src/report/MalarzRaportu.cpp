@@ -1,8 +1,8 @@
 // Painting prepared pages.
-#include "MalarzRaportu.h"
+#include "report/MalarzRaportu.h"
 
-#include "IniFile.h"
-#include "UkladRaportu.h"
+#include "platform/IniFile.h"
+#include "report/UkladRaportu.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,7 +2,7 @@
 // draw through it, so the three look alike.
 #pragma once
 
-#include "PrzygotowanyRaport.h"
+#include "report/PrzygotowanyRaport.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // and the tests all read this and nothing else.
 #pragma once
 
-#include "SzablonRaportu.h"
+#include "report/SzablonRaportu.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,7 +1,7 @@
 // RTF writer for prepared pages.
-#include "RtfRaportu.h"
+#include "report/RtfRaportu.h"
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -2,7 +2,7 @@
 // a frame at its place on the page, lines and boxes as drawing shapes.
 #pragma once
 
-#include "PrzygotowanyRaport.h"
+#include "report/PrzygotowanyRaport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // The .fr3 template reader.
-#include "SzablonRaportu.h"
+#include "report/SzablonRaportu.h"
 
-#include "PowodBledu.h"
+#include "platform/PowodBledu.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 // Band layout into prepared pages.
-#include "UkladRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace Raport {
@@ -727,6 +728,35 @@ void TUkladRaportu::TPrzebieg::UzupelnijLiczbeStron()
         e.Tresc.replace(QChar(kZnacznikLiczbyStron), liczba);
         Zlam(e, *d.Obiekt, d.Prostokat);
     }
+}
+
+bool PrzygotujZPliku(const QString& Szablon, const QList<TZrodloDanych>& Zrodla,
+                     TWartoscZmiennej Wartosci, TRaportPrzygotowany& Wynik, QString& Blad,
+                     bool WypiszOstrzezenia)
+{
+    TSzablonRaportu szablon;
+    TCzytnikSzablonu czytnik;
+    czytnik.WypisujOstrzezenia = WypiszOstrzezenia;
+    if (!czytnik.CzytajPlik(Szablon, szablon)) {
+        Blad = czytnik.errorString();
+        return false;
+    }
+    // Variables outside the data bands read the first rows.
+    for (const TZrodloDanych& z : Zrodla) {
+        if (z.First)
+            z.First();
+    }
+    TUkladRaportu uklad(szablon);
+    for (const TZrodloDanych& z : Zrodla)
+        uklad.DodajZrodlo(z);
+    uklad.UstawWartosci(std::move(Wartosci));
+    Wynik = uklad.Przygotuj();
+    // The reader has written its own warnings to stderr already.
+    if (WypiszOstrzezenia)
+        for (const QString& o : Wynik.Ostrzezenia)
+            std::fprintf(stderr, "szablon wydruku: %s\n", o.toLocal8Bit().constData());
+    Wynik.Ostrzezenia = czytnik.Ostrzezenia() + Wynik.Ostrzezenia;
+    return true;
 }
 
 } // namespace Raport

@@ -1,9 +1,9 @@
 // Layout: a template and its data sources turned into prepared pages.
 #pragma once
 
-#include "PrzygotowanyRaport.h"
-#include "SzablonRaportu.h"
-#include "ZrodloDanych.h"
+#include "report/PrzygotowanyRaport.h"
+#include "report/SzablonRaportu.h"
+#include "report/ZrodloDanych.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -53,5 +53,14 @@ private:
     QDateTime FChwila;
     QString FFormatDaty = QStringLiteral("dd-MM-yyyy");
 };
+
+// Reads the template file Szablon, puts every data source at its first row
+// and lays the report out. False with a Polish message naming the file when
+// the template cannot be used. What the engine skips is in Wynik.Ostrzezenia,
+// and on stderr unless WypiszOstrzezenia is false (a caller that reports
+// them itself).
+bool PrzygotujZPliku(const QString& Szablon, const QList<TZrodloDanych>& Zrodla,
+                     TWartoscZmiennej Wartosci, TRaportPrzygotowany& Wynik, QString& Blad,
+                     bool WypiszOstrzezenia = true);
 
 } // namespace Raport

@@ -1,11 +1,12 @@
 // Start-up folders, kind settings, the record file operations and the summary.
-#include "IniFile.h"
-#include "MainTenvik2kModule.h"
-#include "OkresyCzasowe.h"
-#include "PlikRekordu.h"
-#include "Podsumowanie.h"
-#include "SystemFolder.h"
-#include "UstawieniaRodzajow.h"
+#include "DzienTestowy.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/PlikRekordu.h"
+#include "core/Podsumowanie.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
+#include "platform/SystemFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,11 +40,6 @@ void Zapisz(const QString& plik, const QByteArray& bajty)
 QStringList Pliki(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
-TDzien D(const char* tekst)
-{
-    return *Daty::Parsuj(QString::fromLatin1(tekst));
 }
 
 // The record of the worked example: Adam Przykładowy, 01-01-2000..31-12-2005
@@ -859,6 +855,15 @@ void TestApp::loadReportsWhatItLeavesOut_data()
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain0=37000;37100;0\r\n"
                   "[Main]\r\nMain1=38000;38100;0\r\n"
         << QStringList{"Main/Main0=37000;37100;0", "Main/Main1=38000;38100;0"};
+    QTest::newRow("Count written twice, nothing else")
+        << dane + "[Main]\r\nCount=1\r\nMain0=36526;36891;0\r\nCount=1\r\n" << QStringList();
+    QTest::newRow("a key that is no period number")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain0x=1\r\n"
+        << QStringList{"Main/Main0x=1"};
+    // The line the load read is the one kept, not the first of its value.
+    QTest::newRow("a key after a gap, before the read line of the same value")
+        << dane + "[Main]\r\nMain5=36526;36891;0\r\nMain0=36526;36891;0\r\n"
+        << QStringList{"Main/Main5=36526;36891;0"};
     QTest::newRow("the same period twice")
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36526;36891;0\r\n"
         << QStringList{"Main/Main1=36526;36891;0"};

@@ -1,8 +1,9 @@
 // The tab of periods counted beside the employment periods: lines added,
 // changed and deleted, overlaps allowed, reversed and mistyped dates refused.
-#include "DatePicker.h"
-#include "PytanieTakNie.h"
-#include "ZakladkaDoliczanych.h"
+#include "DzienTestowy.h"
+#include "app/ZakladkaDoliczanych.h"
+#include "editor/DatePicker.h"
+#include "editor/PytanieTakNie.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -13,11 +14,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-TDzien D(const char* tekst)
-{
-    return *Daty::Parsuj(QString::fromLatin1(tekst));
-}
 
 QStringList Wiersze(const TZakladkaDoliczanych& z)
 {

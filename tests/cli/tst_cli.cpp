@@ -1,7 +1,7 @@
 // tenvik-cli: outputs, messages and exit statuses, on the worked example and
 // on badly hand-edited records.
 #include "PelnyDysk.h"
-#include "TenvikCli.h"
+#include "cli/TenvikCli.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -27,9 +27,9 @@ class TestCliCisza : public QObject
 
 private slots:
     void init();
-    void dobryRekordBezKomunikatow_data();
-    void dobryRekordBezKomunikatow();
-    void ostrzezeniaSzablonuZPrzedrostkiem();
+    void goodRecordPrintsNoMessages_data();
+    void goodRecordPrintsNoMessages();
+    void templateWarningsCarryTheirPrefix();
 
 private:
     TWynik Uruchom(const QStringList& Argumenty);
@@ -61,7 +61,7 @@ TWynik TestCliCisza::Uruchom(const QStringList& Argumenty)
             p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-void TestCliCisza::dobryRekordBezKomunikatow_data()
+void TestCliCisza::goodRecordPrintsNoMessages_data()
 {
     QTest::addColumn<QStringList>("argumenty");
     QTest::addColumn<QString>("wynik"); // a file the run writes, or none
@@ -74,7 +74,7 @@ void TestCliCisza::dobryRekordBezKomunikatow_data()
                                   << "staz.rtf";
 }
 
-void TestCliCisza::dobryRekordBezKomunikatow()
+void TestCliCisza::goodRecordPrintsNoMessages()
 {
     QFETCH(QStringList, argumenty);
     QFETCH(QString, wynik);
@@ -91,7 +91,7 @@ void TestCliCisza::dobryRekordBezKomunikatow()
 
 // A template with what the engine skips: every line on stderr names the
 // program, as its other messages do.
-void TestCliCisza::ostrzezeniaSzablonuZPrzedrostkiem()
+void TestCliCisza::templateWarningsCarryTheirPrefix()
 {
     const TWynik w = Uruchom({"report", kPrzyklad, "--pdf", FKatalog->filePath("staz.pdf"),
                               "--template", kData + "raport/male.fr3"});

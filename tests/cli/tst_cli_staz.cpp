@@ -1,6 +1,6 @@
 // tenvik-cli: seniority as of a day, by either method, and the threshold days.
-#include "Daty.h"
-#include "TenvikCli.h"
+#include "cli/TenvikCli.h"
+#include "model/Daty.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,10 +3,10 @@
 // departments and a key generator.
 #pragma once
 
-#include "FIBDatabase.h"
-#include "FIBError.h"
-#include "FIBTransaction.h"
-#include "pFIBDataSet.h"
+#include "db/FIBDatabase.h"
+#include "db/FIBError.h"
+#include "db/FIBTransaction.h"
+#include "db/pFIBDataSet.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,12 +2,12 @@
 // with generated keys and bound writes, queries, errors, and the data-aware
 // controls.
 #include "BazaTestowa.h"
-#include "CloseQueryEngine.h"
-#include "DBControls.h"
-#include "DataSource.h"
-#include "Form.ControlsBorderPainter.Intf.h"
-#include "MyApplication.h"
-#include "pFIBQuery.h"
+#include "db/DataSource.h"
+#include "db/pFIBQuery.h"
+#include "dbforms/DBControls.h"
+#include "framework/CloseQueryEngine.h"
+#include "framework/Form.ControlsBorderPainter.Intf.h"
+#include "framework/MyApplication.h"
 
 #include <QApplication>
 #include <QSignalSpy>

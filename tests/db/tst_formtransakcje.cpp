@@ -2,13 +2,13 @@
 // per window, their release or rollback at destruction, the cancel question,
 // the record dialogs, and the attachment's error paths. What was committed
 // is read back through a second connection.
-#include "Ancestor.h"
-#include "AppConsts.h"
 #include "BazaTestowa.h"
-#include "DBControls.h"
-#include "DataSource.h"
-#include "MyApplication.h"
-#include "pFIBQuery.h"
+#include "db/DataSource.h"
+#include "db/pFIBQuery.h"
+#include "dbforms/DBControls.h"
+#include "framework/Ancestor.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 // The people register demo on one engine: "Dodaj" and "Zmień" through the
 // dialogs commit what they saved; a refused surname keeps the dialog open; a
 // locked database ends in a Polish message with nothing half-saved.
-#include "AppConsts.h"
 #include "BazaTestowa.h"
-#include "MyApplication.h"
-#include "RejestrOsob.h"
+#include "dbforms/demo/RejestrOsob.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // and acting on a modal window while it runs.
 #pragma once
 
-#include "AppConsts.h"
-#include "Daty.h"
-#include "IIniStore.h"
-#include "MaskEdit.h"
-#include "OkresyTree.h"
+#include "editor/MaskEdit.h"
+#include "editor/OkresyTree.h"
+#include "model/Daty.h"
+#include "model/IIniStore.h"
+#include "platform/AppConsts.h"
 
 #include <QApplication>
 #include <QMap>

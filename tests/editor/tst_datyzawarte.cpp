@@ -1,12 +1,12 @@
 // The contained-periods window and the edit dialog, opened from the main list.
 #include "EdytorTest.h"
 
-#include "DatyZawarte.h"
-#include "EdytujDaty.h"
-#include "Lista.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "PytanieTakNie.h"
+#include "editor/DatyZawarte.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "editor/PytanieTakNie.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -26,15 +26,15 @@ private slots:
     void init();
     void cleanup();
 
-    void oknoPokazujeOkresIDodajeCalyOkres();
-    void zakresPodokresow_data();
-    void zakresPodokresow();
-    void anulujZachowujePodokresyAleOznaczaZmiane();
-    void okPoUsunieciuWszystkichZdejmujePodokresy();
-    void trzeciRodzajZTrzecimObrazkiem();
-    void zmienPodokresZmieniaRodzaj();
-    void okresZPodokresamiNieMozeIchOdslonic();
-    void odwroconeDatyNieWychodzaPrzezOK();
+    void windowShowsThePeriodAndAddsItWhole();
+    void subPeriodRange_data();
+    void subPeriodRange();
+    void cancelKeepsSubPeriodsButMarksAChange();
+    void okAfterDeletingAllRemovesSubPeriods();
+    void thirdKindWithThirdPicture();
+    void changeSubPeriodChangesItsKind();
+    void periodWithSubPeriodsCannotUncoverThem();
+    void reversedDatesDoNotLeaveThroughOk();
 
 private:
     QTreeWidgetItem* Wezel(int i) const { return fPanel->tv->topLevelItem(i); }
@@ -95,7 +95,7 @@ void TstDatyZawarte::OtworzOkresyZawarte(int i, std::function<void(TfrmDatyZawar
     QVERIFY(frmDatyZawarte == nullptr);
 }
 
-void TstDatyZawarte::oknoPokazujeOkresIDodajeCalyOkres()
+void TstDatyZawarte::windowShowsThePeriodAndAddsItWhole()
 {
     OtworzOkresyZawarte(0, [](TfrmDatyZawarte* okno) {
         TfrmLista* p = okno->frmSubOkresy;
@@ -123,7 +123,7 @@ void TstDatyZawarte::oknoPokazujeOkresIDodajeCalyOkres()
     QCOMPARE(fZmiany, 1);
 }
 
-void TstDatyZawarte::zakresPodokresow_data()
+void TstDatyZawarte::subPeriodRange_data()
 {
     QTest::addColumn<QString>("od");
     QTest::addColumn<QString>("do_");
@@ -141,7 +141,7 @@ void TstDatyZawarte::zakresPodokresow_data()
                                    << "30042000" << false;
 }
 
-void TstDatyZawarte::zakresPodokresow()
+void TstDatyZawarte::subPeriodRange()
 {
     QFETCH(QString, od);
     QFETCH(QString, do_);
@@ -164,7 +164,7 @@ void TstDatyZawarte::zakresPodokresow()
     QCOMPARE(fPanel->Okresy().PodajOkresCzasowy(0)->Count(), dodany ? 2 : 1);
 }
 
-void TstDatyZawarte::anulujZachowujePodokresyAleOznaczaZmiane()
+void TstDatyZawarte::cancelKeepsSubPeriodsButMarksAChange()
 {
     OtworzOkresyZawarte(0, [](TfrmDatyZawarte* okno) {
         okno->frmSubOkresy->btnDodaj->click();
@@ -176,7 +176,7 @@ void TstDatyZawarte::anulujZachowujePodokresyAleOznaczaZmiane()
     QCOMPARE(fZmiany, 1);
 }
 
-void TstDatyZawarte::okPoUsunieciuWszystkichZdejmujePodokresy()
+void TstDatyZawarte::okAfterDeletingAllRemovesSubPeriods()
 {
     TOkresyCzasowe stare;
     stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 2);
@@ -194,7 +194,7 @@ void TstDatyZawarte::okPoUsunieciuWszystkichZdejmujePodokresy()
     QCOMPARE(fZmiany, 1);
 }
 
-void TstDatyZawarte::trzeciRodzajZTrzecimObrazkiem()
+void TstDatyZawarte::thirdKindWithThirdPicture()
 {
     OtworzOkresyZawarte(0, [](TfrmDatyZawarte* okno) {
         TfrmLista* p = okno->frmSubOkresy;
@@ -216,7 +216,7 @@ void TstDatyZawarte::trzeciRodzajZTrzecimObrazkiem()
     QCOMPARE(dziecko->icon(0).cacheKey(), fPanel->ilIkonki[3].cacheKey());
 }
 
-void TstDatyZawarte::zmienPodokresZmieniaRodzaj()
+void TstDatyZawarte::changeSubPeriodChangesItsKind()
 {
     TOkresyCzasowe stare;
     stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 2);
@@ -251,7 +251,7 @@ void TstDatyZawarte::zmienPodokresZmieniaRodzaj()
     QCOMPARE(fZmiany, 1);
 }
 
-void TstDatyZawarte::okresZPodokresamiNieMozeIchOdslonic()
+void TstDatyZawarte::periodWithSubPeriodsCannotUncoverThem()
 {
     TOkresyCzasowe stare;
     stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 1);
@@ -276,7 +276,7 @@ void TstDatyZawarte::okresZPodokresamiNieMozeIchOdslonic()
     QCOMPARE(fPanel->tv->currentItem(), Wezel(0)); // still selected after the repaint
 }
 
-void TstDatyZawarte::odwroconeDatyNieWychodzaPrzezOK()
+void TstDatyZawarte::reversedDatesDoNotLeaveThroughOk()
 {
     KliknijWezel(fPanel->tv, Wezel(0));
     bool sprawdzone = false;

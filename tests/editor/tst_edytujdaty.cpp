@@ -1,8 +1,8 @@
 // The period edit dialog's date pickers take a date typed digit by digit.
-#include "DatePicker.h"
 #include "EdytorTest.h"
-#include "EdytujDaty.h"
-#include "MyApplication.h"
+#include "editor/DatePicker.h"
+#include "editor/EdytujDaty.h"
+#include "framework/MyApplication.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 // The period list panel driven through its real fields and buttons.
 #include "EdytorTest.h"
 
-#include "DatyZawarte.h"
-#include "EdytujDaty.h"
-#include "Lista.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "PytanieTakNie.h"
-#include "RodzajeOkresow.h"
+#include "editor/DatyZawarte.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "editor/PytanieTakNie.h"
+#include "editor/RodzajeOkresow.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,27 +29,27 @@ private slots:
     void init();
     void cleanup();
 
-    void domyslneDatyIEnterEnterDodajeOkres();
-    void ponownePokazanieNieNadpisujePol();
-    void zlaDataNaCzerwonoIOdrzucona();
-    void poprawnaDataPrzepisana_data();
-    void poprawnaDataPrzepisana();
-    void dodawanie_data();
-    void dodawanie();
-    void ostrzezenieMigaDoNastepnegoDodania();
-    void enterWDacieDoWracaDoBlednejDatyOd();
-    void enterWDacieDoBezWyjsciaZDatyOd();
-    void przyciskiZaleznieOdWezla();
+    void defaultDatesAndEnterEnterAddAPeriod();
+    void showingAgainKeepsTheFields();
+    void badDateShownRedAndRefused();
+    void validDateRewritten_data();
+    void validDateRewritten();
+    void adding_data();
+    void adding();
+    void warningBlinksUntilTheNextAdd();
+    void enterInDateToReturnsToBadDateFrom();
+    void enterInDateToWithoutLeavingDateFrom();
+    void buttonsDependOnTheNode();
     void zwijanieOdmowione();
     void zmienOgraniczonySasiadami();
-    void zmienAnulowanieNicNieZmienia();
-    void usunBezOkresowZawartychBezPytania();
-    void usunZOkresamiZawartymiPyta_data();
-    void usunZOkresamiZawartymiPyta();
-    void usunWszystkiePyta_data();
-    void usunWszystkiePyta();
-    void pytanieToOknoTakNie();
-    void nazwyRodzajowCzytaneRazPrzyTworzeniu();
+    void changeCancelledChangesNothing();
+    void deleteWithoutSubPeriodsAsksNothing();
+    void deleteWithSubPeriodsAsks_data();
+    void deleteWithSubPeriodsAsks();
+    void deleteAllAsks_data();
+    void deleteAllAsks();
+    void questionIsAYesNoWindow();
+    void kindNamesReadOnceAtCreation();
 
 private:
     // A visible, active host window with a main-list panel.
@@ -103,7 +103,7 @@ TfrmLista* TstLista::NowyPanel(bool listaGlowna)
     return fPanel;
 }
 
-void TstLista::domyslneDatyIEnterEnterDodajeOkres()
+void TstLista::defaultDatesAndEnterEnterAddAPeriod()
 {
     QCOMPARE(fPanel->medtOd->Text(), Tekst(13, 2, 2021)); // today less 30 days
     QCOMPARE(fPanel->medtDo->Text(), Tekst(15, 3, 2021));
@@ -128,7 +128,7 @@ void TstLista::domyslneDatyIEnterEnterDodajeOkres()
     QCOMPARE(fPanel->medtDo->Text(), Tekst(15, 3, 2021));
 }
 
-void TstLista::ponownePokazanieNieNadpisujePol()
+void TstLista::showingAgainKeepsTheFields()
 {
     // The host's tab or window coming back keeps what was typed; only the
     // panel's own showing sets the default dates.
@@ -141,7 +141,7 @@ void TstLista::ponownePokazanieNieNadpisujePol()
     QCOMPARE(fPanel->medtOd->Text(), Tekst(13, 2, 2021));
 }
 
-void TstLista::zlaDataNaCzerwonoIOdrzucona()
+void TstLista::badDateShownRedAndRefused()
 {
     Wpisz(fPanel->medtOd, "31022000");
     QCOMPARE(fPanel->medtOd->Text(), QString("31-02-2000"));
@@ -166,7 +166,7 @@ void TstLista::zlaDataNaCzerwonoIOdrzucona()
     QVERIFY(!fPanel->medtOd->Blad());
 }
 
-void TstLista::poprawnaDataPrzepisana_data()
+void TstLista::validDateRewritten_data()
 {
     QTest::addColumn<QString>("wpisane");
     QTest::addColumn<QString>("wynik"); // empty: not a date
@@ -191,7 +191,7 @@ void TstLista::poprawnaDataPrzepisana_data()
                               << "";
 }
 
-void TstLista::poprawnaDataPrzepisana()
+void TstLista::validDateRewritten()
 {
     QFETCH(QString, wpisane);
     QFETCH(QString, wynik);
@@ -207,7 +207,7 @@ void TstLista::poprawnaDataPrzepisana()
     }
 }
 
-void TstLista::dodawanie_data()
+void TstLista::adding_data()
 {
     QTest::addColumn<QString>("od");
     QTest::addColumn<QString>("do_");
@@ -239,7 +239,7 @@ void TstLista::dodawanie_data()
         << "31012011" << false << "Okres wykracza poza dozwolony zakres: do 31-12-2010.";
 }
 
-void TstLista::dodawanie()
+void TstLista::adding()
 {
     QFETCH(QString, od);
     QFETCH(QString, do_);
@@ -263,7 +263,7 @@ void TstLista::dodawanie()
         QCOMPARE(fPanel->pnlWarning->toolTip(), powod);
 }
 
-void TstLista::ostrzezenieMigaDoNastepnegoDodania()
+void TstLista::warningBlinksUntilTheNextAdd()
 {
     fPanel->Okresy().DodajDaty(Dzien(1, 1, 2000), Dzien(31, 5, 2000), 0);
     fPanel->medtOd->SetText("31-05-2000");
@@ -291,7 +291,7 @@ void TstLista::ostrzezenieMigaDoNastepnegoDodania()
     QVERIFY(!fPanel->imgWarning->isVisible());
 }
 
-void TstLista::enterWDacieDoWracaDoBlednejDatyOd()
+void TstLista::enterInDateToReturnsToBadDateFrom()
 {
     Wpisz(fPanel->medtOd, "3202");
     QTest::keyClick(fPanel->medtOd, Qt::Key_Return);
@@ -303,7 +303,7 @@ void TstLista::enterWDacieDoWracaDoBlednejDatyOd()
     QVERIFY(!fPanel->tmr1->isActive()); // Enter does not click "Dodaj" here
 }
 
-void TstLista::enterWDacieDoBezWyjsciaZDatyOd()
+void TstLista::enterInDateToWithoutLeavingDateFrom()
 {
     // Texts put in by a host, Enter in date-to without date-from ever left.
     fPanel->medtOd->SetText("01-01-2000");
@@ -312,7 +312,7 @@ void TstLista::enterWDacieDoBezWyjsciaZDatyOd()
     QCOMPARE(WezlyDrzewa(fPanel->tv), QStringList{"01-01-2000<->31-01-2000"});
 }
 
-void TstLista::przyciskiZaleznieOdWezla()
+void TstLista::buttonsDependOnTheNode()
 {
     TOkresyCzasowe& okresy = fPanel->Okresy();
     okresy.DodajDaty(Dzien(1, 1, 2000), Dzien(31, 12, 2000), 0);
@@ -394,7 +394,7 @@ void TstLista::zmienOgraniczonySasiadami()
     QVERIFY(sprawdzone);
 }
 
-void TstLista::zmienAnulowanieNicNieZmienia()
+void TstLista::changeCancelledChangesNothing()
 {
     TOkresyCzasowe& okresy = fPanel->Okresy();
     okresy.DodajDaty(Dzien(1, 1, 2000), Dzien(31, 3, 2000), 0);
@@ -413,7 +413,7 @@ void TstLista::zmienAnulowanieNicNieZmienia()
     QVERIFY(frmEdytujDaty == nullptr);
 }
 
-void TstLista::usunBezOkresowZawartychBezPytania()
+void TstLista::deleteWithoutSubPeriodsAsksNothing()
 {
     TOkresyCzasowe& okresy = fPanel->Okresy();
     okresy.DodajDaty(Dzien(1, 1, 2000), Dzien(31, 3, 2000), 0);
@@ -430,14 +430,14 @@ void TstLista::usunBezOkresowZawartychBezPytania()
     QCOMPARE(okresy.Count(), 1);
 }
 
-void TstLista::usunZOkresamiZawartymiPyta_data()
+void TstLista::deleteWithSubPeriodsAsks_data()
 {
     QTest::addColumn<bool>("tak");
     QTest::newRow("Tak deletes both") << true;
     QTest::newRow("Nie keeps both") << false;
 }
 
-void TstLista::usunZOkresamiZawartymiPyta()
+void TstLista::deleteWithSubPeriodsAsks()
 {
     QFETCH(bool, tak);
     TOkresyCzasowe& okresy = fPanel->Okresy();
@@ -460,7 +460,7 @@ void TstLista::usunZOkresamiZawartymiPyta()
     QCOMPARE(fZmiany, tak ? 1 : 0);
 }
 
-void TstLista::usunWszystkiePyta_data()
+void TstLista::deleteAllAsks_data()
 {
     QTest::addColumn<int>("okresow");
     QTest::addColumn<bool>("tak");
@@ -469,7 +469,7 @@ void TstLista::usunWszystkiePyta_data()
     QTest::newRow("asked on an empty list too") << 0 << true;
 }
 
-void TstLista::usunWszystkiePyta()
+void TstLista::deleteAllAsks()
 {
     QFETCH(int, okresow);
     QFETCH(bool, tak);
@@ -486,7 +486,7 @@ void TstLista::usunWszystkiePyta()
     QCOMPARE(fZmiany, tak ? 1 : 0);
 }
 
-void TstLista::pytanieToOknoTakNie()
+void TstLista::questionIsAYesNoWindow()
 {
     // The real question window: caption, icon and Polish buttons; "Nie" stops.
     fPanel->Okresy().DodajDaty(Dzien(1, 1, 2000), Dzien(31, 3, 2000), 0);
@@ -526,7 +526,7 @@ void TstLista::pytanieToOknoTakNie()
     QCOMPARE(fPanel->Okresy().Count(), 0);
 }
 
-void TstLista::nazwyRodzajowCzytaneRazPrzyTworzeniu()
+void TstLista::kindNamesReadOnceAtCreation()
 {
     TPamiecIni ini;
     ini.WriteString("OkresB", "Nazwa", "Wojsko");

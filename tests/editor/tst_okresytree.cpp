@@ -1,8 +1,8 @@
 // The period tree follows every change of its collection row by row; after
 // each of many random changes it must show exactly what a full repaint shows.
 #include "../model/FakeIni.h"
-#include "OkresyCzasowe.h"
-#include "OkresyTree.h"
+#include "editor/OkresyTree.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QApplication>
 #include <QRandomGenerator>

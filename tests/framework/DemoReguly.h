@@ -3,7 +3,7 @@
 // period that must be one of the first three of a radio group.
 #pragma once
 
-#include "Ancestor.h"
+#include "framework/Ancestor.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>

@@ -1,10 +1,10 @@
 // Demo of the close-query rules: a window with two rules, its red frames, the
 // message that lists the broken rules, and a help topic under "Jak? Dlaczego?".
 // Run it on a desktop, or with "--shots DIR" to save screen pictures and end.
-#include "AppConsts.h"
 #include "DemoReguly.h"
-#include "MyApplication.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 // Manual demo of the window framework: a window derived from TfrmAncestor and
 // the message window of each kind. Run it on a desktop, or with
 // "--shots DIR" to save screen pictures into DIR and end (for Xvfb checks).
-#include "Ancestor.h"
-#include "AppConsts.h"
-#include "MyApplication.h"
-#include "MyMessageWindow.h"
+#include "framework/Ancestor.h"
+#include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
+#include "platform/AppConsts.h"
 
 #include <QDir>
 #include <QFormLayout>

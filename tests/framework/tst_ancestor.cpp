@@ -1,11 +1,11 @@
 // The base window: bottom area, window key, position store, visible buttons,
 // Enter as Tab, closing and the cancel question, the hook slot, the
 // screenshot mail, and the maker's addresses.
-#include "Adresy.h"
-#include "Ancestor.h"
-#include "AppConsts.h"
-#include "IniFile.h"
-#include "Pulpit.h"
+#include "desktop/Pulpit.h"
+#include "framework/Ancestor.h"
+#include "platform/Adresy.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>

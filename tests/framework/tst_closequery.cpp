@@ -1,8 +1,8 @@
 // Close-query engine: rules, groups, messages, frames, focus and the control table.
-#include "CloseQueryEngine.h"
-#include "Controls.Helpers.h"
-#include "Form.ControlsBorderPainter.Intf.h"
-#include "MyApplication.h"
+#include "framework/CloseQueryEngine.h"
+#include "framework/Controls.Helpers.h"
+#include "framework/Form.ControlsBorderPainter.Intf.h"
+#include "framework/MyApplication.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Control framing, window observers and the base window's close-query engine.
-#include "Ancestor.h"
-#include "AppConsts.h"
-#include "MyApplication.h"
+#include "framework/Ancestor.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

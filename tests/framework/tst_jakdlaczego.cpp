@@ -1,11 +1,11 @@
 // Help topics: the menu built from a window's topic file, the topic window, its
 // self-closing timer, and Tenvik's own topic files shipped with the program.
-#include "Ancestor.h"
-#include "AppConsts.h"
-#include "IniFile.h"
-#include "JakDlaczego.h"
-#include "MyApplication.h"
-#include "Win1250.h"
+#include "framework/Ancestor.h"
+#include "framework/JakDlaczego.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "platform/Win1250.h"
 
 #include <QDir>
 #include <QMenu>

@@ -1,9 +1,9 @@
 // The message window: both tables (kind of message, button set), result codes,
 // body rendering, help button, links and copying.
-#include "Adresy.h"
-#include "AppConsts.h"
-#include "MyApplication.h"
-#include "MyMessageWindow.h"
+#include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
+#include "platform/Adresy.h"
+#include "platform/AppConsts.h"
 
 #include <QAction>
 #include <QClipboard>

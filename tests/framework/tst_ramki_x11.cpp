@@ -1,14 +1,14 @@
 // Under a real X server with the program's style: the red frames of the
 // close-query rules as they appear on the screen, and the help topics of the
 // main window opened from "Jak? Dlaczego?" into a window of their own.
-#include "AppConsts.h"
 #include "DemoReguly.h"
 #include "FolderyTestowe.h"
-#include "JakDlaczego.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MyApplication.h"
-#include "Program.h"
+#include "app/MainTenvik2k.h"
+#include "app/Program.h"
+#include "core/MainTenvik2kModule.h"
+#include "framework/JakDlaczego.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
 
 #include <QMenu>
 #include <QScreen>

@@ -1,12 +1,12 @@
 // Arbitrary bytes as a record file: the INI reader, the settings keys, the
 // record load, the totals and figures, the record write back into the same
 // file, and a save into a fresh file that must read back as it was written.
-#include "IniFile.h"
-#include "OkresyCzasowe.h"
-#include "PlikRekordu.h"
-#include "Podsumowanie.h"
-#include "UstawieniaRodzajow.h"
-#include "Win1250.h"
+#include "core/PlikRekordu.h"
+#include "core/Podsumowanie.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
+#include "platform/Win1250.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a report template: the reader either refuses them with
 // a message or gives a template whose numbers all lie in their bounds.
-#include "SzablonRaportu.h"
+#include "report/SzablonRaportu.h"
 
 #include <QBuffer>
 

@@ -1,18 +1,19 @@
 // The summary tab's as-of day, thresholds (and the basis they count), the
 // anniversary line and periods table, and the timeline tab: bars and the lane
 // of extra lines where their dates are, tooltips, saved pictures.
-#include "AppConsts.h"
-#include "Daty.h"
+#include "DzienTestowy.h"
 #include "FolderyTestowe.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MaskEdit.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "OsCzasu.h"
-#include "PanelStazu.h"
 #include "PelnyDysk.h"
-#include "ZakladkaOsiCzasu.h"
+#include "app/MainTenvik2k.h"
+#include "app/OsCzasu.h"
+#include "app/PanelStazu.h"
+#include "app/ZakladkaOsiCzasu.h"
+#include "core/MainTenvik2kModule.h"
+#include "editor/MaskEdit.h"
+#include "framework/MyApplication.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,11 +31,6 @@
 #include <memory>
 
 namespace {
-
-TDzien D(const char* tekst)
-{
-    return *Daty::Parsuj(QString::fromLatin1(tekst));
-}
 
 QString Dn(const char* tekst)
 {

@@ -1,7 +1,7 @@
 // An in-memory INI store keeping sections and keys in insertion order.
 #pragma once
 
-#include "IIniStore.h"
+#include "model/IIniStore.h"
 
 #include <QList>
 #include <QPair>

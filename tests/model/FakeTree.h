@@ -1,7 +1,7 @@
 // A tree that records what the collection painted into it.
 #pragma once
 
-#include "IOkresyTree.h"
+#include "model/IOkresyTree.h"
 
 #include <QStringList>
 

@@ -1,9 +1,10 @@
 // Day numbers, seniority arithmetic and the period collection.
-#include "Daty.h"
+#include "DzienTestowy.h"
 #include "FakeIni.h"
 #include "FakeTree.h"
-#include "OkresyCzasowe.h"
-#include "StazPracy.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "model/StazPracy.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -14,14 +15,6 @@
 #include <limits>
 
 namespace {
-
-TDzien D(const char* tekst)
-{
-    const auto d = Daty::Parsuj(QString::fromLatin1(tekst));
-    if (!d)
-        qFatal("bad date in test: %s", tekst);
-    return *d;
-}
 
 // "01-01-2000 31-12-2000 (A 01-03-2000 31-03-2000, C 01-02-2000 29-02-2000) | ..."
 void Wypelnij(TOkresyCzasowe& oc, const QString& opis)

@@ -1,24 +1,17 @@
 // Seniority as of a day, the anniversary method and threshold days.
-#include "Daty.h"
+#include "DzienTestowy.h"
 #include "FakeIni.h"
-#include "OkresyCzasowe.h"
-#include "OkresyDoliczane.h"
-#include "ProgiStazu.h"
-#include "RekordStazu.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "model/OkresyDoliczane.h"
+#include "model/ProgiStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 
 namespace {
-
-TDzien D(const QString& tekst)
-{
-    const auto d = Daty::Parsuj(tekst);
-    if (!d)
-        qFatal("bad date in test: %s", qPrintable(tekst));
-    return *d;
-}
 
 // "01-01-2000 31-12-2000 (A 01-03-2000 31-03-2000, C 01-02-2000 29-02-2000) | ..."
 void Wypelnij(TOkresyCzasowe& oc, const QString& opis)

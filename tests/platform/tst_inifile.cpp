@@ -1,8 +1,8 @@
 // INI file rules: byte-exact writes, reads, encodings, refusals, failing
 // writes and grouped changes.
-#include "IniFile.h"
-#include "PowodBledu.h"
-#include "Win1250.h"
+#include "platform/IniFile.h"
+#include "platform/PowodBledu.h"
+#include "platform/Win1250.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Data files are found next to the program file, then in ../share/tenvik/.
-#include "PlikObokProgramu.h"
+#include "platform/PlikObokProgramu.h"
 
 #include <QDir>
 #include <QFile>

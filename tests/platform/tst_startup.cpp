@@ -1,8 +1,8 @@
 // Start-up: folder lookups, the application constants and the version stamp.
-#include "AppConsts.h"
-#include "IniFile.h"
-#include "KelvaroUtils.h"
-#include "SystemFolder.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "platform/KelvaroUtils.h"
+#include "platform/SystemFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

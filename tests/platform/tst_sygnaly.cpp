@@ -1,6 +1,6 @@
 // Fatal signals leave a crash report; SIGTERM and SIGHUP reach the event loop.
-#include "RaportAwarii.h"
-#include "SygnalyZakonczenia.h"
+#include "platform/RaportAwarii.h"
+#include "platform/SygnalyZakonczenia.h"
 
 #include <QDir>
 #include <QFile>

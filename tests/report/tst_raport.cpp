@@ -1,12 +1,12 @@
 // The report engine on small templates: the reader, expressions, bands and
 // pagination, clipping, the painter's PDF, the RTF writer and the preview.
-#include "MalarzRaportu.h"
-#include "MyApplication.h"
 #include "PelnyDysk.h"
-#include "PodgladWydruku.h"
-#include "RtfRaportu.h"
-#include "SzablonRaportu.h"
-#include "UkladRaportu.h"
+#include "framework/MyApplication.h"
+#include "preview/PodgladWydruku.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
+#include "report/SzablonRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -161,28 +161,28 @@ class TestRaport : public QObject
     Q_OBJECT
 
 private slots:
-    void fragmenty_data();
-    void fragmenty();
-    void czytnikLiczbyKoloryICzcionki();
-    void czytnikBledy_data();
-    void czytnikBledy();
-    void czytnikPomijaNieznaneZOstrzezeniem();
-    void stronicowanie_data();
-    void stronicowanie();
+    void fragments_data();
+    void fragments();
+    void readerNumbersColoursAndFonts();
+    void readerErrors_data();
+    void readerErrors();
+    void readerSkipsUnknownWithAWarning();
+    void pagination_data();
+    void pagination();
     void naglowekPowtarzanyISzczegoly();
-    void liczbaStronIZmienne();
+    void pageCountAndVariables();
     void tekstWObiekcieINaPapierze();
     void pdfZawieraTeksty();
     void eksportNaPelnyDysk_data();
     void eksportNaPelnyDysk();
-    void eksportNieZastepujeUrzadzen_data();
-    void eksportNieZastepujeUrzadzen();
-    void rtfStronaNaStroneZPolskimiLiterami();
+    void exportDoesNotReplaceDevices_data();
+    void exportDoesNotReplaceDevices();
+    void rtfPageByPageWithPolishLetters();
     void podgladNawigacjaIPowiekszenie();
     void podgladEksport();
 };
 
-void TestRaport::fragmenty_data()
+void TestRaport::fragments_data()
 {
     QTest::addColumn<QString>("tekst");
     QTest::addColumn<QStringList>("rodzaje"); // T literal, Z variable, P page, L pages, D date
@@ -202,7 +202,7 @@ void TestRaport::fragmenty_data()
         << "a [b [] c" << QStringList{"T"} << QStringList{"a [b [] c"};
 }
 
-void TestRaport::fragmenty()
+void TestRaport::fragments()
 {
     QFETCH(QString, tekst);
     QFETCH(QStringList, rodzaje);
@@ -217,7 +217,7 @@ void TestRaport::fragmenty()
     QCOMPARE(w, wartosci);
 }
 
-void TestRaport::czytnikLiczbyKoloryICzcionki()
+void TestRaport::readerNumbersColoursAndFonts()
 {
     TSzablonRaportu s;
     QVERIFY(
@@ -256,7 +256,7 @@ void TestRaport::czytnikLiczbyKoloryICzcionki()
     QCOMPARE(k.Ksztalt, TObiekt::Elipsa);
 }
 
-void TestRaport::czytnikBledy_data()
+void TestRaport::readerErrors_data()
 {
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("fragment");
@@ -272,7 +272,7 @@ void TestRaport::czytnikBledy_data()
     QTest::newRow("no page") << QByteArray("<TfrxReport/>") << "TfrxReportPage";
 }
 
-void TestRaport::czytnikBledy()
+void TestRaport::readerErrors()
 {
     QFETCH(QByteArray, xml);
     QFETCH(QString, fragment);
@@ -298,7 +298,7 @@ void TestRaport::czytnikBledy()
     QVERIFY(c.errorString().startsWith("Nie można wczytać szablonu wydruku „" + plik + "”"));
 }
 
-void TestRaport::czytnikPomijaNieznaneZOstrzezeniem()
+void TestRaport::readerSkipsUnknownWithAWarning()
 {
     TSzablonRaportu s;
     QStringList ostrzezenia;
@@ -314,7 +314,7 @@ void TestRaport::czytnikPomijaNieznaneZOstrzezeniem()
 }
 
 // Page body: 960 - 40 (header) - 40 (footer) = 880 pixels, 44 rows of 20.
-void TestRaport::stronicowanie_data()
+void TestRaport::pagination_data()
 {
     QTest::addColumn<int>("wierszy");
     QTest::addColumn<bool>("podsumowanie");
@@ -329,7 +329,7 @@ void TestRaport::stronicowanie_data()
     QTest::newRow("no rows") << 0 << true << QList<int>{0} << 1;
 }
 
-void TestRaport::stronicowanie()
+void TestRaport::pagination()
 {
     QFETCH(int, wierszy);
     QFETCH(bool, podsumowanie);
@@ -416,7 +416,7 @@ void TestRaport::naglowekPowtarzanyISzczegoly()
     QCOMPARE(resetow, 3);
 }
 
-void TestRaport::liczbaStronIZmienne()
+void TestRaport::pageCountAndVariables()
 {
     QStringList ostrzezenia;
     const TRaportPrzygotowany r = Przygotuj(
@@ -555,7 +555,7 @@ void TestRaport::eksportNaPelnyDysk()
     QCOMPARE(QDir(dysk.Folder()).entryList(QDir::Files), QStringList{QFileInfo(plik).fileName()});
 }
 
-void TestRaport::eksportNieZastepujeUrzadzen_data()
+void TestRaport::exportDoesNotReplaceDevices_data()
 {
     QTest::addColumn<bool>("pdf");
     QTest::addColumn<bool>("fifo");
@@ -567,7 +567,7 @@ void TestRaport::eksportNieZastepujeUrzadzen_data()
 
 // A pipe or a device node named as the export's file is refused before
 // anything is written, and stays what it was.
-void TestRaport::eksportNieZastepujeUrzadzen()
+void TestRaport::exportDoesNotReplaceDevices()
 {
     QFETCH(bool, pdf);
     QFETCH(bool, fifo);
@@ -591,7 +591,7 @@ void TestRaport::eksportNieZastepujeUrzadzen()
     QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::System), QStringList{"wezel"});
 }
 
-void TestRaport::rtfStronaNaStroneZPolskimiLiterami()
+void TestRaport::rtfPageByPageWithPolishLetters()
 {
     const TRaportPrzygotowany r =
         Przygotuj(Szablon("<TfrxMasterData Name=\"D\" Height=\"400\" Top=\"50\" DataSet=\"T\">" +

@@ -1,22 +1,23 @@
 // The seniority report: the cursor handlers and variables, the shipped
 // template over real records, "Drukuj" in the main window and
 // tenvik-cli report.
-#include "AppConsts.h"
 #include "FolderyTestowe.h"
-#include "IniFile.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MalarzRaportu.h"
-#include "MaskEdit.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "PanelStazu.h"
-#include "PodgladWydruku.h"
 #include "PrzezSerwerX.h"
-#include "RaportStazu.h"
-#include "RtfRaportu.h"
-#include "StanStazu.h"
-#include "UstawieniaRodzajow.h"
+#include "app/MainTenvik2k.h"
+#include "app/PanelStazu.h"
+#include "core/MainTenvik2kModule.h"
+#include "core/RaportStazu.h"
+#include "core/StanStazu.h"
+#include "core/UstawieniaRodzajow.h"
+#include "editor/MaskEdit.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
+#include "preview/PodgladWydruku.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
+#include "report/UkladRaportu.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,27 +113,27 @@ private slots:
     void init();
     void cleanup();
 
-    void liczbyOkresu_data();
-    void liczbyOkresu();
-    void kursory_data();
-    void kursory();
-    void zmienneBezWierszaSaPuste();
+    void periodFigures_data();
+    void periodFigures();
+    void cursors_data();
+    void cursors();
+    void variablesWithoutARowAreEmpty();
     void szablonPrzezWszystkieZmienne();
-    void podokresyOdNowaDlaKazdegoOkresu();
-    void rekordBezOkresow();
+    void subPeriodsAnewForEachPeriod();
+    void recordWithoutPeriods();
     void rtfTabelaJakWPdf();
-    void doliczaneNaWydruku();
-    void podpisyWPdfIRtf();
-    void stanNaDzien();
-    void drukujStanNaDzien();
-    void drukujOtwieraPodglad();
-    void drukujBezSzablonu();
-    void drukujPodSerweremX();
-    void enterWNumerzeStronyPodSerweremX();
-    void nowaNazwaRodzajuBezNowychSum();
+    void extraLinesInPrint();
+    void signatureBlockInPdfAndRtf();
+    void asOfDay();
+    void printAsOfDay();
+    void printOpensPreview();
+    void printWithoutTemplate();
+    void printUnderXServer();
+    void enterInPageNumberUnderXServer();
+    void newKindNameWithoutNewTotals();
     void cliReportPdfIRtf();
-    void cliReportBledy_data();
-    void cliReportBledy();
+    void cliReportErrors_data();
+    void cliReportErrors();
 
 private:
     Raport::TRaportPrzygotowany Przygotuj(TOkresyCzasowe& oc, const TDaneOsoby& osoba = {});
@@ -160,12 +161,12 @@ Raport::TRaportPrzygotowany TestRaportStazu::Przygotuj(TOkresyCzasowe& oc, const
     dane.Staz = ObliczStaz(oc);
     Raport::TRaportPrzygotowany r;
     QString blad;
-    if (!PrzygotujRaportStazu(kSzablon, dane, r, blad))
+    if (!Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad))
         qWarning("%s", qPrintable(blad));
     return r;
 }
 
-void TestRaportStazu::liczbyOkresu_data()
+void TestRaportStazu::periodFigures_data()
 {
     QTest::addColumn<QString>("od");
     QTest::addColumn<QString>("doo");
@@ -180,7 +181,7 @@ void TestRaportStazu::liczbyOkresu_data()
                                    << "29-02-2004" << QStringList{"0", "1", "0", "0", "0"};
 }
 
-void TestRaportStazu::liczbyOkresu()
+void TestRaportStazu::periodFigures()
 {
     QFETCH(QString, od);
     QFETCH(QString, doo);
@@ -203,7 +204,7 @@ void TestRaportStazu::liczbyOkresu()
 // Two periods: the first with 2 sub-periods, the second without a nested
 // collection. Each step: handler, then (period cursor, sub cursor, EOF of
 // periods, EOF of sub-periods).
-void TestRaportStazu::kursory_data()
+void TestRaportStazu::cursors_data()
 {
     QTest::addColumn<QStringList>("kroki");
     QTest::addColumn<QStringList>("stany");
@@ -217,7 +218,7 @@ void TestRaportStazu::kursory_data()
         << QStringList{"SN", "SN", "OF"} << QStringList{"0 1 - -", "0 2 - E", "0 0 - -"};
 }
 
-void TestRaportStazu::kursory()
+void TestRaportStazu::cursors()
 {
     QFETCH(QStringList, kroki);
     QFETCH(QStringList, stany);
@@ -251,7 +252,7 @@ void TestRaportStazu::kursory()
     }
 }
 
-void TestRaportStazu::zmienneBezWierszaSaPuste()
+void TestRaportStazu::variablesWithoutARowAreEmpty()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000", "31-12-2000", {{"01-02-2000", "29-02-2000", 7}}},
@@ -347,7 +348,7 @@ void TestRaportStazu::szablonPrzezWszystkieZmienne()
     QCOMPARE(t.last(), QString("Strona 1 z 1"));
 }
 
-void TestRaportStazu::podokresyOdNowaDlaKazdegoOkresu()
+void TestRaportStazu::subPeriodsAnewForEachPeriod()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000",
@@ -369,7 +370,7 @@ void TestRaportStazu::podokresyOdNowaDlaKazdegoOkresu()
     QCOMPARE(t.count("okres zawarty:"), 3);
 }
 
-void TestRaportStazu::rekordBezOkresow()
+void TestRaportStazu::recordWithoutPeriods()
 {
     TOkresyCzasowe oc;
     const Raport::TRaportPrzygotowany r = Przygotuj(oc);
@@ -466,7 +467,7 @@ void TestRaportStazu::rtfTabelaJakWPdf()
 
 // The extra lines as the third data source: their rows (as of the day), the
 // totals of both bases under them, and nothing of them without any.
-void TestRaportStazu::doliczaneNaWydruku()
+void TestRaportStazu::extraLinesInPrint()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2015", "31-12-2020", {}}});
@@ -505,7 +506,7 @@ void TestRaportStazu::doliczaneNaWydruku()
 
     Raport::TRaportPrzygotowany r;
     QString blad;
-    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    QVERIFY2(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad), qPrintable(blad));
     QVERIFY2(r.Ostrzezenia.isEmpty(), qPrintable(r.Ostrzezenia.join('\n')));
     QStringList t = r.Strony[0].Teksty();
     const qsizetype naglowek = t.indexOf("Okresy doliczane (art. 302¹ KP)");
@@ -526,7 +527,7 @@ void TestRaportStazu::doliczaneNaWydruku()
 
     // As of 30-06-2021: the contract cut there, the last line gone, the bases too.
     dane.UstawStanNaDzien(TDzien(D("30-06-2021")));
-    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    QVERIFY(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad));
     t = r.Strony[0].Teksty();
     QCOMPARE(t.mid(t.indexOf("01-01-2018"), 2), (QStringList{"01-01-2018", "30-06-2021"}));
     QVERIFY(!t.contains("01-01-2023"));
@@ -536,7 +537,7 @@ void TestRaportStazu::doliczaneNaWydruku()
     // Without extra lines the block is not printed at all.
     dane.UstawDoliczane({});
     dane.UstawStanNaDzien(std::nullopt);
-    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    QVERIFY(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad));
     t = r.Strony[0].Teksty();
     QVERIFY(!t.contains("Okresy doliczane (art. 302¹ KP)"));
     QVERIFY(!t.contains("Zatrudnienie z okresami równoległymi"));
@@ -545,7 +546,7 @@ void TestRaportStazu::doliczaneNaWydruku()
 
 // The shipped template ends with the block a clerk signs, lines to write on
 // included, in the PDF and in the RTF alike.
-void TestRaportStazu::podpisyWPdfIRtf()
+void TestRaportStazu::signatureBlockInPdfAndRtf()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000", "31-12-2005", {}}});
@@ -609,7 +610,7 @@ void TestRaportStazu::podpisyWPdfIRtf()
 
 // As of a day the report walks the periods cut at that day and prints the
 // totals of that day and the day itself; without one, the record's last day.
-void TestRaportStazu::stanNaDzien()
+void TestRaportStazu::asOfDay()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000", "31-12-2005", {{"01-03-2002", "30-06-2002", 1}}},
@@ -625,7 +626,7 @@ void TestRaportStazu::stanNaDzien()
     dane.Staz = StanStazu::Oblicz(oc, dzien, TMetodaStazu::msKalendarzowa);
     Raport::TRaportPrzygotowany r;
     QString blad;
-    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    QVERIFY2(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad), qPrintable(blad));
     QStringList t = r.Strony[0].Teksty();
     QVERIFY2(t.contains("Stan na dzień: 31-12-2015"), qPrintable(t.join('|')));
     // The second period ends on the day, its sub-period too; the third is gone.
@@ -647,7 +648,7 @@ void TestRaportStazu::stanNaDzien()
     // Without a day: the whole record, as of its last day.
     dane.UstawStanNaDzien(std::nullopt);
     dane.Staz = StanStazu::Oblicz(oc, std::nullopt, TMetodaStazu::msKalendarzowa);
-    QVERIFY(PrzygotujRaportStazu(kSzablon, dane, r, blad));
+    QVERIFY(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad));
     t = r.Strony[0].Teksty();
     QVERIFY(t.contains("Stan na dzień: 31-12-2022"));
     QVERIFY(t.contains("01-06-2021"));
@@ -655,7 +656,7 @@ void TestRaportStazu::stanNaDzien()
 }
 
 // "Drukuj" with "Stan na dzień" set prints what the summary shows.
-void TestRaportStazu::drukujStanNaDzien()
+void TestRaportStazu::printAsOfDay()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -691,7 +692,7 @@ void TestRaportStazu::drukujStanNaDzien()
     FinalizeAppConsts();
 }
 
-void TestRaportStazu::drukujOtwieraPodglad()
+void TestRaportStazu::printOpensPreview()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -730,7 +731,7 @@ void TestRaportStazu::drukujOtwieraPodglad()
     FinalizeAppConsts();
 }
 
-void TestRaportStazu::drukujBezSzablonu()
+void TestRaportStazu::printWithoutTemplate()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -771,7 +772,7 @@ void TestRaportStazu::drukujBezSzablonu()
 // Under a real X server (ctest -L x11): a click on "Drukuj" brings up the
 // preview as the active window with the record's page painted; Escape closes
 // it and the main window is active again.
-void TestRaportStazu::drukujPodSerweremX()
+void TestRaportStazu::printUnderXServer()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP("needs the xcb platform (ctest -L x11)");
@@ -818,7 +819,7 @@ void TestRaportStazu::drukujPodSerweremX()
 
 // Under a real X server: Enter in the preview's page number goes to the typed
 // page and prints nothing; Ctrl+P asks the print dialog.
-void TestRaportStazu::enterWNumerzeStronyPodSerweremX()
+void TestRaportStazu::enterInPageNumberUnderXServer()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP("needs the xcb platform (ctest -L x11)");
@@ -861,7 +862,7 @@ void TestRaportStazu::enterWNumerzeStronyPodSerweremX()
     TfrmPodgladWydruku::DialogDrukowania = nullptr;
 }
 
-void TestRaportStazu::nowaNazwaRodzajuBezNowychSum()
+void TestRaportStazu::newKindNameWithoutNewTotals()
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
     QFile::remove(obok);
@@ -942,7 +943,7 @@ void TestRaportStazu::cliReportPdfIRtf()
     QVERIFY(!naDzien.contains("31-12-2005"));
 }
 
-void TestRaportStazu::cliReportBledy_data()
+void TestRaportStazu::cliReportErrors_data()
 {
     QTest::addColumn<QStringList>("argumenty");
     QTest::addColumn<int>("kod");
@@ -972,7 +973,7 @@ void TestRaportStazu::cliReportBledy_data()
         << QStringList{"report", kPrzyklad, "--pdf", "WYNIK/brak/raport.pdf"} << 1 << "raport.pdf";
 }
 
-void TestRaportStazu::cliReportBledy()
+void TestRaportStazu::cliReportErrors()
 {
     QFETCH(QStringList, argumenty);
     QFETCH(int, kod);

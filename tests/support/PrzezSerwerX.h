@@ -2,12 +2,26 @@
 // person's keyboard and mouse send them (tests run under xvfb-run, label x11).
 #pragma once
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+
+#include <memory>
+
+// The start of initTestCase: the test program is skipped without a real X
+// server and fails without xdotool.
+#define PRZEZ_SERWER_X_WYMAGANY()                                                                  \
+    do {                                                                                           \
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))                               \
+            QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb, e.g. under xvfb-run)");             \
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())                   \
+            QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");                     \
+    } while (false)
 
 namespace PrzezSerwerX {
 
@@ -52,6 +66,18 @@ inline void Kliknij(QWidget* Kontrolka, QPoint Gdzie, int Razy = 1)
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
              QString::number(p.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
              QString::number(Razy), QStringLiteral("1")});
+}
+
+// Shows the window and lets the X server activate it, as at a program's
+// start; nothing when it is never shown.
+template <class TOkno>
+std::unique_ptr<TOkno> PokazIAktywuj(std::unique_ptr<TOkno> Okno)
+{
+    Okno->show();
+    if (!QTest::qWaitForWindowExposed(Okno.get()))
+        return nullptr;
+    Aktywuj(Okno.get());
+    return Okno;
 }
 
 } // namespace PrzezSerwerX

@@ -1,18 +1,19 @@
 // The program's windows under a real X server, as a person meets them: the
 // look of the program (its style, translations), windows activated by the
 // X server, and keys and clicks sent through it (xdotool).
-#include "AppConsts.h"
 #include "EdytorTest.h"
-#include "EdytujDaty.h"
 #include "FolderyTestowe.h"
-#include "Lista.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MaskEdit.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
-#include "Program.h"
 #include "PrzezSerwerX.h"
+#include "StartTestowy.h"
+#include "app/MainTenvik2k.h"
+#include "app/Program.h"
+#include "core/MainTenvik2kModule.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "editor/MaskEdit.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -54,49 +55,34 @@ private:
     // and active.
     static void Zmien(TfrmMainTenvik2k* okno, std::function<void(TfrmEdytujDaty*)> akcja);
 
-    std::unique_ptr<QTemporaryDir> FKatalog;
+    std::unique_ptr<TStartTestowy> FStart;
     QString FRekord;
 };
 
 void TestX11::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb, e.g. under xvfb-run)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");
+    PRZEZ_SERWER_X_WYMAGANY();
     UstawWygladAplikacji(*Application());
 }
 
 void TestX11::init()
 {
-    FKatalog = std::make_unique<QTemporaryDir>();
-    UstawFolderyTestowe(FKatalog->path());
-    InitAppConsts();
-    InitMainTenvik2kModule();
-    TMessageBoxScript::Begin();
+    FStart = std::make_unique<TStartTestowy>();
     Daty::UstawDzisiaj(Dzien(15, 6, 2020));
-    FRekord = FKatalog->path() + "/rekord.tvk";
+    FRekord = FStart->Katalog() + "/rekord.tvk";
 }
 
 void TestX11::cleanup()
 {
     Daty::UstawDzisiaj(std::nullopt);
-    TMessageBoxScript::End();
-    FinalizeMainTenvik2kModule();
-    FinalizeAppConsts();
-    FKatalog.reset();
+    FStart.reset();
 }
 
 std::unique_ptr<TfrmMainTenvik2k> TestX11::Start()
 {
     // As the program starts: the main window with a record named on the
     // command line, shown and then activated by the X server.
-    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord});
-    okno->show();
-    if (!QTest::qWaitForWindowExposed(okno.get()))
-        return nullptr;
-    Aktywuj(okno.get());
-    return okno;
+    return PokazIAktywuj(std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord}));
 }
 
 QStringList TestX11::Okresy(const TOkresyCzasowe& okresy)

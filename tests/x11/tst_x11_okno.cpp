@@ -3,20 +3,21 @@
 // by Enter, F2 or a double-click, the focus visible wherever Tab goes, the
 // summary tab readable at the window's designed size, and the tab "Okresy
 // doliczane" typed into from the keyboard, saved and opened again.
-#include "AppConsts.h"
-#include "DatePicker.h"
 #include "EdytorTest.h"
-#include "EdytujDaty.h"
 #include "FolderyTestowe.h"
-#include "IniFile.h"
-#include "Lista.h"
-#include "MainTenvik2k.h"
-#include "MainTenvik2kModule.h"
-#include "MyApplication.h"
-#include "PanelStazu.h"
-#include "Program.h"
 #include "PrzezSerwerX.h"
-#include "ZakladkaDoliczanych.h"
+#include "StartTestowy.h"
+#include "app/MainTenvik2k.h"
+#include "app/PanelStazu.h"
+#include "app/Program.h"
+#include "app/ZakladkaDoliczanych.h"
+#include "core/MainTenvik2kModule.h"
+#include "editor/DatePicker.h"
+#include "editor/EdytujDaty.h"
+#include "editor/Lista.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
+#include "platform/IniFile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -57,27 +58,20 @@ private slots:
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
 
-    std::unique_ptr<QTemporaryDir> FKatalog;
+    std::unique_ptr<TStartTestowy> FStart;
     QString FRekord;
 };
 
 void TestX11Okno::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs a real X server (QT_QPA_PLATFORM=xcb, e.g. under xvfb-run)");
-    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-        QFAIL("xdotool is missing (scripts/install-deps.sh installs it)");
+    PRZEZ_SERWER_X_WYMAGANY();
     UstawWygladAplikacji(*Application());
 }
 
 void TestX11Okno::init()
 {
-    FKatalog = std::make_unique<QTemporaryDir>();
-    UstawFolderyTestowe(FKatalog->path());
-    InitAppConsts();
-    InitMainTenvik2kModule();
-    TMessageBoxScript::Begin();
-    FRekord = FKatalog->path() + "/rekord.tvk";
+    FStart = std::make_unique<TStartTestowy>();
+    FRekord = FStart->Katalog() + "/rekord.tvk";
     TIniFile rekord(FRekord);
     rekord.WriteString("Main", "Main0", "36526;38717;0"); // 01-01-2000..31-12-2005
     rekord.WriteString("Main", "Main1", "40179;41274;0"); // 01-01-2010..31-12-2012
@@ -86,20 +80,12 @@ void TestX11Okno::init()
 void TestX11Okno::cleanup()
 {
     TfrmMainTenvik2k::DialogPliku = nullptr;
-    TMessageBoxScript::End();
-    FinalizeMainTenvik2kModule();
-    FinalizeAppConsts();
-    FKatalog.reset();
+    FStart.reset();
 }
 
 std::unique_ptr<TfrmMainTenvik2k> TestX11Okno::Start()
 {
-    auto okno = std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord});
-    okno->show();
-    if (!QTest::qWaitForWindowExposed(okno.get()))
-        return nullptr;
-    Aktywuj(okno.get());
-    return okno;
+    return PokazIAktywuj(std::make_unique<TfrmMainTenvik2k>(QStringList{FRekord}));
 }
 
 void TestX11Okno::saveAndOpenFromTheKeyboard()
@@ -261,7 +247,7 @@ void TestX11Okno::summaryReadableAtDesignedSize()
 // the lines kept through a save and a new start on the saved file.
 void TestX11Okno::extraLinesTabFromTheKeyboard()
 {
-    const QString zapisany = FKatalog->path() + "/doliczane.tvk";
+    const QString zapisany = FStart->Katalog() + "/doliczane.tvk";
     TfrmMainTenvik2k::DialogPliku = [&](bool zapis, const QString&, const QString&) {
         return zapis ? std::optional<QString>(zapisany) : std::optional<QString>();
     };

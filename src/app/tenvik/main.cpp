@@ -1,8 +1,8 @@
 // KELVARO Tenvik: the seniority calculator.
-#include "KelvaroUtils.h"
-#include "MyApplication.h"
-#include "NazwyZBajtow.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "framework/MyApplication.h"
+#include "platform/KelvaroUtils.h"
+#include "platform/NazwyZBajtow.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -2,10 +2,10 @@
 //   tenvik-editor-demo [--przyklad] [--zrzut PLIK.png]
 // --przyklad fills in a few periods and sub-periods; --zrzut saves a picture
 // of the window a moment after it shows and quits.
-#include "AppConsts.h"
-#include "Lista.h"
-#include "MyApplication.h"
-#include "OkresyCzasowe.h"
+#include "editor/Lista.h"
+#include "framework/MyApplication.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/AppConsts.h"
 
 #include <QDir>
 #include <QLabel>

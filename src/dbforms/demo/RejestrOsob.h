@@ -3,10 +3,10 @@
 // shows and exercises the form transactions on a real database.
 #pragma once
 
-#include "Ancestor.h"
-#include "DBControls.h"
-#include "DataSource.h"
-#include "pFIBDataSet.h"
+#include "db/DataSource.h"
+#include "db/pFIBDataSet.h"
+#include "dbforms/DBControls.h"
+#include "framework/Ancestor.h"
 
 class QPushButton;
 class QTableWidget;

@@ -1,14 +1,17 @@
 // The base window's database part: attaching to a transaction with a save
 // point, the save point's end at destruction, and the record dialogs.
-#include "Ancestor.h"
+#include "framework/Ancestor.h"
 
-#include "DataSource.h"
-#include "FIBError.h"
-#include "pFIBDataSet.h"
-#include "pFIBQuery.h"
+#include "db/DataSource.h"
+#include "db/FIBError.h"
+#include "db/FIBTransaction.h"
+#include "db/pFIBDataSet.h"
+#include "db/pFIBQuery.h"
 
+#include <QPointer>
 #include <QSet>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -27,14 +30,95 @@ QSet<QString>& NamesInUse()
     return names;
 }
 
+// The save point of one window in its transaction.
+class TTransakcjaFIB : public TfrmAncestor::TTransakcjaOkna
+{
+public:
+    explicit TTransakcjaFIB(TfrmAncestor& Okno) : FOkno(Okno) {}
+    ~TTransakcjaFIB() override { NamesInUse().remove(fStrSavePoint); }
+
+    void FormCreate() override
+    {
+        if (fPendingTransaction == nullptr)
+            return;
+        TFIBTransaction* tr = fPendingTransaction;
+        fPendingTransaction = nullptr;
+        FOkno.SetFormTransactions(tr, fPendingUstawPrawaDostepu);
+    }
+
+    void FormDestroy() override
+    {
+        NamesInUse().remove(fStrSavePoint);
+        TFIBTransaction* tr = fAncFormTransaction;
+        if (tr == nullptr || !tr->InTransaction() || fStrSavePoint.isEmpty() ||
+            tr->TransactionID() != FormSavePointTransactionID)
+            return;
+        try {
+            if (FOkno.IsModalForm() && FOkno.ModalResult() != mrOk)
+                tr->RollBackToSavePoint(fStrSavePoint);
+            else
+                tr->ReleaseSavePoint(fStrSavePoint);
+        } catch (const EFIBError& error) {
+            // A window being destroyed cannot refuse; the transaction's owner
+            // still decides about the whole transaction.
+            TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
+        }
+    }
+
+    bool Aktywna() const override
+    {
+        return fAncFormTransaction != nullptr && fAncFormTransaction->InTransaction();
+    }
+
+    TfrmAncestor& FOkno;
+    QString fStrSavePoint;
+    QPointer<TFIBTransaction> fAncFormTransaction;
+    qint64 FormSavePointTransactionID = 0;
+    QPointer<TFIBTransaction> fPendingTransaction;
+    bool fPendingUstawPrawaDostepu = false;
+};
+
+TTransakcjaFIB& Fib(TfrmAncestor::TTransakcjaOkna& t)
+{
+    return static_cast<TTransakcjaFIB&>(t);
+}
+
 } // namespace
+
+TfrmAncestor::TTransakcjaOkna& TfrmAncestor::TransakcjaOkna()
+{
+    if (!fTransakcjaOkna)
+        fTransakcjaOkna = std::make_unique<TTransakcjaFIB>(*this);
+    return *fTransakcjaOkna;
+}
 
 TfrmAncestor::TfrmAncestor(QWidget* AOwner, TFIBTransaction* tr, bool UstawPrawaDostepu,
                            const QString& AClassName, const QString& AName)
     : TfrmAncestor(AOwner, AClassName, AName)
 {
-    fPendingTransaction = tr;
-    fPendingUstawPrawaDostepu = UstawPrawaDostepu;
+    TTransakcjaFIB& t = Fib(TransakcjaOkna());
+    t.fPendingTransaction = tr;
+    t.fPendingUstawPrawaDostepu = UstawPrawaDostepu;
+}
+
+TFIBTransaction* TfrmAncestor::AncFormTransaction() const
+{
+    return fTransakcjaOkna ? Fib(*fTransakcjaOkna).fAncFormTransaction.data() : nullptr;
+}
+
+void TfrmAncestor::SetAncFormTransaction(TFIBTransaction* value)
+{
+    Fib(TransakcjaOkna()).fAncFormTransaction = value;
+}
+
+QString TfrmAncestor::StrSavePoint() const
+{
+    return fTransakcjaOkna ? Fib(*fTransakcjaOkna).fStrSavePoint : QString();
+}
+
+qint64 TfrmAncestor::SavePointTransactionID() const
+{
+    return fTransakcjaOkna ? Fib(*fTransakcjaOkna).FormSavePointTransactionID : 0;
 }
 
 QString TfrmAncestor::SavePointName(const QString& nazwaOkna, quint32 tickCount)
@@ -47,21 +131,22 @@ void TfrmAncestor::SetFormTransactions(TFIBTransaction* tr, bool UstawPrawaDoste
     Q_UNUSED(UstawPrawaDostepu); // access rights are not part of this system
     if (tr == nullptr)
         throw EFIBError(QStringLiteral("SetFormTransactions needs a transaction"));
+    TTransakcjaFIB& t = Fib(TransakcjaOkna());
 
     // The name is made of the window key and the tick count only.
     quint32 tick = TickCount();
     QString name = SavePointName(fNazwaOkna, tick);
     while (NamesInUse().contains(name))
         name = SavePointName(fNazwaOkna, ++tick);
-    NamesInUse().remove(fStrSavePoint);
-    fStrSavePoint = name;
-    NamesInUse().insert(fStrSavePoint);
+    NamesInUse().remove(t.fStrSavePoint);
+    t.fStrSavePoint = name;
+    NamesInUse().insert(t.fStrSavePoint);
 
-    fAncFormTransaction = tr;
+    t.fAncFormTransaction = tr;
     if (!tr->InTransaction())
         tr->StartTransaction();
-    tr->SetSavePoint(fStrSavePoint);
-    FormSavePointTransactionID = tr->TransactionID();
+    tr->SetSavePoint(t.fStrSavePoint);
+    t.FormSavePointTransactionID = tr->TransactionID();
 
     // Owned datasets and queries take the transaction (an error ends the
     // window's construction); a dataset reached only through a data source
@@ -96,25 +181,6 @@ void TfrmAncestor::SetFormTransactions(TFIBTransaction* tr, bool UstawPrawaDoste
             }
             handled.append(ds);
         }
-    }
-}
-
-void TfrmAncestor::SavePointAtDestroy()
-{
-    NamesInUse().remove(fStrSavePoint);
-    TFIBTransaction* tr = fAncFormTransaction;
-    if (tr == nullptr || !tr->InTransaction() || fStrSavePoint.isEmpty() ||
-        tr->TransactionID() != FormSavePointTransactionID)
-        return;
-    try {
-        if (fIsModalForm && fModalResult != mrOk)
-            tr->RollBackToSavePoint(fStrSavePoint);
-        else
-            tr->ReleaseSavePoint(fStrSavePoint);
-    } catch (const EFIBError& error) {
-        // A window being destroyed cannot refuse; the transaction's owner
-        // still decides about the whole transaction.
-        TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
     }
 }
 

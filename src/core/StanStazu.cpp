@@ -1,7 +1,7 @@
 // Seniority as of a day, by a method; threshold texts.
-#include "StanStazu.h"
+#include "core/StanStazu.h"
 
-#include "OkresyCzasowe.h"
+#include "model/OkresyCzasowe.h"
 
 #include <algorithm>
 #include <climits>

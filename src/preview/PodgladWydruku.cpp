@@ -1,9 +1,9 @@
 // The print preview window.
-#include "PodgladWydruku.h"
+#include "preview/PodgladWydruku.h"
 
-#include "MalarzRaportu.h"
-#include "MyApplication.h"
-#include "RtfRaportu.h"
+#include "framework/MyApplication.h"
+#include "report/MalarzRaportu.h"
+#include "report/RtfRaportu.h"
 
 #include <QComboBox>
 #include <QDir>

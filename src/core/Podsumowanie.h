@@ -2,8 +2,8 @@
 // window, the printed report and the command-line tool.
 #pragma once
 
-#include "Daty.h"
-#include "StazPracy.h"
+#include "model/Daty.h"
+#include "model/StazPracy.h"
 
 #include <QString>
 #include <QStringList>

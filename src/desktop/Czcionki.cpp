@@ -1,5 +1,5 @@
 // Fonts named after the families the windows were designed with.
-#include "Czcionki.h"
+#include "desktop/Czcionki.h"
 
 #include <QFontDatabase>
 #include <QSet>

@@ -8,10 +8,10 @@
 // or not at all). A file that is not the register's database is refused.
 // --skrypt adds one person and edits her through the dialogs, prints the
 // people read back through a second connection, and ends.
-#include "AppConsts.h"
-#include "FIBError.h"
-#include "MyApplication.h"
-#include "RejestrOsob.h"
+#include "db/FIBError.h"
+#include "dbforms/demo/RejestrOsob.h"
+#include "framework/MyApplication.h"
+#include "platform/AppConsts.h"
 
 #include <QApplication>
 #include <QDir>

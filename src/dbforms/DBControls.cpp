@@ -1,9 +1,9 @@
 // Data-aware controls over TDataSource and TpFIBDataSet.
-#include "DBControls.h"
+#include "dbforms/DBControls.h"
 
-#include "DataSource.h"
-#include "FIBError.h"
-#include "pFIBDataSet.h"
+#include "db/DataSource.h"
+#include "db/FIBError.h"
+#include "db/pFIBDataSet.h"
 
 // --- TFieldDataLink ---
 

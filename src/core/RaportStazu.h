@@ -4,11 +4,12 @@
 // the template may ask for.
 #pragma once
 
-#include "PlikRekordu.h"
-#include "Podsumowanie.h"
-#include "PrzygotowanyRaport.h"
-#include "RekordStazu.h"
-#include "UstawieniaRodzajow.h"
+#include "core/PlikRekordu.h"
+#include "core/Podsumowanie.h"
+#include "core/UstawieniaRodzajow.h"
+#include "model/RekordStazu.h"
+#include "report/PrzygotowanyRaport.h"
+#include "report/ZrodloDanych.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,9 +18,6 @@
 #include <vector>
 
 class TOkresyCzasowe;
-namespace Raport {
-class TUkladRaportu;
-}
 
 class TRaportStazu
 {
@@ -62,8 +60,10 @@ public:
     // program does not know (left to the engine).
     std::optional<QVariant> frxReportGetValue(const QString& VarName) const;
 
-    // Hands the data sources and the variables to a layout.
-    void Podlacz(Raport::TUkladRaportu& Uklad);
+    // The three data sources and the variables, as the report engine asks for
+    // them (Raport::PrzygotujZPliku); they refer to this object.
+    QList<Raport::TZrodloDanych> Zrodla();
+    Raport::TWartoscZmiennej Wartosci() const;
 
 private:
     const TOkresyCzasowe* Podokresy() const;
@@ -87,11 +87,3 @@ private:
 // The template "rap.fr3" next to the program file (or in "../share/tenvik/"
 // relative to it).
 QString PlikSzablonuRaportu();
-
-// Reads the template, sets the cursors to 0 and lays the report out. False
-// with a Polish message naming the file when the template cannot be used.
-// What the engine skips is in Wynik.Ostrzezenia, and on stderr unless
-// WypiszOstrzezenia is false (a caller that reports them itself).
-bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
-                          Raport::TRaportPrzygotowany& Wynik, QString& Blad,
-                          bool WypiszOstrzezenia = true);

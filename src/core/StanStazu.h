@@ -2,9 +2,9 @@
 // them, shared by the summary tab, the timeline and the command-line tool.
 #pragma once
 
-#include "Podsumowanie.h"
-#include "ProgiStazu.h"
-#include "RekordStazu.h"
+#include "core/Podsumowanie.h"
+#include "model/ProgiStazu.h"
+#include "model/RekordStazu.h"
 
 #include <QString>
 #include <QStringList>

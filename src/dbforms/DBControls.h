@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <functional>
 
-#include "Controls.Helpers.h"
-#include "DataSource.h"
+#include "db/DataSource.h"
+#include "framework/Controls.Helpers.h"
 class TField;
 class TpFIBDataSet;
 

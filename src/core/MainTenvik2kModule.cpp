@@ -1,7 +1,7 @@
 // Per-user record and configuration folders.
-#include "MainTenvik2kModule.h"
+#include "core/MainTenvik2kModule.h"
 
-#include "SystemFolder.h"
+#include "platform/SystemFolder.h"
 
 #include <QDir>
 

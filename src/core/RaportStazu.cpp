@@ -1,16 +1,13 @@
 // Data sources and variables of the seniority report.
-#include "RaportStazu.h"
+#include "core/RaportStazu.h"
 
-#include "Daty.h"
-#include "OkresyCzasowe.h"
-#include "PlikObokProgramu.h"
-#include "RekordStazu.h"
-#include "StanStazu.h"
-#include "SzablonRaportu.h"
-#include "UkladRaportu.h"
+#include "core/StanStazu.h"
+#include "model/Daty.h"
+#include "model/OkresyCzasowe.h"
+#include "model/RekordStazu.h"
+#include "platform/PlikObokProgramu.h"
 
 #include <QHash>
-#include <cstdio>
 
 TRaportStazu::TRaportStazu(const TOkresyCzasowe& Okresy, int& iOkresyKursor, int& iSubOkresyKursor)
     : FZrodlo(Okresy), FOkresy(&Okresy), FOkresyKursor(iOkresyKursor),
@@ -339,44 +336,25 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
     return std::nullopt;
 }
 
-void TRaportStazu::Podlacz(Raport::TUkladRaportu& Uklad)
+QList<Raport::TZrodloDanych> TRaportStazu::Zrodla()
 {
-    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstOkresy"), [this] { frxsrdtstOkresyFirst(); },
-                       [this] { frxsrdtstOkresyNext(); }, [this] { frxsrdtstOkresyPrior(); },
-                       [this] { return frxsrdtstOkresyCheckEOF(); }});
-    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstSubOkresy"), [this] { frxsrdtstSubOkresyFirst(); },
-                       [this] { frxsrdtstSubOkresyNext(); }, [this] { frxsrdtstSubOkresyPrior(); },
-                       [this] { return frxsrdtstSubOkresyCheckEOF(); }});
-    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstDoliczane"), [this] { frxsrdtstDoliczaneFirst(); },
-                       [this] { frxsrdtstDoliczaneNext(); }, [this] { frxsrdtstDoliczanePrior(); },
-                       [this] { return frxsrdtstDoliczaneCheckEOF(); }});
-    Uklad.UstawWartosci([this](const QString& nazwa) { return frxReportGetValue(nazwa); });
+    return {{QStringLiteral("frxsrdtstOkresy"), [this] { frxsrdtstOkresyFirst(); },
+             [this] { frxsrdtstOkresyNext(); }, [this] { frxsrdtstOkresyPrior(); },
+             [this] { return frxsrdtstOkresyCheckEOF(); }},
+            {QStringLiteral("frxsrdtstSubOkresy"), [this] { frxsrdtstSubOkresyFirst(); },
+             [this] { frxsrdtstSubOkresyNext(); }, [this] { frxsrdtstSubOkresyPrior(); },
+             [this] { return frxsrdtstSubOkresyCheckEOF(); }},
+            {QStringLiteral("frxsrdtstDoliczane"), [this] { frxsrdtstDoliczaneFirst(); },
+             [this] { frxsrdtstDoliczaneNext(); }, [this] { frxsrdtstDoliczanePrior(); },
+             [this] { return frxsrdtstDoliczaneCheckEOF(); }}};
+}
+
+Raport::TWartoscZmiennej TRaportStazu::Wartosci() const
+{
+    return [this](const QString& nazwa) { return frxReportGetValue(nazwa); };
 }
 
 QString PlikSzablonuRaportu()
 {
     return PlikObokProgramu(QStringLiteral("rap.fr3"));
-}
-
-bool PrzygotujRaportStazu(const QString& Szablon, TRaportStazu& Dane,
-                          Raport::TRaportPrzygotowany& Wynik, QString& Blad, bool WypiszOstrzezenia)
-{
-    Raport::TSzablonRaportu szablon;
-    Raport::TCzytnikSzablonu czytnik;
-    czytnik.WypisujOstrzezenia = WypiszOstrzezenia;
-    if (!czytnik.CzytajPlik(Szablon, szablon)) {
-        Blad = czytnik.errorString();
-        return false;
-    }
-    Dane.frxsrdtstOkresyFirst();
-    Dane.frxsrdtstDoliczaneFirst();
-    Raport::TUkladRaportu uklad(szablon);
-    Dane.Podlacz(uklad);
-    Wynik = uklad.Przygotuj();
-    // The reader has written its own warnings to stderr already.
-    if (WypiszOstrzezenia)
-        for (const QString& o : Wynik.Ostrzezenia)
-            std::fprintf(stderr, "szablon wydruku: %s\n", o.toLocal8Bit().constData());
-    Wynik.Ostrzezenia = czytnik.Ostrzezenia() + Wynik.Ostrzezenia;
-    return true;
 }

@@ -1,6 +1,6 @@
 // Fonts named by family: installed families are used, missing ones never
 // asked for.
-#include "Czcionki.h"
+#include "desktop/Czcionki.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

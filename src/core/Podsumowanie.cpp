@@ -1,8 +1,8 @@
 // Summary text and per-period figures.
-#include "Podsumowanie.h"
+#include "core/Podsumowanie.h"
 
-#include "OkresyCzasowe.h"
-#include "StazPracy.h"
+#include "model/OkresyCzasowe.h"
+#include "model/StazPracy.h"
 
 TLataMiesiaceDni NaLata(int Miesiecy, int Dni)
 {

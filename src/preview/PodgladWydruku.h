@@ -3,7 +3,7 @@
 // RTF, close.
 #pragma once
 
-#include "PrzygotowanyRaport.h"
+#include "report/PrzygotowanyRaport.h"
 
 #include <QDialog>
 #include <functional>

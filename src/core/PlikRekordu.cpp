@@ -1,17 +1,17 @@
 // Record file operations of the main window.
-#include "PlikRekordu.h"
+#include "core/PlikRekordu.h"
 
-#include "OkresyDoliczane.h"
+#include "model/OkresyDoliczane.h"
 
-#include "MainTenvik2kModule.h"
-#include "OkresyCzasowe.h"
+#include "core/MainTenvik2kModule.h"
+#include "model/OkresyCzasowe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -54,74 +54,79 @@ void SprawdzRekord(const TIniFile& ini)
     }
 }
 
-// The period line as the collection would write it after reading it, or the
-// text itself when the collection would refuse it.
-QString PostacLinii(TOkresyCzasowe& robocza, const QString& wartosc)
+// The number n of a name that is Prefix + n as the load forms it (decimal
+// digits, no leading zero), given the length of Prefix; -1 for any other.
+int NumerPo(QStringView Nazwa, qsizetype DlugoscPrefiksu)
 {
-    robocza.Clear();
-    return robocza.AddStringDates(wartosc) == 0 ? robocza.GetStringDates(0) : wartosc;
+    const QStringView cyfry = Nazwa.sliced(DlugoscPrefiksu);
+    if (cyfry.isEmpty() || cyfry.size() > 9 || (cyfry.size() > 1 && cyfry.front() == u'0'))
+        return -1;
+    int n = 0;
+    for (const QChar c : cyfry) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
 }
 
-// What the next save would erase without writing it again: every key line of
-// a section the save erases (see TOkresyCzasowe::SekcjaOkresow) that is not
-// among the lines the loaded record writes. Lines are matched by their value
-// (a period keeps its line when sorting moves its key), sub-period lines
-// among those of the period their section belonged to.
-TPominiete LinieBezPokrycia(const TIniFile& ini, const TOkresyCzasowe& Okresy)
+// What the next save would erase without writing it again: every key line
+// of a section the save erases (see TOkresyCzasowe::SekcjaOkresow) that the
+// load did not take into the record. The load reads each numbered key from
+// the first section of its name and the first line of the key there, which
+// are the first such line in the file; every other line (refused, after a gap
+// in the keys, written twice, in a section nothing reads) is left out.
+//
+// Most records leave nothing out: every section of periods then holds just
+// the lines the load took (and the main section its one "Count" line), which
+// the number of key lines of each section tells without reading them.
+TPominiete LinieBezPokrycia(const TIniFile& ini, TOkresyCzasowe::TWczytaneKlucze wczytane)
 {
-    using TZbior = QHash<QString, int>; // line -> how many times still to be matched
-    TZbior okresy;
-    QHash<QString, TZbior> podokresy; // period line -> its sub-period lines
-    for (int i = 0; i < Okresy.Count(); ++i) {
-        const QString linia = Okresy.GetStringDates(i);
-        ++okresy[linia];
-        if (const TOkresyCzasowe* pod = Okresy.PodajOkresCzasowy(i)) {
-            TZbior& zbior = podokresy[linia];
-            for (int j = 0; j < pod->Count(); ++j)
-                ++zbior[pod->GetStringDates(j)];
-        }
-    }
-    const auto wez = [](TZbior* zbior, const QString& linia) {
-        if (!zbior)
-            return false;
-        const auto it = zbior->find(linia);
-        if (it == zbior->end() || it.value() == 0)
-            return false;
-        --it.value();
-        return true;
+    const auto ileWzietych = [](const std::vector<bool>& klucze) {
+        return int(std::count(klucze.begin(), klucze.end(), true));
     };
+    const bool jestCount = !ini.ReadString(kMain, QStringLiteral("Count"), QString()).isEmpty();
+    bool wszystkieWziete = true;
+    ini.ForEachSection([&](const QString& sekcja, int linii, bool pierwsza) {
+        if (!wszystkieWziete || linii == 0 || !TOkresyCzasowe::SekcjaOkresow(kMain, sekcja))
+            return;
+        int wziete = 0; // of the section's lines, the ones the load took
+        if (pierwsza && sekcja.compare(kMain, Qt::CaseInsensitive) == 0) {
+            wziete = ileWzietych(wczytane.Okresy) + (jestCount ? 1 : 0);
+        } else if (pierwsza && sekcja.startsWith(kMain, Qt::CaseInsensitive)) {
+            const int k = NumerPo(sekcja, kMain.size());
+            if (k >= 0 && std::size_t(k) < wczytane.Podokresy.size())
+                wziete = ileWzietych(wczytane.Podokresy[std::size_t(k)]);
+        }
+        wszystkieWziete = linii == wziete;
+    });
+    if (wszystkieWziete)
+        return {};
 
-    TOkresyCzasowe robocza;
     TPominiete wynik;
-    QHash<QString, TZbior*> sekcje; // nested section name (lower case) -> its lines
     ini.ForEachKeyLine([&](const QString& sekcja, const QString& klucz, const QString& wartosc) {
         if (!TOkresyCzasowe::SekcjaOkresow(kMain, sekcja))
             return; // the save leaves it alone
+        std::vector<bool>* wziete = nullptr;
         if (sekcja.compare(kMain, Qt::CaseInsensitive) == 0) {
             if (klucz.compare(QStringLiteral("Count"), Qt::CaseInsensitive) == 0)
                 return; // written anew, never read
-            if (!wez(&okresy, PostacLinii(robocza, wartosc)))
-                wynik.append({sekcja, klucz, wartosc});
+            wziete = &wczytane.Okresy;
+        } else if (sekcja.startsWith(kMain, Qt::CaseInsensitive)) {
+            // A nested section "Main" + k holds the sub-periods of key "Main" + k.
+            const int k = NumerPo(sekcja, kMain.size());
+            if (k >= 0 && std::size_t(k) < wczytane.Podokresy.size())
+                wziete = &wczytane.Podokresy[std::size_t(k)];
+        }
+        // Keys are the section's name + j, as the load forms them.
+        const int j = wziete && klucz.startsWith(sekcja, Qt::CaseInsensitive)
+                          ? NumerPo(klucz, sekcja.size())
+                          : -1;
+        if (j >= 0 && std::size_t(j) < wziete->size() && (*wziete)[std::size_t(j)]) {
+            (*wziete)[std::size_t(j)] = false; // a later line of the key was not read
             return;
         }
-        // A nested section "Main" + k belongs to the period of key "Main" + k.
-        const QString nazwa = sekcja.toLower();
-        auto it = sekcje.find(nazwa);
-        if (it == sekcje.end()) {
-            TZbior* zbior = nullptr;
-            bool ok = false;
-            const QStringView numer = QStringView(sekcja).mid(kMain.size());
-            const int k = sekcja.startsWith(kMain, Qt::CaseInsensitive) ? numer.toInt(&ok) : -1;
-            if (ok && k >= 0 && QString::number(k) == numer) {
-                const QString okres = ini.ReadString(kMain, kMain + QString::number(k), QString());
-                const auto pod = podokresy.find(PostacLinii(robocza, okres));
-                if (pod != podokresy.end())
-                    zbior = &pod.value();
-            }
-            it = sekcje.insert(nazwa, zbior);
-        }
-        if (!wez(it.value(), PostacLinii(robocza, wartosc)))
-            wynik.append({sekcja, klucz, wartosc});
+        wynik.append({sekcja, klucz, wartosc});
     });
     return wynik;
 }
@@ -172,8 +177,9 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     dane.Nazwisko = ini.ReadString(kDane, QStringLiteral("Nazwisko"), QString());
     dane.Pesel = ini.ReadString(kDane, QStringLiteral("Pesel"), QString());
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
-    Okresy.LoadFromINI(kMain, ini);
-    TPominiete pominiete = LinieBezPokrycia(ini, Okresy);
+    TOkresyCzasowe::TWczytaneKlucze wczytane;
+    Okresy.LoadFromINI(kMain, ini, &wczytane);
+    TPominiete pominiete = LinieBezPokrycia(ini, std::move(wczytane));
     std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
     TDoliczane doliczane = OkresyDoliczane::Wczytaj(
         ini, Daty::Obetnij(Okresy.MinDate()), Daty::Obetnij(Okresy.MaxDate()), odrzucone);
@@ -252,9 +258,11 @@ void TPlikRekordu::UsunPlikTymczasowy()
 TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoliczane* Doliczane)
 {
     SprawdzPlik(FCurrFileDataName);
+    TIniUpdate odczyt(*FDataIni); // one read of the file for the check and the load
     SprawdzRekord(*FDataIni);
     QByteArray bajty;
     TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty, Doliczane);
+    odczyt.Commit();
     UstawOdczytane(std::move(bajty), !pominiete.isEmpty());
     return pominiete;
 }

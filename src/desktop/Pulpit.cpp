@@ -1,7 +1,7 @@
 // Desktop services over QDesktopServices, QScreen and QFile.
-#include "Pulpit.h"
+#include "desktop/Pulpit.h"
 
-#include "PowodBledu.h"
+#include "platform/PowodBledu.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,7 +2,7 @@
 // holds them: the one place that knows these keys and their defaults.
 #pragma once
 
-#include "KluczeRodzajow.h"
+#include "model/KluczeRodzajow.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // opening another record file and saving the record under a new name.
 #pragma once
 
-#include "IniFile.h"
-#include "RekordStazu.h"
+#include "model/RekordStazu.h"
+#include "platform/IniFile.h"
 
 #include <QList>
 #include <QString>

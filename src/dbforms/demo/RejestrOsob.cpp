@@ -1,7 +1,7 @@
 // The people register demo: list window and person dialog.
-#include "RejestrOsob.h"
+#include "dbforms/demo/RejestrOsob.h"
 
-#include "FIBError.h"
+#include "db/FIBError.h"
 
 #include <QFile>
 #include <QFileInfo>

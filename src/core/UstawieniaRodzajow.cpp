@@ -1,9 +1,9 @@
 // Period-kind settings of "data.ini".
-#include "UstawieniaRodzajow.h"
+#include "core/UstawieniaRodzajow.h"
 
-#include "IniFile.h"
-#include "KluczeRodzajow.h"
-#include "OkresyCzasowe.h"
+#include "model/KluczeRodzajow.h"
+#include "model/OkresyCzasowe.h"
+#include "platform/IniFile.h"
 
 QString TUstawieniaRodzajow::DomyslnaNazwa(int Rodzaj)
 {
