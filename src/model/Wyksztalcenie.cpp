@@ -88,24 +88,33 @@ std::optional<TWyksztalcenie> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien M
     Odrzucona.reset();
     if (!Ini.SectionExists(Sekcja))
         return std::nullopt;
+    return Parsuj([&](const QString& klucz) { return Ini.ReadString(Sekcja, klucz, QString()); },
+                  Min, Max, Odrzucona);
+}
+
+std::optional<TWyksztalcenie> Parsuj(const std::function<QString(const QString& Klucz)>& Wartosc,
+                                     TDzien Min, TDzien Max,
+                                     std::optional<OkresyDoliczane::TOdrzucona>& Odrzucona)
+{
+    Odrzucona.reset();
     const auto odrzuc = [&](const QString& klucz, const QString& wartosc, const QString& powod) {
         Odrzucona = OkresyDoliczane::TOdrzucona{klucz, wartosc, powod};
         return std::nullopt;
     };
     TWyksztalcenie s;
-    const QString poziom = Ini.ReadString(Sekcja, kPoziom, QString());
+    const QString poziom = Wartosc(kPoziom);
     const std::optional<int> p = Liczba(poziom);
     if (!p || NazwaPoziomu(*p).isEmpty())
         return odrzuc(kPoziom, poziom, QStringLiteral("nieznany poziom wykształcenia (1 do 5)"));
     s.Poziom = *p;
     for (const auto& [klucz, pole] : {std::pair{kOd, &s.Od}, std::pair{kDo, &s.Do}}) {
-        const QString tekst = Ini.ReadString(Sekcja, klucz, QString());
+        const QString tekst = Wartosc(klucz);
         const std::optional<int> dzien = Liczba(tekst);
         if (!dzien)
             return odrzuc(klucz, tekst, QStringLiteral("brak daty albo to nie jest numer dnia"));
         *pole = TDzien(*dzien);
     }
-    const QString lata = Ini.ReadString(Sekcja, kLata, QString());
+    const QString lata = Wartosc(kLata);
     if (!lata.isEmpty()) {
         const std::optional<int> l = Liczba(lata);
         if (!l || *l < kLataMin || *l > kLataMax) {
@@ -118,8 +127,7 @@ std::optional<TWyksztalcenie> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien M
     }
     if (const std::optional<QString> powod = Powod(s, Min, Max)) {
         const bool oLata = s.Od <= s.Do && s.Od >= Min && s.Do <= Max;
-        return odrzuc(oLata ? kLata : kDo, oLata ? lata : Ini.ReadString(Sekcja, kDo, QString()),
-                      *powod);
+        return odrzuc(oLata ? kLata : kDo, oLata ? lata : Wartosc(kDo), *powod);
     }
     return s;
 }

@@ -6,6 +6,7 @@
 #include "OkresyDoliczane.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class IIniStore;
@@ -44,6 +45,12 @@ std::optional<QString> Powod(const TWyksztalcenie& Szkola, TDzien Min, TDzien Ma
 // Odrzucona.
 std::optional<TWyksztalcenie> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Max,
                                       std::optional<OkresyDoliczane::TOdrzucona>& Odrzucona);
+
+// The same from the section's values, as Wartosc gives them by key (empty
+// for a missing key).
+std::optional<TWyksztalcenie> Parsuj(const std::function<QString(const QString& Klucz)>& Wartosc,
+                                     TDzien Min, TDzien Max,
+                                     std::optional<OkresyDoliczane::TOdrzucona>& Odrzucona);
 
 // Writes the school into the section (keys "Poziom", "Od", "Do", then
 // "Lata" when given), keeping the section where it stands in the file;
