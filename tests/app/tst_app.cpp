@@ -771,20 +771,13 @@ void TestApp::openRefusesWhatIsNoRecord_data()
 {
     QTest::addColumn<QString>("rodzaj");
     QTest::addColumn<QString>("powod");
-    QTest::newRow("a picture") << "obraz"
-                               << "to nie jest plik stażu pracy";
-    QTest::newRow("a letter") << "list"
-                              << "to nie jest plik stażu pracy";
-    QTest::newRow("a pipe") << "fifo"
-                            << "to nie jest zwykły plik";
-    QTest::newRow("a device") << "urzadzenie"
-                              << "to nie jest zwykły plik";
-    QTest::newRow("a huge file") << "duzy"
-                                 << "za dużo";
-    QTest::newRow("unreadable") << "bez-praw"
-                                << "brak dostępu do odczytu";
-    QTest::newRow("a folder") << "folder"
-                              << "to jest folder";
+    QTest::newRow("a picture") << "obraz" << "to nie jest plik stażu pracy";
+    QTest::newRow("a letter") << "list" << "to nie jest plik stażu pracy";
+    QTest::newRow("a pipe") << "fifo" << "to nie jest zwykły plik";
+    QTest::newRow("a device") << "urzadzenie" << "to nie jest zwykły plik";
+    QTest::newRow("a huge file") << "duzy" << "za dużo";
+    QTest::newRow("unreadable") << "bez-praw" << "brak dostępu do odczytu";
+    QTest::newRow("a folder") << "folder" << "to jest folder";
 }
 
 void TestApp::openRefusesWhatIsNoRecord()
@@ -828,9 +821,8 @@ void TestApp::openRefusesWhatIsNoRecord()
         plik.WczytajZPliku(obcy, dane, oc);
         QFAIL("opened as a record");
     } catch (const EPlikRekordu& e) {
-        QVERIFY2(
-            e.Message().startsWith(QStringLiteral("Nie można otworzyć pliku „%1”: ").arg(obcy)),
-            qPrintable(e.Message()));
+        QVERIFY2(e.Message().startsWith(QStringLiteral("Nie można otworzyć pliku „%1”: ").arg(obcy)),
+                 qPrintable(e.Message()));
         QVERIFY2(e.Message().contains(powod), qPrintable(e.Message()));
     }
     QCOMPARE(plik.CurrFileDataName(), biezacy);
@@ -859,8 +851,7 @@ void TestApp::loadReportsWhatItLeavesOut_data()
     QTest::newRow("a clean record") << dane + "[Main]\r\nCount=1\r\nMain0=36526;36891;0\r\n"
                                     << QStringList();
     QTest::newRow("form only: text after the kind, lower-case names")
-        << dane +
-               "[main]\r\nCOUNT=7\r\nmain0=36526;36891;0;x\r\n[MAIN0]\r\nmain00=36530;36531;1\r\n"
+        << dane + "[main]\r\nCOUNT=7\r\nmain0=36526;36891;0;x\r\n[MAIN0]\r\nmain00=36530;36531;1\r\n"
         << QStringList();
     QTest::newRow("overlap, unreadable, gap")
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36800;37000;0\r\n"
@@ -879,7 +870,8 @@ void TestApp::loadReportsWhatItLeavesOut_data()
                   "[Main1]\r\nMain10=36610;36620;1\r\n[Main7]\r\nMain70=36530;36531;1\r\n"
                   "[Domain]\r\nx=1\r\n[XMainY]\r\ny=1\r\n"
         << QStringList{"Main/Main1=36600;36700;0", "Main0/Main01=36535;36545;2",
-                       "Main1/Main10=36610;36620;1", "Main7/Main70=36530;36531;1", "XMainY/y=1"};
+                       "Main1/Main10=36610;36620;1", "Main7/Main70=36530;36531;1",
+                       "XMainY/y=1"};
     // A read stops at 2047 characters: a longer value would be saved cut.
     QTest::newRow("a first name over 2047 characters, Windows-1250")
         << "[Dane]\r\nImie=" + QByteArray(3000, '\xBF') + "\r\n[Main]\r\nMain0=36526;36891;0\r\n"
