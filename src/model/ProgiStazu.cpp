@@ -32,7 +32,8 @@ const std::vector<int>& Standardowe()
     return lata;
 }
 
-TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda, TPodstawaStazu Podstawa)
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
+                TPodstawaStazu Podstawa)
 {
     return Prog(Rekord, Lata, Podstawa, [Metoda, Podstawa](const TRekordStazu& r, TDzien) {
         return RekordStazu::Zloz(RekordStazu::ObliczPodstawe(r, Podstawa, Metoda), Metoda).Lat;
@@ -65,12 +66,11 @@ TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
     }
     // The employment period wins a tie.
     const bool okresOstatni =
-        ostatniOkres && (!ostatniDoliczany ||
-                         Rekord.Okresy[*ostatniOkres].Do >= Rekord.Doliczane[*ostatniDoliczany].Do);
+        ostatniOkres &&
+        (!ostatniDoliczany || Rekord.Okresy[*ostatniOkres].Do >= Rekord.Doliczane[*ostatniDoliczany].Do);
     if (!ostatniOkres && !ostatniDoliczany)
         return p;
-    koniec =
-        okresOstatni ? Rekord.Okresy[*ostatniOkres].Do : Rekord.Doliczane[*ostatniDoliczany].Do;
+    koniec = okresOstatni ? Rekord.Okresy[*ostatniOkres].Do : Rekord.Doliczane[*ostatniDoliczany].Do;
     const TDzien koniecSzukania = std::max(*koniec, RosnieDo.value_or(*koniec));
     if ((p.Data = Szukaj(Rekord, Lata, Miara, *poczatek, koniecSzukania)))
         return p;
