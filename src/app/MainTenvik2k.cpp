@@ -8,6 +8,7 @@
 #include "Lista.h"
 #include "MainTenvik2kModule.h"
 #include "MaskEdit.h"
+#include "NazwyZBajtow.h"
 #include "OkresyCzasowe.h"
 #include "PanelStazu.h"
 #include "PodgladWydruku.h"
@@ -337,7 +338,8 @@ void TfrmMainTenvik2k::FormCreate()
     // A record named on the command line is named under the tabs too.
     if (!PlikPierwotny)
         lblNazwaPliku->setText(
-            QDir::toNativeSeparators(QFileInfo(CurrFileDataName()).absoluteFilePath()));
+            QDir::toNativeSeparators(
+                QFileInfo(NazwaDoPokazania(CurrFileDataName())).absoluteFilePath()));
     PokazDaneOsoby(dane);
     ZglosPominiete(pominiete, dane);
     ZglosOdzyskane();
@@ -389,7 +391,7 @@ void TfrmMainTenvik2k::ZglosPominiete(const TPominiete& Linie, const TDaneOsoby&
         if (*pole.first != pole.second->text())
             pola << QString::fromUtf8(nazwa);
     }
-    const QString opis = OpisPominietych(CurrFileDataName(), Linie, pola);
+    const QString opis = OpisPominietych(NazwaDoPokazania(CurrFileDataName()), Linie, pola);
     if (opis.isEmpty())
         return;
     if (Linie.isEmpty())
@@ -674,7 +676,7 @@ void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
         const int odp = TMyApplication::MessageBox(
             QStringLiteral("Dane nie zostały zapisane w pliku %1.\r\nCzy mimo to zamknąć "
                            "program? Wybierz „Nie”, aby zapisać je pod inną nazwą.")
-                .arg(QDir::toNativeSeparators(CurrFileDataName())),
+                .arg(QDir::toNativeSeparators(NazwaDoPokazania(CurrFileDataName()))),
             QStringLiteral("Pytanie"), MB_YESNO | MB_ICONWARNING);
         CanClose = odp == IDYES;
     }
@@ -761,7 +763,7 @@ void TfrmMainTenvik2k::btnDrukujClick()
     if (nazwa == u"_")
         nazwa = QStringLiteral("staz_pracy");
     auto* podglad = new TfrmPodgladWydruku(std::move(raport), nazwa, this);
-    podglad->UstawFolder(QFileInfo(CurrFileDataName()).absolutePath());
+    podglad->UstawFolder(QFileInfo(NazwaDoPokazania(CurrFileDataName())).absolutePath());
     podglad->setAttribute(Qt::WA_DeleteOnClose);
     podglad->setWindowModality(Qt::ApplicationModal);
     FPodglad = podglad;

@@ -58,7 +58,7 @@ void UstawWygladAplikacji(TMyApplication& app)
     app.setWindowIcon(IkonaOkna());
 }
 
-int UruchomProgram(TMyApplication& app)
+int UruchomProgram(TMyApplication& app, QStringList parametry)
 {
     const auto przerwij = [](const QString& komunikat) {
         TMyApplication::MessageBox(komunikat, QStringLiteral("KELVARO Tenvik"),
@@ -68,8 +68,6 @@ int UruchomProgram(TMyApplication& app)
     };
     // An option the program does not know is never taken for a file to
     // create at close; "--" lets a file name start with "-".
-    QStringList parametry = QCoreApplication::arguments();
-    parametry.removeFirst();
     const qsizetype koniecOpcji = parametry.indexOf(QStringLiteral("--"));
     for (qsizetype i = 0; i < (koniecOpcji < 0 ? parametry.size() : koniecOpcji); ++i) {
         if (parametry[i].startsWith(u'-') && parametry[i].size() > 1) {

@@ -1,51 +1,71 @@
 // File checks shared by the commands of tenvik-cli.
 #include "PlikiCli.h"
 
+#include "NazwyZBajtow.h"
 #include "PlikRekordu.h"
+#include "PowodBledu.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+
+#include <cerrno>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 namespace PlikiCli {
 
-namespace {
-
-QHash<QString, QString>& Nazwy()
-{
-    static QHash<QString, QString> nazwy;
-    return nazwy;
-}
-
-} // namespace
-
 QString NazwaZBajtow(const QByteArray& bajty)
 {
-    const QString tekst = QFile::decodeName(bajty);
-    if (QFile::encodeName(tekst) == bajty)
-        return tekst;
+    return ::NazwaZBajtow(bajty);
+}
+
+std::optional<QString> WczytajWejscie(QIODevice* Wejscie, QString& Nazwa)
+{
+    if (!Wejscie || !Wejscie->isReadable())
+        return QStringLiteral("standardowe wejście jest zamknięte");
+    // One byte over the limit is enough for the record check to refuse it.
+    const qint64 limit = TPlikRekordu::kMaksRozmiar + 1;
+    QByteArray bajty;
+    char bufor[65536];
+    while (bajty.size() < limit) {
+        errno = 0;
+        const qint64 n = Wejscie->read(bufor, qMin<qint64>(sizeof bufor, limit - bajty.size()));
+        if (n < 0)
+            return errno ? PowodSystemowy(errno) : Wejscie->errorString();
+        if (n == 0)
+            break;
+        bajty.append(bufor, n);
+    }
 #ifdef Q_OS_LINUX
-    // Non-blocking: a pipe of that name must not stop the program here.
-    const int fd = ::open(bajty.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::memfd_create("tenvik-cli-wejscie", MFD_CLOEXEC);
     if (fd < 0)
-        return tekst; // missing: reported under its name as usual
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const QString nazwa = QStringLiteral("/proc/self/fd/%1").arg(fd);
-    Nazwy().insert(nazwa, tekst);
-    return nazwa;
+        return PowodSystemowy(errno);
+    for (qsizetype zapisane = 0; zapisane < bajty.size();) {
+        const ssize_t n = ::write(fd, bajty.constData() + zapisane, size_t(bajty.size() - zapisane));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int blad = n < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return PowodSystemowy(blad);
+        }
+        zapisane += n;
+    }
+    Nazwa = NazwaDeskryptora(fd, QStringLiteral("-"));
+    return std::nullopt;
 #else
-    return tekst;
+    Q_UNUSED(Nazwa);
+    return QStringLiteral("ten system nie pozwala czytać rekordu ze standardowego wejścia");
 #endif
 }
 
 QString NazwaPliku(const QString& plik)
 {
-    return Nazwy().value(plik, plik);
+    return NazwaDoPokazania(plik);
 }
 
 QString NazwaWKomunikacie(const QString& plik)

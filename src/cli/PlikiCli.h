@@ -18,6 +18,13 @@ QString NazwaZBajtow(const QByteArray& bajty);
 // as U+FFFD); any other name as it is.
 QString NazwaPliku(const QString& plik);
 
+// A record given as "-": the bytes of Wejscie (standard input) up to its end,
+// held in memory under a name the record readers open like a file's, shown
+// as "-". More bytes than a record may have are read only as far as it takes
+// to refuse them. The reason, in Polish, when nothing can be read: Wejscie
+// missing or closed, or a read error.
+std::optional<QString> WczytajWejscie(QIODevice* Wejscie, QString& Nazwa);
+
 // A file name in a one-line message: control characters would break the line.
 QString NazwaWKomunikacie(const QString& plik);
 

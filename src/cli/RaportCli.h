@@ -1,13 +1,27 @@
 // tenvik-cli report: a record's printed report written as PDF or RTF.
 #pragma once
 
-#include <QIODevice>
+#include "PlikRekordu.h"
+#include "UstawieniaRodzajow.h"
+
+#include <QString>
 #include <QStringList>
+#include <optional>
 
-// True when the command line's command is "report".
-bool JestPolecenieRaport(const QStringList& Argumenty);
+class TOkresyCzasowe;
 
-// report FILE (--pdf OUT | --rtf OUT) [--template T] [--config CFG]. Exit
-// status 0, 1 for a missing or bad record, template or output file (message
-// on Bledy), 2 for a usage error. Needs a QGuiApplication.
-int UruchomRaportCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice& Bledy);
+// Where the report goes and what lays it out.
+struct TZamowienieRaportu
+{
+    QString Wynik;                  // the output file, replaced when it exists
+    bool Pdf = true;                // otherwise RTF
+    QString Szablon;                // empty: "rap.fr3" found next to the program
+    std::optional<TDzien> NaDzien;  // as the summary's "Stan na dzień"
+};
+
+// Lays the record out through the template and writes it. False with the
+// reason in Komunikat (the template or the output file); the template's
+// warnings go into Ostrzezenia. Needs a QGuiApplication.
+bool ZapiszRaport(const TZamowienieRaportu& Zamowienie, const TDaneOsoby& Osoba,
+                  TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
+                  QStringList& Ostrzezenia, QString& Komunikat);

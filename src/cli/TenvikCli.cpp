@@ -1,117 +1,337 @@
-// tenvik-cli commands: summary, summary --csv, periods.
+// tenvik-cli: its commands and their options, read by QCommandLineParser.
 #include "TenvikCli.h"
 
 #include "Daty.h"
 #include "IniFile.h"
+#include "KelvaroUtils.h"
 #include "MainTenvik2kModule.h"
 #include "OkresyCzasowe.h"
 #include "PlikRekordu.h"
 #include "PlikiCli.h"
-#include "RaportCli.h"
 #include "Podsumowanie.h"
+#include "RaportCli.h"
 #include "StanStazu.h"
 #include "SystemFolder.h"
 #include "UstawieniaRodzajow.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QCommandLineParser>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const QString kProgram = QStringLiteral("tenvik-cli");
 
-QString Uzycie()
-{
-    return QStringLiteral(
-        "Użycie:\n"
-        "  tenvik-cli [--config PLIK] [--strict] summary [--as-of DD-MM-RRRR] "
-        "[--method calendar|anniversary] PLIK\n"
-        "  tenvik-cli [--config PLIK] summary --csv [--as-of DD-MM-RRRR] "
-        "[--method ...] PLIK...\n"
-        "  tenvik-cli [--config PLIK] milestones [--method ...] [--csv] PLIK...\n"
-        "  tenvik-cli [--config PLIK] periods PLIK\n"
-        "  tenvik-cli report PLIK (--pdf WYNIK | --rtf WYNIK) [--template SZABLON] "
-        "[--config PLIK]\n"
-        "  tenvik-cli --help\n");
-}
-
-QString Pomoc()
-{
-    return QStringLiteral(
-               "tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
-               "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem report.\n"
-               "\n") +
-           Uzycie() +
-           QStringLiteral(
-               "\n"
-               "Polecenia:\n"
-               "  summary PLIK           Podsumowanie stażu w dziewięciu wierszach, jak na\n"
-               "                         zakładce „Podsumowanie”: staż ogółem, potem staż\n"
-               "                         rodzajów okresów A, B i C (lata, miesiące, dni).\n"
-               "  summary --csv PLIK...  Tabela CSV dla arkusza kalkulacyjnego (UTF-8 ze\n"
-               "                         znacznikiem BOM, separator „;”): wiersz nagłówka, potem\n"
-               "                         po jednym wierszu na plik: plik, imię, nazwisko, PESEL,\n"
-               "                         identyfikator dodatkowy oraz lata, miesiące i dni stażu\n"
-               "                         ogółem i rodzajów A, B, C.\n"
-               "  periods PLIK           Okresy zatrudnienia, po jednym w wierszu: daty od i do\n"
-               "                         oraz Lat, Miesiecy (pełne miesiące okresu), DniPrzed\n"
-               "                         (dni niepełnego pierwszego miesiąca), DniPo (dni\n"
-               "                         niepełnego ostatniego miesiąca) i Dni (ich suma); pod\n"
-               "                         każdym, z wcięciem, jego okresy zawarte: daty i rodzaj.\n"
-               "  report PLIK            Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF\n"
-               "                         (--pdf WYNIK) albo RTF (--rtf WYNIK); szczegóły:\n"
-               "                         tenvik-cli report --help.\n"
-               "  milestones PLIK        Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35,\n"
-               "                         40 i 45 lat (nagrody jubileuszowe), po jednym w wierszu:\n"
-               "                         „N lat: DD-MM-RRRR”, z dopiskiem „ (prognoza)”, gdy\n"
-               "                         próg wypada po końcu ostatniego okresu (przy założeniu,\n"
-               "                         że ten okres trwa dalej). Próg, którego nie da się\n"
-               "                         osiągnąć, jest pomijany.\n"
-               "  milestones --csv PLIK...\n"
-               "                         Tabela CSV: plik, próg w latach, data (pusta, gdy brak)\n"
-               "                         i 1 dla prognozy, 0 w przeciwnym razie; po wierszu na\n"
-               "                         każdy próg każdego pliku.\n"
-               "\n"
-               "Opcje:\n"
-               "  --as-of DD-MM-RRRR     Staż na podany dzień: okresy zaczęte później pomija się,\n"
-               "                         a trwające dłużej kończą się tego dnia (summary).\n"
-               "  --method calendar|anniversary\n"
-               "                         Sposób liczenia: calendar (domyślny) – pełne miesiące\n"
-               "                         kalendarzowe i dni miesięcy niepełnych, jak w programie;\n"
-               "                         anniversary – miesiące od rocznic dnia poprzedzającego\n"
-               "                         początek okresu i pozostałe dni.\n"
-               "  --config PLIK          Nazwy rodzajów okresów i ich flagi „Niezaliczany”\n"
-               "                         z podanego pliku zamiast z pliku „data.ini” w folderze\n"
-               "                         konfiguracji programu.\n"
-               "  --strict               Plik, z którego któryś wiersz okresu został pominięty\n"
-               "                         (nieczytelny, nakładający się na inny), liczy się jak\n"
-               "                         nieczytelny: bez wyniku dla niego i z kodem wyjścia 1.\n"
-               "                         Bez tej opcji każdy pominięty wiersz daje ostrzeżenie\n"
-               "                         na standardowym wyjściu błędów.\n"
-               "  --help, -h             Ta pomoc.\n"
-               "  --                     Dalsze argumenty są nazwami plików.\n"
-               "\n"
-               "Kod wyjścia: 0 – wykonano; 1 – któregoś pliku nie udało się odczytać (pozostałe\n"
-               "pliki zostały przetworzone) albo wyniku nie udało się zapisać; 2 – błędne\n"
-               "wywołanie.\n");
-}
-
 using PlikiCli::NazwaWKomunikacie;
 using PlikiCli::Nieczytelny;
+
+// Every option of the program, described once; a command names the ones it
+// takes.
+struct TOpcjaCli
+{
+    QCommandLineOption Opcja;
+    bool Plik = false; // its value names a file
+};
+
+const std::vector<TOpcjaCli>& Opcje()
+{
+    static const std::vector<TOpcjaCli> opcje = [] {
+        const auto opcja = [](const QStringList& nazwy, const QString& wartosc,
+                              const QString& opis, bool plik = false) {
+            return TOpcjaCli{QCommandLineOption(nazwy, opis, wartosc), plik};
+        };
+        return std::vector<TOpcjaCli>{
+            opcja({"csv"}, {},
+                  QStringLiteral("Tabela CSV dla arkusza kalkulacyjnego (UTF-8 ze znacznikiem BOM, "
+                                 "separator „;”, wiersze zakończone CR LF) zamiast tekstu; "
+                                 "przyjmuje wiele plików.")),
+            opcja({"as-of"}, QStringLiteral("DD-MM-RRRR"),
+                  QStringLiteral("Staż na podany dzień: okresy zaczęte później pomija się, a "
+                                 "trwające dłużej kończą się tego dnia. Wydruk pokazuje wtedy "
+                                 "okresy ucięte na tym dniu i wiersz „Stan na dzień”.")),
+            opcja({"method"}, QStringLiteral("calendar|anniversary"),
+                  QStringLiteral("Sposób liczenia: calendar (domyślny) – pełne miesiące "
+                                 "kalendarzowe i dni miesięcy niepełnych, jak w programie; "
+                                 "anniversary – miesiące od rocznic dnia poprzedzającego "
+                                 "początek okresu i pozostałe dni.")),
+            opcja({"pdf"}, QStringLiteral("WYNIK"),
+                  QStringLiteral("Zapisuje wydruk jako PDF (istniejący plik jest zastępowany)."),
+                  true),
+            opcja({"rtf"}, QStringLiteral("WYNIK"),
+                  QStringLiteral("Zapisuje wydruk jako RTF (istniejący plik jest zastępowany)."),
+                  true),
+            opcja({"template"}, QStringLiteral("SZABLON"),
+                  QStringLiteral("Szablon wydruku zamiast „rap.fr3” obok programu."), true),
+            opcja({"config"}, QStringLiteral("PLIK"),
+                  QStringLiteral("Nazwy rodzajów okresów i ich flagi „Niezaliczany” z podanego "
+                                 "pliku zamiast z pliku „data.ini” w folderze konfiguracji "
+                                 "programu."),
+                  true),
+            opcja({"strict"}, {},
+                  QStringLiteral("Plik, z którego któryś wiersz został pominięty (nieczytelny, "
+                                 "nakładający się na inny), liczy się jak nieczytelny: bez "
+                                 "wyniku dla niego i z kodem wyjścia 1. Bez tej opcji każdy "
+                                 "pominięty wiersz daje ostrzeżenie na standardowym wyjściu "
+                                 "błędów.")),
+            opcja({"help", "h"}, {},
+                  QStringLiteral("Ta pomoc; po nazwie polecenia pomoc tego polecenia.")),
+            opcja({"version"}, {}, QStringLiteral("Wersja programu.")),
+        };
+    }();
+    return opcje;
+}
+
+// The options every command takes, also before the command's name.
+const QStringList kWspolne{QStringLiteral("config"), QStringLiteral("strict"),
+                           QStringLiteral("help"), QStringLiteral("version")};
+
+const TOpcjaCli* OpcjaONazwie(const QString& nazwa)
+{
+    for (const TOpcjaCli& o : Opcje()) {
+        if (o.Opcja.names().contains(nazwa))
+            return &o;
+    }
+    return nullptr;
+}
+
+// The option an argument names: "--as-of=1" and "-as-of" name "as-of".
+QString NazwaOpcji(const QString& argument)
+{
+    return argument.mid(argument.startsWith(u"--") ? 2 : 1).section(u'=', 0, 0);
+}
+
+// "a", "a i b", "a, b i c".
+QString Wyliczenie(QStringList nazwy)
+{
+    const QString ostatnia = nazwy.takeLast();
+    return nazwy.isEmpty() ? ostatnia : nazwy.join(QStringLiteral(", ")) + " i " + ostatnia;
+}
+
+// An entry of a help list: the label from column 3, the text from column 26,
+// wrapped at 80 columns.
+QString Punkt(const QString& etykieta, const QString& tekst)
+{
+    constexpr qsizetype kWciecie = 25;
+    constexpr qsizetype kSzerokosc = 80;
+    const QString wciecie(kWciecie, u' ');
+    QString wynik = QStringLiteral("  ") + etykieta;
+    wynik = wynik.size() < kWciecie ? wynik.leftJustified(kWciecie) : wynik + u'\n' + wciecie;
+    qsizetype kolumna = kWciecie;
+    bool pierwsze = true;
+    for (const QString& slowo : tekst.split(u' ', Qt::SkipEmptyParts)) {
+        if (!pierwsze && kolumna + 1 + slowo.size() > kSzerokosc) {
+            wynik += u'\n' + wciecie;
+            kolumna = kWciecie;
+        } else if (!pierwsze) {
+            wynik += u' ';
+            ++kolumna;
+        }
+        wynik += slowo;
+        kolumna += slowo.size();
+        pierwsze = false;
+    }
+    return wynik + u'\n';
+}
+
+QString PunktOpcji(const TOpcjaCli& o)
+{
+    QStringList nazwy;
+    for (const QString& n : o.Opcja.names())
+        nazwy << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+    QString etykieta = nazwy.join(QStringLiteral(", "));
+    if (!o.Opcja.valueName().isEmpty())
+        etykieta += u' ' + o.Opcja.valueName();
+    return Punkt(etykieta, o.Opcja.description());
+}
+
+class TCli;
+
+// A command: its name, its usage lines (after "tenvik-cli "), the entries
+// the help gives it, the options it takes besides the common ones, and what
+// runs it on the files named.
+struct TPolecenieCli
+{
+    QString Nazwa;
+    QStringList Skladnia;
+    std::vector<std::pair<QString, QString>> Opis;
+    QStringList Opcje;
+    int (TCli::*Wykonaj)(const QStringList& Pliki);
+    // A check of the options' combination, before any file is read: the
+    // usage error, or nothing.
+    std::optional<QString> (TCli::*Sprawdz)() const = nullptr;
+    // Paints (fonts, a PDF): needs a QGuiApplication.
+    bool Rysuje = false;
+};
+
+const std::vector<TPolecenieCli>& Polecenia();
+
+const TPolecenieCli* PolecenieONazwie(const QString& nazwa)
+{
+    for (const TPolecenieCli& p : Polecenia()) {
+        if (p.Nazwa == nazwa)
+            return &p;
+    }
+    return nullptr;
+}
+
+// Sets the parser up for the options named.
+void Przygotuj(QCommandLineParser& parser, const QStringList& nazwy)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const TOpcjaCli& o : Opcje()) {
+        if (nazwy.contains(o.Opcja.names().first()))
+            parser.addOption(o.Opcja);
+    }
+}
+
+// Reads the command line up to its command (the first argument that is
+// neither an option nor an option's value); the command and what follows it
+// come back as the positional arguments.
+bool CzytajPoczatek(QCommandLineParser& parser, const QStringList& linia)
+{
+    QStringList wszystkie;
+    for (const TOpcjaCli& o : Opcje())
+        wszystkie << o.Opcja.names().first();
+    Przygotuj(parser, wszystkie);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    return parser.parse(linia);
+}
+
+QString TekstUzycia(const TPolecenieCli* polecenie)
+{
+    QString t = QStringLiteral("Użycie:\n");
+    for (const TPolecenieCli& p : Polecenia()) {
+        if (polecenie && polecenie != &p)
+            continue;
+        for (const QString& s : p.Skladnia)
+            t += QStringLiteral("  tenvik-cli ") + s + u'\n';
+    }
+    if (polecenie) {
+        t += QStringLiteral("  tenvik-cli ") + polecenie->Nazwa + QStringLiteral(" --help\n");
+    } else {
+        t += QStringLiteral("  tenvik-cli POLECENIE --help\n"
+                            "  tenvik-cli --help\n"
+                            "  tenvik-cli --version\n");
+    }
+    return t;
+}
+
+const QString kStdin = QStringLiteral(
+    "Plik „-” to standardowe wejście: rekord jest czytany do końca, tak jak z pliku.\n");
+
+const QString kKodyWyjscia = QStringLiteral(
+    "Kod wyjścia: 0 – wykonano; 1 – któregoś pliku nie udało się odczytać (pozostałe\n"
+    "pliki zostały przetworzone) albo wyniku nie udało się zapisać; 2 – błędne\n"
+    "wywołanie.\n");
+
+// The help of the program (no command) or of one command.
+QString TekstPomocy(const TPolecenieCli* polecenie)
+{
+    QString t;
+    if (!polecenie) {
+        t = QStringLiteral("tenvik-cli – staż pracy z plików rekordów (.tvk) bez okna programu.\n"
+                           "Program czyta pliki; zapisuje tylko wydruk zamówiony poleceniem "
+                           "report.\n\n");
+    }
+    t += TekstUzycia(polecenie);
+    t += polecenie ? QStringLiteral("\nPolecenie:\n") : QStringLiteral("\nPolecenia:\n");
+    for (const TPolecenieCli& p : Polecenia()) {
+        if (polecenie && polecenie != &p)
+            continue;
+        for (const auto& [co, opis] : p.Opis)
+            t += Punkt(co, opis);
+    }
+    t += QStringLiteral("\nOpcje:\n");
+    for (const TOpcjaCli& o : Opcje()) {
+        const QString nazwa = o.Opcja.names().first();
+        if (!polecenie || polecenie->Opcje.contains(nazwa) || kWspolne.contains(nazwa))
+            t += PunktOpcji(o);
+    }
+    t += Punkt(QStringLiteral("--"), QStringLiteral("Dalsze argumenty są nazwami plików."));
+    return t + u'\n' + kStdin + u'\n' + kKodyWyjscia;
+}
+
+// The version the program file carries.
+QString TekstWersji()
+{
+    int a, b, c, d;
+    GetFileVersionNumbers(QStringLiteral("/proc/self/exe"), a, b, c, d);
+    return QStringLiteral("tenvik-cli (KELVARO Tenvik) %1.%2.%3.%4\n").arg(a).arg(b).arg(c).arg(d);
+}
+
+// What is wrong with a command line the parser refused, in Polish.
+QString Diagnoza(const QCommandLineParser& parser, const QStringList& linia,
+                 const TPolecenieCli* polecenie)
+{
+    // The options stand before "--".
+    QStringList argumenty = linia.mid(1);
+    argumenty = argumenty.mid(0, argumenty.indexOf(QStringLiteral("--")));
+    if (!parser.unknownOptionNames().isEmpty()) {
+        const QString nazwa = parser.unknownOptionNames().first();
+        QStringList czyje;
+        for (const TPolecenieCli& p : Polecenia()) {
+            if (polecenie && p.Opcje.contains(nazwa))
+                czyje << p.Nazwa;
+        }
+        if (!czyje.isEmpty()) {
+            return (czyje.size() == 1 ? QStringLiteral("opcja --%1 należy do polecenia %2.")
+                                      : QStringLiteral("opcja --%1 należy do poleceń %2."))
+                .arg(nazwa, Wyliczenie(czyje));
+        }
+        return QStringLiteral("nieznana opcja „%1%2”.")
+            .arg(nazwa.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                 NazwaWKomunikacie(nazwa));
+    }
+    // An option that takes a value ended the line, or a flag was given one.
+    const QString ostatni = argumenty.value(argumenty.size() - 1);
+    const TOpcjaCli* o = OpcjaONazwie(NazwaOpcji(ostatni));
+    if (o && !ostatni.contains(u'=') && !o->Opcja.valueName().isEmpty()) {
+        return QStringLiteral("po %1 brakuje %2.")
+            .arg(ostatni, o->Plik ? QStringLiteral("nazwy pliku") : QStringLiteral("wartości"));
+    }
+    for (const QString& a : argumenty) {
+        o = a.startsWith(u'-') && a.contains(u'=') ? OpcjaONazwie(NazwaOpcji(a)) : nullptr;
+        if (o && o->Opcja.valueName().isEmpty()) {
+            return QStringLiteral("opcja %1 nie przyjmuje wartości.")
+                .arg(NazwaWKomunikacie(a.section(u'=', 0, 0)));
+        }
+    }
+    return parser.errorText();
+}
 
 class TCli
 {
 public:
-    TCli(QIODevice& wyjscie, QIODevice& bledy) : fWyjscie(wyjscie), fBledy(bledy) {}
+    TCli(QIODevice& wyjscie, QIODevice& bledy, QIODevice* wejscie)
+        : fWyjscie(wyjscie), fBledy(bledy), fWejscie(wejscie)
+    {
+    }
 
-    int Uruchom(const QStringList& argumenty);
+    int Uruchom(const QStringList& argumenty)
+    {
+        const int wynik = Wykonaj(argumenty);
+        if (fBladWyjscia) {
+            Blad(QStringLiteral("nie można zapisać wyniku (%1).").arg(fWyjscie.errorString()));
+            return kCliBladPliku;
+        }
+        return wynik;
+    }
+
+    // The commands.
+    int Podsumowanie(const QStringList& pliki);
+    int Okresy(const QStringList& pliki);
+    int Progi(const QStringList& pliki);
+    int Raport(const QStringList& pliki);
+    std::optional<QString> SprawdzRaport() const;
 
 private:
+    int Wykonaj(const QStringList& argumenty);
+
     int BladUzycia(const QString& komunikat)
     {
         Blad(komunikat);
-        fBledy.write(Uzycie().toUtf8());
+        fBledy.write(TekstUzycia(fPolecenie).toUtf8());
         return kCliBladUzycia;
     }
 
@@ -133,128 +353,138 @@ private:
             fBladWyjscia = true;
     }
 
-    bool WczytajUstawienia(const std::optional<QString>& config);
+    // The value of an option the command takes, when it was given.
+    std::optional<QString> Wartosc(const QString& nazwa) const
+    {
+        if (!fPolecenie || (!fPolecenie->Opcje.contains(nazwa) && !kWspolne.contains(nazwa)) ||
+            !fParser.isSet(nazwa))
+            return std::nullopt;
+        return fParser.value(nazwa);
+    }
+    bool Jest(const QString& nazwa) const { return Wartosc(nazwa).has_value(); }
+
+    std::optional<QString> CzytajWartosci();
+    std::optional<QString> SprawdzPliki(const QStringList& pliki) const;
+    bool WczytajUstawienia();
     // Reads one record; reports an unreadable file and returns false.
     bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
                  TDoliczane* doliczane = nullptr);
 
-    int Podsumowanie(const QString& plik);
-    int Csv(const QStringList& pliki);
-    int Okresy(const QString& plik);
-    int Progi(const QString& plik);
+    int PodsumowanieCsv(const QStringList& pliki);
     int ProgiCsv(const QStringList& pliki);
 
     QIODevice& fWyjscie;
     QIODevice& fBledy;
+    QIODevice* fWejscie;
+    const TPolecenieCli* fPolecenie = nullptr;
+    QCommandLineParser fParser;
     TUstawieniaRodzajow fUstawienia;
     bool fBladWyjscia = false;
-    bool fScisle = false; // --strict: a file with a line left out is not processed
     std::optional<TDzien> fNaDzien;
     TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
 };
 
-int TCli::Uruchom(const QStringList& argumenty)
+int TCli::Wykonaj(const QStringList& argumenty)
 {
-    // The printed report has options of its own (and writes a file).
-    if (JestPolecenieRaport(argumenty))
-        return UruchomRaportCli(argumenty, fWyjscie, fBledy);
-    std::optional<QString> config;
-    std::optional<QString> naDzien;
-    std::optional<QString> metoda;
-    bool csv = false;
-    QStringList pozycyjne;
-    bool tylkoPliki = false;
-    for (qsizetype i = 0; i < argumenty.size(); ++i) {
-        const QString& a = argumenty[i];
-        if (tylkoPliki || a == u"-" || !a.startsWith(u'-')) {
-            pozycyjne.append(a);
-        } else if (a == u"--") {
-            tylkoPliki = true;
-        } else if (a == u"--help" || a == u"-h") {
-            Pisz(Pomoc());
+    const QStringList linia = QStringList{kProgram} + argumenty;
+    QCommandLineParser poczatek;
+    const bool poprawny = CzytajPoczatek(poczatek, linia);
+    const QStringList pozycyjne = poczatek.positionalArguments();
+    if (!poprawny) {
+        fPolecenie = PolecenieONazwie(pozycyjne.value(0)); // for its usage
+        return BladUzycia(Diagnoza(poczatek, linia, nullptr));
+    }
+    if (pozycyjne.isEmpty()) {
+        if (poczatek.isSet(QStringLiteral("help")) || poczatek.isSet(QStringLiteral("version"))) {
+            Pisz(poczatek.isSet(QStringLiteral("help")) ? TekstPomocy(nullptr) : TekstWersji());
             return kCliOk;
-        } else if (a == u"--csv") {
-            csv = true;
-        } else if (a == u"--strict") {
-            fScisle = true;
-        } else if (a == u"--config") {
-            if (i + 1 >= argumenty.size())
-                return BladUzycia(QStringLiteral("po --config brakuje nazwy pliku."));
-            config = argumenty[++i];
-        } else if (a.startsWith(u"--config=")) {
-            config = a.mid(9);
-        } else if (a == u"--as-of" || a == u"--method") {
-            if (i + 1 >= argumenty.size())
-                return BladUzycia(QStringLiteral("po %1 brakuje wartości.").arg(a));
-            (a == u"--as-of" ? naDzien : metoda) = argumenty[++i];
-        } else if (a.startsWith(u"--as-of=")) {
-            naDzien = a.mid(8);
-        } else if (a.startsWith(u"--method=")) {
-            metoda = a.mid(9);
-        } else {
-            return BladUzycia(QStringLiteral("nieznana opcja „%1”.").arg(NazwaWKomunikacie(a)));
+        }
+        return BladUzycia(QStringLiteral("nie podano polecenia."));
+    }
+    fPolecenie = PolecenieONazwie(pozycyjne.first());
+    if (!fPolecenie) {
+        return BladUzycia(
+            QStringLiteral("nieznane polecenie „%1”.").arg(NazwaWKomunikacie(pozycyjne.first())));
+    }
+    // The command's parser reads the whole line but the command's name, so
+    // that options stand on either side of it.
+    QStringList reszta = linia;
+    reszta.removeAt(linia.size() - pozycyjne.size());
+    Przygotuj(fParser, fPolecenie->Opcje + kWspolne);
+    if (!fParser.parse(reszta))
+        return BladUzycia(Diagnoza(fParser, reszta, fPolecenie));
+    if (Jest(QStringLiteral("help")) || Jest(QStringLiteral("version"))) {
+        Pisz(Jest(QStringLiteral("help")) ? TekstPomocy(fPolecenie) : TekstWersji());
+        return kCliOk;
+    }
+    if (const auto blad = CzytajWartosci())
+        return BladUzycia(*blad);
+    QStringList pliki = fParser.positionalArguments();
+    if (const auto blad = SprawdzPliki(pliki))
+        return BladUzycia(*blad);
+    if (fPolecenie->Sprawdz) {
+        if (const auto blad = (this->*fPolecenie->Sprawdz)())
+            return BladUzycia(*blad);
+    }
+    if (const qsizetype i = pliki.indexOf(QStringLiteral("-")); i >= 0) {
+        if (const auto powod = PlikiCli::WczytajWejscie(fWejscie, pliki[i])) {
+            Blad(QStringLiteral("nie można odczytać standardowego wejścia: %1.").arg(*powod));
+            return kCliBladPliku;
         }
     }
-    if (pozycyjne.isEmpty())
-        return BladUzycia(QStringLiteral("nie podano polecenia."));
-    const QString polecenie = pozycyjne.takeFirst();
-    if (polecenie != u"summary" && polecenie != u"periods" && polecenie != u"milestones") {
-        return BladUzycia(
-            QStringLiteral("nieznane polecenie „%1”.").arg(NazwaWKomunikacie(polecenie)));
+    if (!WczytajUstawienia())
+        return kCliBladPliku;
+    return (this->*fPolecenie->Wykonaj)(pliki);
+}
+
+std::optional<QString> TCli::CzytajWartosci()
+{
+    for (const TOpcjaCli& o : Opcje()) {
+        const QString nazwa = o.Opcja.names().first();
+        const std::optional<QString> w = Wartosc(nazwa);
+        if (!w || o.Opcja.valueName().isEmpty())
+            continue;
+        if (fParser.values(nazwa).size() > 1)
+            return QStringLiteral("opcja --%1 podana dwa razy.").arg(nazwa);
+        if (o.Plik && w->isEmpty())
+            return QStringLiteral("po --%1 brakuje nazwy pliku.").arg(nazwa);
     }
-    if (csv && polecenie == u"periods")
-        return BladUzycia(QStringLiteral("opcja --csv należy do poleceń summary i milestones."));
-    if (naDzien && polecenie != u"summary")
-        return BladUzycia(QStringLiteral("opcja --as-of należy do polecenia summary."));
-    if (metoda && polecenie == u"periods")
-        return BladUzycia(QStringLiteral("opcja --method należy do poleceń summary i milestones."));
-    if (naDzien) {
+    if (const auto naDzien = Wartosc(QStringLiteral("as-of"))) {
         fNaDzien = Daty::Parsuj(*naDzien);
         if (!fNaDzien) {
-            return BladUzycia(QStringLiteral("błędna data „%1” po --as-of (oczekiwano DD-MM-RRRR).")
-                                  .arg(NazwaWKomunikacie(*naDzien)));
+            return QStringLiteral("błędna data „%1” po --as-of (oczekiwano DD-MM-RRRR).")
+                .arg(NazwaWKomunikacie(*naDzien));
         }
     }
-    if (metoda) {
+    if (const auto metoda = Wartosc(QStringLiteral("method"))) {
         const std::optional<TMetodaStazu> m = StanStazu::MetodaZNazwy(*metoda);
         if (!m) {
-            return BladUzycia(
-                QStringLiteral("nieznana metoda „%1” (dozwolone: calendar, anniversary).")
-                    .arg(NazwaWKomunikacie(*metoda)));
+            return QStringLiteral("nieznana metoda „%1” (dozwolone: calendar, anniversary).")
+                .arg(NazwaWKomunikacie(*metoda));
         }
         fMetoda = *m;
     }
-    if (pozycyjne.isEmpty())
-        return BladUzycia(QStringLiteral("nie podano pliku."));
-    if (!csv && pozycyjne.size() > 1) {
-        return BladUzycia(polecenie == u"periods"
-                              ? QStringLiteral("polecenie periods przyjmuje jeden plik.")
-                              : QStringLiteral("kilka plików wymaga opcji --csv."));
-    }
-
-    if (!WczytajUstawienia(config))
-        return kCliBladPliku;
-
-    int wynik;
-    if (polecenie == u"milestones")
-        wynik = csv ? ProgiCsv(pozycyjne) : Progi(pozycyjne.first());
-    else if (csv)
-        wynik = Csv(pozycyjne);
-    else if (polecenie == u"summary")
-        wynik = Podsumowanie(pozycyjne.first());
-    else
-        wynik = Okresy(pozycyjne.first());
-    if (fBladWyjscia) {
-        Blad(QStringLiteral("nie można zapisać wyniku (%1).").arg(fWyjscie.errorString()));
-        return kCliBladPliku;
-    }
-    return wynik;
+    return std::nullopt;
 }
 
-bool TCli::WczytajUstawienia(const std::optional<QString>& config)
+std::optional<QString> TCli::SprawdzPliki(const QStringList& pliki) const
+{
+    if (pliki.isEmpty())
+        return QStringLiteral("nie podano pliku.");
+    if (pliki.size() > 1 && !Jest(QStringLiteral("csv"))) {
+        return fPolecenie->Opcje.contains(QStringLiteral("csv"))
+                   ? QStringLiteral("kilka plików wymaga opcji --csv.")
+                   : QStringLiteral("polecenie %1 przyjmuje jeden plik.").arg(fPolecenie->Nazwa);
+    }
+    if (pliki.count(QStringLiteral("-")) > 1)
+        return QStringLiteral("standardowe wejście („-”) można przeczytać tylko raz.");
+    return std::nullopt;
+}
+
+bool TCli::WczytajUstawienia()
 {
     QString plik;
-    if (config) {
+    if (const auto config = Wartosc(QStringLiteral("config"))) {
         plik = *config;
         if (const auto powod = Nieczytelny(plik)) {
             BladPliku(plik, *powod);
@@ -283,11 +513,11 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     try {
         pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane);
     } catch (const EIniError& e) {
-        Blad(e.Message()); // not a record at all, or gone since the check
+        Blad(NazwaWKomunikacie(e.Message())); // not a record at all, or gone since the check
         return false;
     }
     PlikiCli::OstrzezOPominietych(plik, pominiete, fBledy);
-    if (!pominiete.isEmpty() && fScisle) {
+    if (!pominiete.isEmpty() && Jest(QStringLiteral("strict"))) {
         Blad(QStringLiteral("plik „%1” nie został wczytany w całości (--strict).")
                  .arg(NazwaWKomunikacie(plik)));
         return false;
@@ -296,8 +526,24 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     return true;
 }
 
-int TCli::Podsumowanie(const QString& plik)
+// One CSV line of the fields, CR LF at its end.
+QByteArray WierszCsv(const QStringList& pola)
 {
+    QStringList pole;
+    pole.reserve(pola.size());
+    for (const QString& p : pola)
+        pole.append(PoleCsv(p));
+    return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
+}
+
+// The byte-order mark lets a spreadsheet read the file as UTF-8.
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+int TCli::Podsumowanie(const QStringList& pliki)
+{
+    if (Jest(QStringLiteral("csv")))
+        return PodsumowanieCsv(pliki);
+    const QString& plik = pliki.first();
     TDaneOsoby dane;
     TOkresyCzasowe okresy;
     TDoliczane doliczane;
@@ -313,7 +559,7 @@ int TCli::Podsumowanie(const QString& plik)
     return kCliOk;
 }
 
-int TCli::Csv(const QStringList& pliki)
+int TCli::PodsumowanieCsv(const QStringList& pliki)
 {
     QStringList naglowek{QStringLiteral("Plik"),
                          QStringLiteral("Imię"),
@@ -327,15 +573,7 @@ int TCli::Csv(const QStringList& pliki)
         naglowek << nazwa + QStringLiteral(" lat") << nazwa + QStringLiteral(" miesięcy")
                  << nazwa + QStringLiteral(" dni");
     }
-    const auto wiersz = [](const QStringList& pola) {
-        QStringList pole;
-        pole.reserve(pola.size());
-        for (const QString& p : pola)
-            pole.append(PoleCsv(p));
-        return pole.join(u';') + QStringLiteral("\r\n");
-    };
-    // The byte-order mark lets a spreadsheet read the file as UTF-8.
-    Pisz(QByteArrayLiteral("\xEF\xBB\xBF") + wiersz(naglowek).toUtf8());
+    Pisz(kBom + WierszCsv(naglowek));
 
     int wynik = kCliOk;
     for (const QString& plik : pliki) {
@@ -351,16 +589,16 @@ int TCli::Csv(const QStringList& pliki)
         for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
             pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
         }
-        Pisz(wiersz(pola));
+        Pisz(WierszCsv(pola));
     }
     return wynik;
 }
 
-int TCli::Okresy(const QString& plik)
+int TCli::Okresy(const QStringList& pliki)
 {
     TDaneOsoby dane;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(plik, dane, okresy))
+    if (!Wczytaj(pliki.first(), dane, okresy))
         return kCliBladPliku;
     const auto daty = [](const TOkresyCzasowe& oc, int i) {
         return oc.PodajDateOdStr(i) + QStringLiteral(" - ") + oc.PodajDateDoStr(i);
@@ -392,11 +630,13 @@ int TCli::Okresy(const QString& plik)
     return kCliOk;
 }
 
-int TCli::Progi(const QString& plik)
+int TCli::Progi(const QStringList& pliki)
 {
+    if (Jest(QStringLiteral("csv")))
+        return ProgiCsv(pliki);
     TDaneOsoby dane;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(plik, dane, okresy))
+    if (!Wczytaj(pliki.first(), dane, okresy))
         return kCliBladPliku;
     QString tekst;
     for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
@@ -409,15 +649,8 @@ int TCli::Progi(const QString& plik)
 
 int TCli::ProgiCsv(const QStringList& pliki)
 {
-    const auto wiersz = [](const QStringList& pola) {
-        QStringList pole;
-        for (const QString& p : pola)
-            pole.append(PoleCsv(p));
-        return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
-    };
-    Pisz(QByteArrayLiteral("\xEF\xBB\xBF") +
-         wiersz({QStringLiteral("Plik"), QStringLiteral("Lata"), QStringLiteral("Data"),
-                 QStringLiteral("Prognoza")}));
+    Pisz(kBom + WierszCsv({QStringLiteral("Plik"), QStringLiteral("Lata"), QStringLiteral("Data"),
+                           QStringLiteral("Prognoza")}));
     int wynik = kCliOk;
     for (const QString& plik : pliki) {
         TDaneOsoby dane;
@@ -428,13 +661,111 @@ int TCli::ProgiCsv(const QStringList& pliki)
         }
         QByteArray wiersze;
         for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
-            wiersze += wiersz({PlikiCli::NazwaPliku(plik), QString::number(p.Lata),
-                               p.Data ? Daty::Formatuj(*p.Data) : QString(),
-                               p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
+            wiersze += WierszCsv({PlikiCli::NazwaPliku(plik), QString::number(p.Lata),
+                                  p.Data ? Daty::Formatuj(*p.Data) : QString(),
+                                  p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
         }
         Pisz(wiersze);
     }
     return wynik;
+}
+
+std::optional<QString> TCli::SprawdzRaport() const
+{
+    const auto pdf = Wartosc(QStringLiteral("pdf"));
+    const auto rtf = Wartosc(QStringLiteral("rtf"));
+    if (bool(pdf) == bool(rtf))
+        return QStringLiteral("podaj dokładnie jedną z opcji --pdf i --rtf.");
+    if ((pdf ? *pdf : *rtf) == u"-") {
+        return QStringLiteral("wydruk nie trafia na standardowe wyjście: podaj nazwę pliku po "
+                              "--%1.")
+            .arg(pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
+    }
+    return std::nullopt;
+}
+
+int TCli::Raport(const QStringList& pliki)
+{
+    TDaneOsoby osoba;
+    TOkresyCzasowe okresy;
+    if (!Wczytaj(pliki.first(), osoba, okresy))
+        return kCliBladPliku;
+    TZamowienieRaportu zamowienie;
+    zamowienie.Pdf = Jest(QStringLiteral("pdf"));
+    zamowienie.Wynik = *Wartosc(zamowienie.Pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
+    zamowienie.Szablon = Wartosc(QStringLiteral("template")).value_or(QString());
+    zamowienie.NaDzien = fNaDzien;
+    QStringList ostrzezenia;
+    QString komunikat;
+    const bool ok = ZapiszRaport(zamowienie, osoba, okresy, fUstawienia, ostrzezenia, komunikat);
+    for (const QString& o : ostrzezenia)
+        Blad(QStringLiteral("szablon wydruku: ") + o);
+    if (!ok) {
+        Blad(NazwaWKomunikacie(komunikat));
+        return kCliBladPliku;
+    }
+    return kCliOk;
+}
+
+const std::vector<TPolecenieCli>& Polecenia()
+{
+    static const std::vector<TPolecenieCli> polecenia{
+        {QStringLiteral("summary"),
+         {QStringLiteral("[--config PLIK] [--strict] summary [--as-of DD-MM-RRRR]\n"
+                         "        [--method calendar|anniversary] PLIK"),
+          QStringLiteral("[--config PLIK] summary --csv [--as-of DD-MM-RRRR] [--method ...]\n"
+                         "        PLIK...")},
+         {{QStringLiteral("summary PLIK"),
+           QStringLiteral("Podsumowanie stażu w dziewięciu wierszach, jak na zakładce "
+                          "„Podsumowanie”: staż ogółem, potem staż rodzajów okresów A, B i C "
+                          "(lata, miesiące, dni). Gdy rekord ma okresy doliczane, dochodzą dwa "
+                          "bloki: „Zatrudnienie z okresami równoległymi” i „Łącznie z okresami "
+                          "z art. 302¹ KP”.")},
+          {QStringLiteral("summary --csv PLIK..."),
+           QStringLiteral("Tabela CSV dla arkusza kalkulacyjnego (UTF-8 ze znacznikiem BOM, "
+                          "separator „;”): wiersz nagłówka, potem po jednym wierszu na plik: "
+                          "plik, imię, nazwisko, PESEL, identyfikator dodatkowy oraz lata, "
+                          "miesiące i dni stażu ogółem i rodzajów A, B, C.")}},
+         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("csv")},
+         &TCli::Podsumowanie},
+        {QStringLiteral("milestones"),
+         {QStringLiteral("[--config PLIK] milestones [--method ...] [--csv] PLIK...")},
+         {{QStringLiteral("milestones PLIK"),
+           QStringLiteral("Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35, 40 i 45 lat "
+                          "(nagrody jubileuszowe), po jednym w wierszu: „N lat: DD-MM-RRRR”, z "
+                          "dopiskiem „(prognoza)”, gdy próg wypada po końcu ostatniego okresu "
+                          "(przy założeniu, że ten okres trwa dalej). Próg, którego nie da się "
+                          "osiągnąć, jest pomijany.")},
+          {QStringLiteral("milestones --csv PLIK..."),
+           QStringLiteral("Tabela CSV: plik, próg w latach, data (pusta, gdy brak) i 1 dla "
+                          "prognozy, 0 w przeciwnym razie; po wierszu na każdy próg każdego "
+                          "pliku.")}},
+         {QStringLiteral("method"), QStringLiteral("csv")},
+         &TCli::Progi},
+        {QStringLiteral("periods"),
+         {QStringLiteral("[--config PLIK] periods PLIK")},
+         {{QStringLiteral("periods PLIK"),
+           QStringLiteral("Okresy zatrudnienia, po jednym w wierszu: daty od i do oraz Lat, "
+                          "Miesiecy (pełne miesiące okresu), DniPrzed (dni niepełnego "
+                          "pierwszego miesiąca), DniPo (dni niepełnego ostatniego miesiąca) i "
+                          "Dni (ich suma); pod każdym, z wcięciem, jego okresy zawarte: daty i "
+                          "rodzaj.")}},
+         {},
+         &TCli::Okresy},
+        {QStringLiteral("report"),
+         {QStringLiteral("report PLIK (--pdf WYNIK | --rtf WYNIK) [--as-of DD-MM-RRRR]\n"
+                         "        [--template SZABLON] [--config PLIK]")},
+         {{QStringLiteral("report PLIK"),
+           QStringLiteral("Wydruk stażu (szablon „rap.fr3”) zapisany do pliku PDF (--pdf WYNIK) "
+                          "albo RTF (--rtf WYNIK), tak jak z okna „Podgląd wydruku”; niczego "
+                          "nie wypisuje.")}},
+         {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("as-of"),
+          QStringLiteral("template")},
+         &TCli::Raport,
+         &TCli::SprawdzRaport,
+         true},
+    };
+    return polecenia;
 }
 
 } // namespace
@@ -458,7 +789,18 @@ QString PoleCsv(const QString& Tekst)
     return u'"' + t + u'"';
 }
 
-int UruchomTenvikCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice& Bledy)
+int UruchomTenvikCli(const QStringList& Argumenty, QIODevice& Wyjscie, QIODevice& Bledy,
+                     QIODevice* Wejscie)
 {
-    return TCli(Wyjscie, Bledy).Uruchom(Argumenty);
+    return TCli(Wyjscie, Bledy, Wejscie).Uruchom(Argumenty);
+}
+
+bool PolecenieRysuje(const QStringList& Argumenty)
+{
+    QCommandLineParser parser;
+    if (!CzytajPoczatek(parser, QStringList{kProgram} + Argumenty) ||
+        parser.positionalArguments().isEmpty())
+        return false;
+    const TPolecenieCli* p = PolecenieONazwie(parser.positionalArguments().first());
+    return p && p->Rysuje;
 }

@@ -8,18 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TWyjscieStandardowe::TWyjscieStandardowe(int Deskryptor) : fDeskryptor(Deskryptor)
+bool ZajmijZamkniety(int Deskryptor)
 {
-    if (::fcntl(fDeskryptor, F_GETFD) == -1 && errno == EBADF) {
-        fZamkniety = true;
-        // Holds the number, so that no file opened later is written to as
-        // if it were the output.
-        const int zajety = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (zajety >= 0 && zajety != fDeskryptor) {
-            ::dup2(zajety, fDeskryptor);
-            ::close(zajety);
-        }
+    if (::fcntl(Deskryptor, F_GETFD) != -1 || errno != EBADF)
+        return false;
+    const int zajety = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (zajety >= 0 && zajety != Deskryptor) {
+        ::dup2(zajety, Deskryptor);
+        ::close(zajety);
     }
+    return true;
+}
+
+TWyjscieStandardowe::TWyjscieStandardowe(int Deskryptor)
+    : fDeskryptor(Deskryptor), fZamkniety(ZajmijZamkniety(Deskryptor))
+{
     open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 

@@ -4,6 +4,12 @@
 #include <QIODevice>
 #include <QString>
 
+// Whether a standard stream's descriptor was closed when the program started
+// (">&-", "<&-"). A closed one is given "/dev/null", so that no file opened
+// later takes its number and is read or written as if it were the stream.
+// Call before anything else opens a file.
+bool ZajmijZamkniety(int Deskryptor);
+
 // Writes straight to a file descriptor (no buffer in between, so a full disk
 // or a closed pipe fails the very write that hits it). A write error keeps
 // the system's reason, in Polish, in errorString().

@@ -1,6 +1,5 @@
 // tenvik-cli: the command line goes to UruchomTenvikCli, output to stdout.
 #include "PlikiCli.h"
-#include "RaportCli.h"
 #include "TenvikCli.h"
 #include "WyjscieStandardowe.h"
 
@@ -14,7 +13,8 @@
 
 int main(int argc, char* argv[])
 {
-    // Before anything opens a file: a closed output keeps its number.
+    // Before anything opens a file: a closed stream keeps its number.
+    const bool bezWejscia = ZajmijZamkniety(0);
     TWyjscieStandardowe wyjscie(1);
     TWyjscieStandardowe bledy(2);
     // The report lays out text and paints a PDF, which takes the GUI
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     QStringList argumenty;
     for (int i = 1; i < argc; ++i)
         argumenty.append(QString::fromLocal8Bit(argv[i]));
-    if (JestPolecenieRaport(argumenty)) {
+    if (PolecenieRysuje(argumenty)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -43,7 +43,11 @@ int main(int argc, char* argv[])
     argumenty.clear();
     for (int i = 1; i < argc; ++i)
         argumenty.append(PlikiCli::NazwaZBajtow(QByteArray(argv[i])));
-    const int wynik = UruchomTenvikCli(argumenty, wyjscie, bledy);
+    // A record named "-" comes from here.
+    QFile wejscie;
+    if (!bezWejscia)
+        wejscie.open(0, QIODevice::ReadOnly);
+    const int wynik = UruchomTenvikCli(argumenty, wyjscie, bledy, &wejscie);
     // Output that never reached its file is a failure, whatever the command
     // made of it; a command that saw the failed write has said so already.
     const bool zgloszone = wyjscie.Blad();

@@ -2,6 +2,7 @@
 // atomically; a group of changes is one parse and one replace.
 #include "IniFile.h"
 
+#include "NazwyZBajtow.h"
 #include "PowodBledu.h"
 #include "Win1250.h"
 
@@ -197,7 +198,7 @@ std::uint64_t NameHash(const TText& name)
 QString FileError(const QString& fileName, const QString& reason)
 {
     return QStringLiteral("Nie można zapisać pliku „%1”: %2.")
-        .arg(QDir::toNativeSeparators(fileName), reason);
+        .arg(QDir::toNativeSeparators(NazwaDoPokazania(fileName)), reason);
 }
 
 [[noreturn]] void ThrowUnencodable(const QString& fileName, QStringView text, qsizetype at)
@@ -1101,7 +1102,7 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     QString target = fileName;
 #ifdef Q_OS_UNIX
     // The checks below in as few calls as can be: a record is written often.
-    QByteArray native = QFile::encodeName(target);
+    QByteArray native = BajtyNazwy(target);
     struct stat st = {};
     if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // Keep the link (and a chain of links), replace what it points at.
@@ -1222,6 +1223,7 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         ::fsync(dfd);
         ::close(dfd);
     }
+    PoZastapieniuPliku(fileName);
 #else
     const QFileInfo link(fileName);
     if (link.isSymLink())

@@ -125,7 +125,12 @@ private slots:
     void notARecord();
     void usage_data();
     void usage();
+    void help_data();
     void help();
+    void version();
+    void standardInput_data();
+    void standardInput();
+    void standardInputOfTheProgram();
     void settingsFromConfigFolder();
     void settingsFromOption();
     void missingConfigOption();
@@ -374,6 +379,26 @@ void TestCli::usage_data()
                                       << "opcja --csv należy do poleceń summary i milestones.";
     QTest::newRow("config without a file")
         << QStringList{"summary", "a.tvk", "--config"} << "po --config brakuje nazwy pliku.";
+    QTest::newRow("config with an empty name")
+        << QStringList{"summary", "--config=", "a.tvk"} << "po --config brakuje nazwy pliku.";
+    QTest::newRow("unknown option before the command")
+        << QStringList{"--pomoc", "summary", "a.tvk"} << "nieznana opcja „--pomoc”.";
+    QTest::newRow("unknown option with a value")
+        << QStringList{"periods", "--kolor=red", "a.tvk"} << "nieznana opcja „--kolor”.";
+    QTest::newRow("another command's option before the command")
+        << QStringList{"--pdf", "a.pdf", "summary", "a.tvk"}
+        << "opcja --pdf należy do polecenia report.";
+    QTest::newRow("a flag given a value")
+        << QStringList{"summary", "--csv=tak", "a.tvk"} << "opcja --csv nie przyjmuje wartości.";
+    QTest::newRow("an option twice") << QStringList{"summary", "--method", "calendar", "--method",
+                                                    "anniversary", "a.tvk"}
+                                     << "opcja --method podana dwa razy.";
+    QTest::newRow("standard input twice")
+        << QStringList{"summary", "--csv", "-", "a.tvk", "-"}
+        << "standardowe wejście („-”) można przeczytać tylko raz.";
+    QTest::newRow("report onto standard output")
+        << QStringList{"report", "a.tvk", "--pdf", "-"}
+        << "wydruk nie trafia na standardowe wyjście: podaj nazwę pliku po --pdf.";
 }
 
 void TestCli::usage()
@@ -385,21 +410,168 @@ void TestCli::usage()
     QCOMPARE(w.wyjscie, QByteArray());
     const QString bledy = QString::fromUtf8(w.bledy);
     QVERIFY2(bledy.startsWith("tenvik-cli: " + komunikat + "\nUżycie:\n"), qPrintable(bledy));
-    QVERIFY(bledy.contains("tenvik-cli [--config PLIK] periods PLIK\n"));
+    // The usage of the command given, or of every command when none is.
+    const QString uzycie = bledy.mid(bledy.indexOf("Użycie:\n"));
+    const QStringList polecenia{"summary", "milestones", "periods", "report"};
+    QString polecenie;
+    for (const QString& a : argumenty) {
+        if (polecenia.contains(a)) {
+            polecenie = a;
+            break;
+        }
+    }
+    for (const QString& p : polecenia) {
+        QCOMPARE(uzycie.contains(" " + p + " "), polecenie.isEmpty() || p == polecenie);
+    }
+    QVERIFY(uzycie.endsWith(polecenie.isEmpty() ? "tenvik-cli --version\n"
+                                                : "tenvik-cli " + polecenie + " --help\n"));
 }
 
+void TestCli::help_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QStringList>("jest");
+    QTest::addColumn<QStringList>("brak");
+    const QStringList ogolne{"summary PLIK ",   "summary --csv PLIK...", "periods PLIK ",
+                             "milestones PLIK", "report PLIK",           "--config PLIK ",
+                             "--as-of",         "--pdf WYNIK",           "DniPrzed",
+                             "BOM",             "Plik „-”",              "Kod wyjścia"};
+    QTest::newRow("--help") << QStringList{"--help"} << ogolne << QStringList{};
+    QTest::newRow("-h") << QStringList{"-h"} << ogolne << QStringList{};
+    QTest::newRow("summary --help, a file after it")
+        << QStringList{"summary", "--help", "brak.tvk"}
+        << QStringList{"tenvik-cli [--config PLIK] [--strict] summary", "summary --csv PLIK...",
+                       "--as-of DD-MM-RRRR", "--method calendar|anniversary", "--csv",
+                       "--config PLIK", "--strict", "Kod wyjścia"}
+        << QStringList{"periods", "--pdf", "--template"};
+    QTest::newRow("--help before the command")
+        << QStringList{"--help", "periods"}
+        << QStringList{"tenvik-cli [--config PLIK] periods PLIK", "DniPrzed", "--config PLIK"}
+        << QStringList{"summary", "--as-of", "--method", "--csv"};
+    QTest::newRow("milestones -h")
+        << QStringList{"milestones", "-h"}
+        << QStringList{"milestones --csv PLIK...", "(prognoza)", "--method"}
+        << QStringList{"--as-of", "--pdf", "DniPrzed"};
+    QTest::newRow("report --help")
+        << QStringList{"report", "--help"}
+        << QStringList{"--pdf WYNIK", "--rtf WYNIK", "--template SZABLON", "--as-of DD-MM-RRRR"}
+        << QStringList{"--method", "--csv", "summary"};
+}
+
+// --help answers on standard output, for the whole program or for the
+// command it follows or precedes, and does nothing else.
 void TestCli::help()
 {
-    for (const QStringList& a :
-         {QStringList{"--help"}, QStringList{"-h"}, QStringList{"summary", "--help", "brak.tvk"}}) {
-        const TWynik w = Uruchom(a);
-        QCOMPARE(w.kod, kCliOk);
+    QFETCH(QStringList, argumenty);
+    QFETCH(QStringList, jest);
+    QFETCH(QStringList, brak);
+    const TWynik w = Uruchom(argumenty);
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.bledy, QByteArray());
+    const QString pomoc = QString::fromUtf8(w.wyjscie);
+    QVERIFY(pomoc.contains("Użycie:\n"));
+    for (const QString& s : jest)
+        QVERIFY2(pomoc.contains(s), qPrintable(s + "\n" + pomoc));
+    for (const QString& s : brak)
+        QVERIFY2(!pomoc.contains(s), qPrintable(s + "\n" + pomoc));
+    for (const QString& linia : pomoc.split(u'\n'))
+        QVERIFY2(linia.size() <= 80, qPrintable(linia));
+}
+
+// The version the build stamped into the program file, on standard output,
+// also after a command.
+void TestCli::version()
+{
+    for (const QStringList& a : {QStringList{"--version"}, QStringList{"summary", "--version"}}) {
+        const TWynik w = UruchomProgram(a);
+        QCOMPARE(w.kod, 0);
         QCOMPARE(w.bledy, QByteArray());
-        const QString pomoc = QString::fromUtf8(w.wyjscie);
-        for (const char* s : {"summary PLIK ", "summary --csv PLIK...", "periods PLIK ",
-                              "--config PLIK ", "DniPrzed", "BOM", "Kod wyjścia"})
-            QVERIFY2(pomoc.contains(QString::fromUtf8(s)), s);
+        QVERIFY2(QRegularExpression("^tenvik-cli \\(KELVARO Tenvik\\) \\d+\\.\\d+\\.\\d+\\.\\d+\n$")
+                     .match(QString::fromUtf8(w.wyjscie))
+                     .hasMatch(),
+                 w.wyjscie.constData());
     }
+}
+
+void TestCli::standardInput_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QByteArray>("wejscie");
+    QTest::addColumn<int>("kod");
+    QTest::addColumn<QByteArray>("wyjscie");
+    QTest::addColumn<QString>("bledy");
+    QFile f(kPrzyklad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray przyklad = f.readAll();
+    QTest::newRow("summary") << QStringList{"summary", "-"} << przyklad << kCliOk
+                             << kPodsumowaniePrzykladu << "";
+    QTest::newRow("periods, after --")
+        << QStringList{"periods", "--", "-"} << przyklad << kCliOk
+        << QByteArray("01-01-2000 - 31-12-2005 Lat: 6 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0\n"
+                      "    01-03-2002 - 30-06-2002 Urlop bezpłatny\n")
+        << "";
+    QTest::newRow("csv: the file column names it \"-\"")
+        << QStringList{"summary", "--csv", "-"} << przyklad << kCliOk
+        << kBom + kNaglowekCsv +
+               "\"'-\";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n"
+        << "";
+    QTest::newRow("nothing on it: an empty record")
+        << QStringList{"milestones", "-"} << QByteArray() << kCliOk << QByteArray() << "";
+    QTest::newRow("a dropped line is told as of \"-\"")
+        << QStringList{"summary", "--strict", "-"}
+        << QByteArray("[Main]\r\nMain0=36526;38717;0\r\nMain1=1;2;O\r\n") << kCliBladPliku
+        << QByteArray()
+        << "tenvik-cli: ostrzeżenie: plik „-”: pominięto wiersz [Main] Main1=1;2;O";
+    QTest::newRow("too large") << QStringList{"summary", "-"}
+                               << QByteArray(33 * 1024 * 1024, ' ') << kCliBladPliku
+                               << QByteArray()
+                               << "tenvik-cli: nie można odczytać pliku „-”: plik ma ponad 32 MB";
+    QTest::newRow("no input") << QStringList{"summary", "-"} << QByteArray("closed")
+                              << kCliBladPliku << QByteArray()
+                              << "tenvik-cli: nie można odczytać standardowego wejścia: "
+                                 "standardowe wejście jest zamknięte.";
+}
+
+// "-" reads the record from standard input, to its end, as a file is read.
+void TestCli::standardInput()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(QByteArray, wejscie);
+    QFETCH(int, kod);
+    QFETCH(QByteArray, wyjscie);
+    QFETCH(QString, bledy);
+    QBuffer we(&wejscie);
+    if (wejscie != "closed")
+        QVERIFY(we.open(QIODevice::ReadOnly));
+    QBuffer wy;
+    QBuffer bl;
+    wy.open(QIODevice::WriteOnly);
+    bl.open(QIODevice::WriteOnly);
+    QCOMPARE(UruchomTenvikCli(argumenty, wy, bl, &we), kod);
+    QCOMPARE(wy.data(), wyjscie);
+    const QString b = QString::fromUtf8(bl.data());
+    QVERIFY2(bledy.isEmpty() ? b.isEmpty() : b.startsWith(bledy), qPrintable(b));
+}
+
+// The program itself: a record piped in, and standard input closed.
+void TestCli::standardInputOfTheProgram()
+{
+    QFile f(kPrzyklad);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QProcess p;
+    p.start(QStringLiteral(TENVIK_CLI), {"summary", "-"});
+    QVERIFY(p.waitForStarted());
+    p.write(f.readAll());
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), kPodsumowaniePrzykladu);
+
+    p.start("/bin/sh", {"-c", "exec \"$0\" summary - <&-", TENVIK_CLI});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    QVERIFY2(p.readAllStandardError().contains("standardowe wejście jest zamknięte"), "closed");
 }
 
 void TestCli::settingsFromConfigFolder()

@@ -247,9 +247,9 @@ void TestCliStaz::usageErrors_data()
         << QStringList{"summary", "x.tvk", "--as-of"} << "po --as-of brakuje wartości";
     QTest::newRow("unknown method")
         << QStringList{"milestones", "--method", "lunar", "x.tvk"} << "nieznana metoda „lunar”";
-    QTest::newRow("as-of is for summary")
+    QTest::newRow("as-of is for summary and report")
         << QStringList{"milestones", "--as-of", "01-01-2001", "x.tvk"}
-        << "opcja --as-of należy do polecenia summary";
+        << "opcja --as-of należy do poleceń summary i report";
     QTest::newRow("method is not for periods")
         << QStringList{"periods", "--method", "calendar", "x.tvk"}
         << "opcja --method należy do poleceń summary i milestones";

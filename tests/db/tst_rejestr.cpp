@@ -216,11 +216,9 @@ private slots:
     void demoCreationKilledAtRandomPoints()
     {
         // The embedded Firebird engine keeps a mutex in shared memory under
-        // /tmp/firebird that is not robust: a process killed while holding it
-        // blocks every later Firebird process on the machine. Its creation
-        // is the same scratch file renamed when complete.
-        if (TBazaTestowa::Driver() == TFIBDatabase::Firebird)
-            QSKIP("killing an embedded Firebird engine can block all Firebird use on the machine");
+        // its lock folder that is not robust: a process killed while holding
+        // it would block every later Firebird process using that folder. Every
+        // run here has a lock folder of its own (only one runs at a time).
         // How long a whole run takes, to spread the kills over it.
         QElapsedTimer zegar;
         zegar.start();
@@ -231,6 +229,7 @@ private slots:
         for (int runda = 0; runda < 12; ++runda) {
             const QString plik = fTmp.filePath(QStringLiteral("zabity%1.db").arg(runda));
             QProcess p;
+            p.setProcessEnvironment(Srodowisko());
             p.start(QStringLiteral(TENVIK_REJESTR_DEMO), Argumenty(plik));
             QVERIFY(p.waitForStarted());
             QThread::msleep(los.bounded(int(calosc)));
@@ -255,11 +254,25 @@ private:
         return a;
     }
 
+    // The demo's environment: for Firebird a lock folder of its own, so that
+    // a run killed while holding the engine's lock blocks no other run.
+    QProcessEnvironment Srodowisko()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (TBazaTestowa::Driver() == TFIBDatabase::Firebird) {
+            const QString folder = fTmp.filePath(QStringLiteral("blokady%1").arg(++fBlokady));
+            QDir().mkpath(folder);
+            env.insert(QStringLiteral("FIREBIRD_LOCK"), folder);
+        }
+        return env;
+    }
+
     // Runs the demo with its script on plik: the exit code (-1 for a crash)
     // and what it wrote on standard error.
-    static std::pair<int, QString> Demo(const QString& plik)
+    std::pair<int, QString> Demo(const QString& plik)
     {
         QProcess p;
+        p.setProcessEnvironment(Srodowisko());
         p.start(QStringLiteral(TENVIK_REJESTR_DEMO), Argumenty(plik));
         if (!p.waitForFinished(120000))
             p.kill();
@@ -272,6 +285,7 @@ private:
     QTemporaryDir fTmp;
     QString fPath;
     int fCount = 0;
+    int fBlokady = 0;
     std::unique_ptr<TFIBDatabase> fDb;
     std::unique_ptr<TFIBTransaction> fTr;
     std::unique_ptr<TfrmRejestrOsob> fRejestr;

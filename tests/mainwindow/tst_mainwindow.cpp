@@ -7,6 +7,7 @@
 #include "MainTenvik2kModule.h"
 #include "MaskEdit.h"
 #include "MyApplication.h"
+#include "NazwyZBajtow.h"
 #include "OkresyCzasowe.h"
 #include "OsCzasu.h"
 #include "PelnyDysk.h"
@@ -33,7 +34,10 @@
 #include <csignal>
 #include <memory>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 
 class TestMainWindow : public QObject
@@ -70,6 +74,7 @@ private slots:
     void openTakesAnExistingNameAsItIs();
     void programOptions_data();
     void programOptions();
+    void nameInWindows1250Bytes();
     void terminationOnReadOnlyDiskKeepsTheRecord();
 
 private:
@@ -817,6 +822,68 @@ void TestMainWindow::programOptions()
                      .hasMatch(),
                  qPrintable(out));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A record whose name is Windows-1250 bytes (unpacked from a zip on a UTF-8
+// system): opened, named, saved and saved again under those very bytes, with
+// its ".bak" beside it, and no file under a garbled name appears.
+void TestMainWindow::nameInWindows1250Bytes()
+{
+    const QByteArray folder = QFile::encodeName(FKatalog->path() + "/zip");
+    QVERIFY(QDir().mkpath(FKatalog->path() + "/zip"));
+    const QByteArray bajty = folder + "/Kowalski_\xb3\xf3\xbf.tvk"; // "łóż" in Windows-1250
+    const auto zapisz = [&](const QByteArray& tresc) {
+        const int fd = ::open(bajty.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, tresc.constData(), size_t(tresc.size())), ssize_t(tresc.size()));
+        ::close(fd);
+    };
+    const auto czytaj = [&](const QByteArray& nazwa) {
+        QByteArray tresc(4096, '\0');
+        const int fd = ::open(nazwa.constData(), O_RDONLY);
+        const ssize_t n = fd < 0 ? -1 : ::read(fd, tresc.data(), size_t(tresc.size()));
+        if (fd >= 0)
+            ::close(fd);
+        return n < 0 ? QByteArray() : tresc.left(n);
+    };
+    zapisz("[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=2\r\nMain0=36526;36891;0\r\n"
+           "Main1=38718;40543;O\r\n");
+    const QString nazwa = NazwaZBajtow(bajty);
+    QVERIFY(nazwa != QFile::decodeName(bajty));
+
+    auto okno = Start({nazwa});
+    QCOMPARE(okno->edtImie->text(), QStringLiteral("Jan"));
+    QCOMPARE(okno->Okresy().Count(), 1);
+    QCOMPARE(okno->lblNazwaPliku->text(), QDir::toNativeSeparators(QFile::decodeName(bajty)));
+    QVERIFY(!TMessageBoxScript::Calls().isEmpty()); // the refused line is told
+    TMessageBoxScript::Calls().clear();
+    DodajOkres(*okno, "01-01-2001", "31-01-2001");
+    QVERIFY(okno->close());
+    okno.reset();
+    QVERIFY(czytaj(bajty).contains("Main1=36892;36922;0\r\n"));
+    QVERIFY(czytaj(bajty + ".bak").contains("Main1=38718;40543;O\r\n"));
+
+    // The same name reads the new file and saves once more.
+    auto drugie = Start({nazwa});
+    QCOMPARE(drugie->Okresy().Count(), 2);
+    DodajOkres(*drugie, "01-03-2001", "31-03-2001");
+    QVERIFY(drugie->close());
+    drugie.reset();
+    QVERIFY(czytaj(bajty).contains("Main2=36951;36981;0\r\n"));
+
+    QList<QByteArray> pliki;
+    if (DIR* d = ::opendir(folder.constData())) {
+        while (const dirent* e = ::readdir(d)) {
+            if (e->d_name[0] != '.')
+                pliki << QByteArray(e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::sort(pliki.begin(), pliki.end());
+    for (const QByteArray& p : pliki)
+        ::unlink((folder + '/' + p).constData()); // Qt cannot name them to clean up
+    QCOMPARE(pliki,
+             (QList<QByteArray>{"Kowalski_\xb3\xf3\xbf.tvk", "Kowalski_\xb3\xf3\xbf.tvk.bak"}));
 }
 
 // SIGTERM (logout, shutdown) with the record on a disk mounted read-only:

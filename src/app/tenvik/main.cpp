@@ -1,10 +1,12 @@
 // KELVARO Tenvik: the seniority calculator.
 #include "KelvaroUtils.h"
 #include "MyApplication.h"
+#include "NazwyZBajtow.h"
 #include "Program.h"
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
 
@@ -50,20 +52,24 @@ int main(int argc, char* argv[])
     if (const int wynik = Informacja(argc, argv); wynik >= 0)
         return wynik;
     TMyApplication app(argc, argv);
-    // A name whose bytes are no text in the system's encoding (a Windows-1250
-    // name unpacked from a zip) would open as a new empty record under another
-    // name, and the close would write that other file.
+    // The names as the bytes the system gives: Qt's own list would turn bytes
+    // that are no UTF-8 (a Windows-1250 name unpacked from a zip) into U+FFFD
+    // and open, and at close write, another file.
+    QStringList argumenty;
     for (int i = 1; i < argc; ++i) {
         const QByteArray bajty(argv[i]);
-        if (QFile::encodeName(QFile::decodeName(bajty)) != bajty) {
+        const QString nazwa = NazwaZBajtow(bajty);
+        if (NazwaNieJestTekstem(bajty) && NazwaDoPokazania(nazwa) == nazwa) {
+            // No such file: a new record could not be given that name.
             TMyApplication::MessageBox(
-                QStringLiteral("Nazwy pliku „%1” nie da się odczytać jako tekstu (zawiera bajty "
-                               "spoza kodowania UTF-8, np. z archiwum zip utworzonego w "
-                               "Windows). Zmień nazwę pliku i otwórz go ponownie.")
-                    .arg(QFile::decodeName(bajty)),
+                QStringLiteral("Pliku „%1” nie ma, a jego nazwy nie da się zapisać jako tekstu "
+                               "(zawiera bajty spoza kodowania UTF-8). Podaj nazwę bez takich "
+                               "znaków.")
+                    .arg(nazwa),
                 QStringLiteral("KELVARO Tenvik"), MB_OK | MB_ICONERROR);
             return 1;
         }
+        argumenty.append(nazwa);
     }
-    return UruchomProgram(app);
+    return UruchomProgram(app, argumenty);
 }
