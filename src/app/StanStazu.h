@@ -5,6 +5,7 @@
 #include "Podsumowanie.h"
 #include "ProgiStazu.h"
 #include "RekordStazu.h"
+#include "Uprawnienia.h"
 
 #include <QString>
 #include <QStringList>
@@ -50,5 +51,17 @@ std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa);
 // Days of a period that its not-counted sub-periods (by the collection's
 // flags) leave out of the count, each day once.
 std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekord);
+
+// The entitlements as lines: "Staż urlopowy", its figures, "Wymiar urlopu:
+// 20 dni", "Wymiar 26 dni od: ...", "Dodatek za wieloletnią pracę: P %",
+// "Następny próg dodatku: Q % od ...", "Nagroda jubileuszowa: N lat od ...,
+// R %" and the warning, each line that needs a day only when it has one.
+QStringList WierszeUprawnien(const TUprawnienia& U);
+
+// "uwaga: próg przekroczony po doliczeniu okresów".
+QString OstrzezenieOProgach();
+
+// The day with " (prognoza)" when the threshold behind it is a projection.
+QString DzienProgu(TDzien Dzien, bool Prognoza);
 
 } // namespace StanStazu

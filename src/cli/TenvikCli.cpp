@@ -322,6 +322,7 @@ public:
     int Podsumowanie(const QStringList& pliki);
     int Okresy(const QStringList& pliki);
     int Progi(const QStringList& pliki);
+    int WypiszUprawnienia(const QStringList& pliki);
     int Raport(const QStringList& pliki);
     std::optional<QString> SprawdzRaport() const;
 
@@ -368,10 +369,13 @@ private:
     bool WczytajUstawienia();
     // Reads one record; reports an unreadable file and returns false.
     bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
-                 TDoliczane* doliczane = nullptr);
+                 TDoliczane* doliczane = nullptr, TSzkola* szkola = nullptr);
 
     int PodsumowanieCsv(const QStringList& pliki);
     int ProgiCsv(const QStringList& pliki);
+    int UprawnieniaCsv(const QStringList& pliki);
+    // The entitlements of one record, as of the day asked for or today.
+    std::optional<TUprawnienia> UprawnieniaRekordu(const QString& plik, TDaneOsoby& dane);
 
     QIODevice& fWyjscie;
     QIODevice& fBledy;
@@ -379,6 +383,7 @@ private:
     const TPolecenieCli* fPolecenie = nullptr;
     QCommandLineParser fParser;
     TUstawieniaRodzajow fUstawienia;
+    TSkaleUprawnien fSkale;
     bool fBladWyjscia = false;
     std::optional<TDzien> fNaDzien;
     TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
@@ -499,11 +504,12 @@ bool TCli::WczytajUstawienia()
     }
     TIniFile ini(plik);
     fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
+    fSkale = TSkaleUprawnien::Wczytaj(ini);
     return true;
 }
 
 bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
-                   TDoliczane* doliczane)
+                   TDoliczane* doliczane, TSzkola* szkola)
 {
     if (const auto powod = Nieczytelny(plik)) {
         BladPliku(plik, *powod);
@@ -511,7 +517,7 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     }
     TPominiete pominiete;
     try {
-        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane);
+        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane, szkola);
     } catch (const EIniError& e) {
         Blad(NazwaWKomunikacie(e.Message())); // not a record at all, or gone since the check
         return false;
@@ -670,6 +676,86 @@ int TCli::ProgiCsv(const QStringList& pliki)
     return wynik;
 }
 
+std::optional<TUprawnienia> TCli::UprawnieniaRekordu(const QString& plik, TDaneOsoby& dane)
+{
+    TOkresyCzasowe okresy;
+    TDoliczane doliczane;
+    TSzkola szkola;
+    if (!Wczytaj(plik, dane, okresy, &doliczane, &szkola))
+        return std::nullopt;
+    TRekordStazu rekord = RekordStazu::Z(okresy);
+    rekord.Doliczane = std::move(doliczane);
+    return Uprawnienia::Oblicz(rekord, szkola, fNaDzien.value_or(Daty::Dzisiaj()), fMetoda,
+                               fSkale);
+}
+
+int TCli::WypiszUprawnienia(const QStringList& pliki)
+{
+    if (Jest(QStringLiteral("csv")))
+        return UprawnieniaCsv(pliki);
+    TDaneOsoby dane;
+    const std::optional<TUprawnienia> u = UprawnieniaRekordu(pliki.first(), dane);
+    if (!u)
+        return kCliBladPliku;
+    Pisz(StanStazu::WierszeUprawnien(*u).join(u'\n') + u'\n');
+    return kCliOk;
+}
+
+int TCli::UprawnieniaCsv(const QStringList& pliki)
+{
+    Pisz(kBom + WierszCsv({QStringLiteral("Plik"),
+                           QStringLiteral("Imię"),
+                           QStringLiteral("Nazwisko"),
+                           QStringLiteral("PESEL"),
+                           QStringLiteral("Identyfikator dodatkowy"),
+                           QStringLiteral("Staż urlopowy lat"),
+                           QStringLiteral("Staż urlopowy miesięcy"),
+                           QStringLiteral("Staż urlopowy dni"),
+                           QStringLiteral("Wymiar urlopu"),
+                           QStringLiteral("Urlop uzupełniający"),
+                           QStringLiteral("Wymiar 26 dni od"),
+                           QStringLiteral("Wymiar 26 dni prognoza"),
+                           QStringLiteral("Dodatek %"),
+                           QStringLiteral("Następny próg dodatku %"),
+                           QStringLiteral("Następny próg dodatku od"),
+                           QStringLiteral("Następny próg dodatku prognoza"),
+                           QStringLiteral("Nagroda jubileuszowa lat"),
+                           QStringLiteral("Nagroda jubileuszowa od"),
+                           QStringLiteral("Nagroda jubileuszowa prognoza"),
+                           QStringLiteral("Nagroda jubileuszowa %"),
+                           QStringLiteral("Próg przekroczony po doliczeniu okresów")}));
+    const auto dzien = [](const std::optional<TDzien>& d) {
+        return d ? Daty::Formatuj(*d) : QString();
+    };
+    const auto flaga = [](bool tak) { return tak ? QStringLiteral("1") : QStringLiteral("0"); };
+    int wynik = kCliOk;
+    for (const QString& plik : pliki) {
+        TDaneOsoby dane;
+        const std::optional<TUprawnienia> u = UprawnieniaRekordu(plik, dane);
+        if (!u) {
+            wynik = kCliBladPliku;
+            continue;
+        }
+        const auto liczba = [](const std::optional<int>& v) {
+            return v ? QString::number(*v) : QString();
+        };
+        Pisz(WierszCsv({PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel,
+                        dane.Identyf, QString::number(u->StazUrlopowy.Lat),
+                        QString::number(u->StazUrlopowy.Miesiecy),
+                        QString::number(u->StazUrlopowy.Dni), QString::number(u->WymiarUrlopu),
+                        u->Uzupelniajacy ? QStringLiteral("6") : QStringLiteral("0"),
+                        dzien(u->Dzien26.Data), flaga(u->Dzien26.Prognoza),
+                        QString::number(u->Dodatek), liczba(u->NastepnyDodatek),
+                        dzien(u->WyplataDodatku), flaga(u->NastepnyDodatek && u->ProgDodatku.Prognoza),
+                        liczba(u->Nagroda ? std::optional(u->Nagroda->Lata) : std::nullopt),
+                        dzien(u->Nagroda ? u->ProgNagrody.Data : std::nullopt),
+                        flaga(u->Nagroda && u->ProgNagrody.Prognoza),
+                        liczba(u->Nagroda ? std::optional(u->Nagroda->Procent) : std::nullopt),
+                        flaga(u->ProgPrzekroczony)}));
+    }
+    return wynik;
+}
+
 std::optional<QString> TCli::SprawdzRaport() const
 {
     const auto pdf = Wartosc(QStringLiteral("pdf"));
@@ -742,6 +828,24 @@ const std::vector<TPolecenieCli>& Polecenia()
                           "pliku.")}},
          {QStringLiteral("method"), QStringLiteral("csv")},
          &TCli::Progi},
+        {QStringLiteral("entitlements"),
+         {QStringLiteral("[--config PLIK] [--strict] entitlements [--as-of DD-MM-RRRR]\n"
+                         "        [--method calendar|anniversary] [--csv] PLIK...")},
+         {{QStringLiteral("entitlements PLIK"),
+           QStringLiteral("Uprawnienia ze stażu na dzień --as-of (bez niej: na dziś): staż "
+                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie], "
+                          "wymiar urlopu (20 albo 26 dni) i dzień, od którego przysługuje 26 dni; "
+                          "dodatek za wieloletnią pracę w procentach i jego następny próg z "
+                          "dniem, od którego jest wypłacany; następna nagroda jubileuszowa z "
+                          "dniem i procentem. „(prognoza)” oznacza próg osiągany dopiero po "
+                          "końcu ostatniego okresu, przy założeniu, że ten okres trwa dalej; "
+                          "wiersz bez dnia jest pomijany. Skale dodatku i nagród można zmienić "
+                          "w pliku „data.ini” (sekcje [Dodatek] i [Nagrody]).")},
+          {QStringLiteral("entitlements --csv PLIK..."),
+           QStringLiteral("Tabela CSV: po jednym wierszu na plik z tymi samymi danymi; daty "
+                          "puste, gdy ich brak, prognoza i próg przekroczony jako 1 albo 0.")}},
+         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("csv")},
+         &TCli::WypiszUprawnienia},
         {QStringLiteral("periods"),
          {QStringLiteral("[--config PLIK] periods PLIK")},
          {{QStringLiteral("periods PLIK"),
