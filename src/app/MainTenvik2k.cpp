@@ -21,6 +21,7 @@
 #include "UstawieniaRodzajow.h"
 #include "ZakladkaDoliczanych.h"
 #include "ZakladkaOsiCzasu.h"
+#include "ZakladkaWyksztalcenia.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -238,6 +239,8 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
     pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
+    tsWyksztalcenie = new TZakladkaWyksztalcenia;
+    pgcMain->addTab(tsWyksztalcenie, QStringLiteral("Wykształcenie"));
     uklad->addWidget(pgcMain, 1);
 
     lblNazwaPliku = new QLabel(QStringLiteral("?"));
@@ -303,6 +306,10 @@ void TfrmMainTenvik2k::FormCreate()
         PlikEdytowany = true;
         OdswiezWidok();
     });
+    connect(tsWyksztalcenie, &TZakladkaWyksztalcenia::Zmieniono, this, [this] {
+        PlikEdytowany = true;
+        OdswiezWidok();
+    });
     TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
 
     ParseParam();
@@ -312,8 +319,10 @@ void TfrmMainTenvik2k::FormCreate()
     TPominiete pominiete;
     try {
         TDoliczane doliczane;
-        pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane);
+        TSzkola szkola;
+        pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane, &szkola);
         tsDoliczane->Ustaw(doliczane);
+        tsWyksztalcenie->Ustaw(szkola);
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
         // The file named stays as it is; the run goes on with the scratch record.
@@ -455,7 +464,8 @@ void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 bool TfrmMainTenvik2k::ZapiszZmiany()
 {
     try {
-        FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+        FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                            &tsWyksztalcenie->Szkola());
         return true;
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
@@ -468,9 +478,12 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
     TDaneOsoby dane = DaneOsoby();
     try {
         TDoliczane doliczane = tsDoliczane->Okresy();
-        const TSkutekPliku skutek = FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane);
+        TSzkola szkola = tsWyksztalcenie->Szkola();
+        const TSkutekPliku skutek =
+            FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane, &szkola);
         PokazDaneOsoby(dane);
         tsDoliczane->Ustaw(doliczane);
+        tsWyksztalcenie->Ustaw(szkola);
         if (skutek.WyczyscPlikEdytowany)
             PlikEdytowany = false;
         if (skutek.WyczyscPlikPierwotny)
@@ -489,7 +502,8 @@ bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
 {
     try {
         const TSkutekPliku skutek =
-            FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+            FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                                 &tsWyksztalcenie->Szkola());
         PlikEdytowany = false;
         PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
@@ -594,8 +608,10 @@ void TfrmMainTenvik2k::OdswiezWidok()
         return;
     if (pgcMain->currentWidget() == tsOsCzasu)
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni));
-    else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu)
+    else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
+        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni));
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
+    }
 }
 
 void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()
@@ -692,7 +708,8 @@ bool TfrmMainTenvik2k::ZapiszAwaryjnie()
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     try {
         TPlikRekordu awaryjny(nazwa);
-        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                              &tsWyksztalcenie->Szkola());
         return true;
     } catch (const EIniError&) {
         return false;
@@ -708,7 +725,8 @@ void TfrmMainTenvik2k::FormDestroy()
         bool zapisany = FZapisanyPrzyZamknieciu;
         if (!zapisany) {
             try {
-                FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+                FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                            &tsWyksztalcenie->Szkola());
                 zapisany = true;
             } catch (const EIniError&) {
             }
@@ -750,6 +768,13 @@ void TfrmMainTenvik2k::btnDrukujClick()
     dane.Rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
+    // The entitlements as the summary shows them, printed for a record with
+    // a school or extra lines.
+    dane.Uprawnienia.clear();
+    if (pnlStazu && (tsWyksztalcenie->Szkola() || !tsDoliczane->Okresy().empty())) {
+        dane.Uprawnienia = pnlStazu->WierszeUprawnien();
+        dane.UprawnieniaNaDzien = Daty::Formatuj(pnlStazu->DzienUprawnien());
+    }
     Raport::TRaportPrzygotowany raport;
     QString blad;
     if (!PrzygotujRaportStazu(PlikSzablonuRaportu(), dane, raport, blad)) {

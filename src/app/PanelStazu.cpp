@@ -83,6 +83,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     uklad->addLayout(dzien);
     uklad->addWidget(lblRocznicowo);
+    ZbudujUprawnienia(uklad);
 
     tblOkresy = new QTableWidget(0, 6);
     tblOkresy->setObjectName(QStringLiteral("tblOkresy"));
@@ -209,4 +210,49 @@ void TPanelStazu::Przelicz()
         tblOkresy->setItem(i, 5,
                            Komorka(QString::number(StanStazu::DniNiezaliczone(o, rekord)), true));
     }
+    PrzeliczUprawnienia();
+}
+
+// The block "Uprawnienia".
+
+void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad)
+{
+    lblUprawnienia = new QLabel(QStringLiteral("Uprawnienia:"));
+    QFont pogrubiona = lblUprawnienia->font();
+    pogrubiona.setBold(true);
+    lblUprawnienia->setFont(pogrubiona);
+    lblUprawnienia->setObjectName(QStringLiteral("lblUprawnienia"));
+    lblUprawnieniaWiersze = new QLabel;
+    lblUprawnieniaWiersze->setObjectName(QStringLiteral("lblUprawnieniaWiersze"));
+    lblUprawnieniaWiersze->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblUprawnieniaWiersze->setWordWrap(true); // the window is narrow; no line is cut
+    lblUprawnieniaWiersze->setToolTip(QStringLiteral(
+        "Staż urlopowy (z latami szkoły z zakładki „Wykształcenie”), wymiar urlopu, dodatek za "
+        "wieloletnią pracę i najbliższa nagroda jubileuszowa na dzień z pola „Stan na dzień” "
+        "(puste pole: dziś). „(prognoza)”: jeśli ostatni okres trwa dalej."));
+    Uklad->addWidget(lblUprawnienia);
+    Uklad->addWidget(lblUprawnieniaWiersze);
+}
+
+void TPanelStazu::UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
+                                   const TSkaleUprawnien& Skale)
+{
+    FSzkola = Szkola;
+    FSkale = Skale;
+
+}
+
+void TPanelStazu::PrzeliczUprawnienia()
+{
+    if (!FOkresy)
+        return;
+    TRekordStazu rekord = RekordStazu::Z(*FOkresy);
+    if (FDoliczane)
+        rekord.Doliczane = *FDoliczane;
+    const TDzien dzien = DzienUprawnien();
+    const TUprawnienia u = Uprawnienia::Oblicz(
+        rekord, FSzkola ? *FSzkola : std::nullopt, dzien, TMetodaStazu::msKalendarzowa, FSkale);
+    FWierszeUprawnien = StanStazu::WierszeUprawnien(u);
+    lblUprawnienia->setText(QStringLiteral("Uprawnienia na dzień %1:").arg(Daty::Formatuj(dzien)));
+    lblUprawnieniaWiersze->setText(FWierszeUprawnien.join(u'\n'));
 }

@@ -5,12 +5,14 @@
 #include "Daty.h"
 #include "Podsumowanie.h"
 #include "RekordStazu.h"
+#include "Uprawnienia.h"
 #include "UstawieniaRodzajow.h"
 
 #include <QWidget>
 #include <optional>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -49,7 +51,20 @@ public:
     QLabel* lblRocznicowo = nullptr;
     QTableWidget* tblOkresy = nullptr;
 
+    // The block "Uprawnienia": the record's school (it must outlive the
+    // panel; null: none) and the scales, taken at the next Odswiez.
+    void UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
+                          const TSkaleUprawnien& Skale);
+    // The block's lines as shown, as of the day (today without one).
+    const QStringList& WierszeUprawnien() const { return FWierszeUprawnien; }
+    TDzien DzienUprawnien() const { return FStanNaDzien.value_or(Daty::Dzisiaj()); }
+    QLabel* lblUprawnienia = nullptr;
+    QLabel* lblUprawnieniaWiersze = nullptr;
+
 private:
+    void ZbudujUprawnienia(QVBoxLayout* Uklad);
+    void PrzeliczUprawnienia();
+
     void edtStanNaDzienChange();
     void Przelicz();
     void DopasujMemo();
@@ -61,4 +76,7 @@ private:
     TUstawieniaRodzajow FRodzaje;
     std::optional<TDzien> FStanNaDzien;
     TStazRekordu FStaz;
+    const std::optional<TWyksztalcenie>* FSzkola = nullptr;
+    TSkaleUprawnien FSkale;
+    QStringList FWierszeUprawnien;
 };

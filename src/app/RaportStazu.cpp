@@ -161,6 +161,8 @@ const QHash<QString, TZmienna>& Zmienne()
 
 std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) const
 {
+    if (const std::optional<QVariant> u = WartoscUprawnien(VarName))
+        return u;
     const auto it = Zmienne().constFind(VarName);
     if (it == Zmienne().cend())
         return std::nullopt;
@@ -254,7 +256,28 @@ void TRaportStazu::Podlacz(Raport::TUkladRaportu& Uklad)
     Uklad.DodajZrodlo({QStringLiteral("frxsrdtstSubOkresy"), [this] { frxsrdtstSubOkresyFirst(); },
                        [this] { frxsrdtstSubOkresyNext(); }, [this] { frxsrdtstSubOkresyPrior(); },
                        [this] { return frxsrdtstSubOkresyCheckEOF(); }});
+    Uklad.DodajZrodlo({QStringLiteral("frxsrdtstUprawnienia"), [this] { FUprawnieniaKursor = 0; },
+                       [this] {
+                           if (FUprawnieniaKursor < Uprawnienia.size())
+                               ++FUprawnieniaKursor;
+                       },
+                       [this] {
+                           if (FUprawnieniaKursor > 0)
+                               --FUprawnieniaKursor;
+                       },
+                       [this] { return FUprawnieniaKursor >= Uprawnienia.size(); }});
     Uklad.UstawWartosci([this](const QString& nazwa) { return frxReportGetValue(nazwa); });
+}
+
+std::optional<QVariant> TRaportStazu::WartoscUprawnien(const QString& VarName) const
+{
+    if (VarName == u"UprawnieniaNaDzien")
+        return QVariant(UprawnieniaNaDzien);
+    if (VarName != u"Uprawnienie")
+        return std::nullopt;
+    return FUprawnieniaKursor >= 0 && FUprawnieniaKursor < Uprawnienia.size()
+               ? QVariant(Uprawnienia[FUprawnieniaKursor])
+               : QVariant();
 }
 
 QString PlikSzablonuRaportu()

@@ -9,6 +9,7 @@
 #include "UstawieniaRodzajow.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -36,6 +37,11 @@ public:
     TDaneOsoby Osoba;
     TUstawieniaRodzajow Rodzaje;
     TStazRekordu Staz;
+    // The entitlements block, one line a row of the data source
+    // "frxsrdtstUprawnienia" (variable "Uprawnienie"); without lines the
+    // block is not printed. The day they are as of: "UprawnieniaNaDzien".
+    QStringList Uprawnienia;
+    QString UprawnieniaNaDzien;
 
     void frxsrdtstOkresyFirst();
     void frxsrdtstOkresyNext();
@@ -56,6 +62,7 @@ public:
 
 private:
     const TOkresyCzasowe* Podokresy() const;
+    std::optional<QVariant> WartoscUprawnien(const QString& VarName) const;
 
     const TOkresyCzasowe& FZrodlo;
     std::unique_ptr<TOkresyCzasowe> FNaDzien; // the record cut at the day
@@ -63,6 +70,7 @@ private:
     std::optional<TDzien> FStanNaDzien;
     int& FOkresyKursor;
     int& FSubOkresyKursor;
+    qsizetype FUprawnieniaKursor = 0;
 };
 
 // The template "rap.fr3" next to the program file (or in "../share/tenvik/"
