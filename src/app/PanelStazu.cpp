@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -83,7 +85,6 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     uklad->addLayout(dzien);
     uklad->addWidget(lblRocznicowo);
-    ZbudujUprawnienia(uklad);
 
     tblOkresy = new QTableWidget(0, 6);
     tblOkresy->setObjectName(QStringLiteral("tblOkresy"));
@@ -107,7 +108,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     tblOkresy->setAlternatingRowColors(true);
     tblOkresy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tblOkresy->verticalHeader()->setDefaultSectionSize(tblOkresy->fontMetrics().height() + 6);
-    uklad->addWidget(tblOkresy, 1);
+    ZbudujUprawnienia(uklad, tblOkresy);
 
     DopasujMemo();
     connect(edtStanNaDzien, &QLineEdit::textChanged, this, &TPanelStazu::edtStanNaDzienChange);
@@ -215,23 +216,44 @@ void TPanelStazu::Przelicz()
 
 // The block "Uprawnienia".
 
-void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad)
+void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
 {
+    // The block takes the periods table's place at the press of a button in
+    // the day's row, so that both keep the room the window has.
+    btnUprawnienia = new QPushButton(QStringLiteral("&Uprawnienia"));
+    btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
+    btnUprawnienia->setCheckable(true);
+    btnUprawnienia->setToolTip(QStringLiteral(
+        "Staż urlopowy (z latami szkoły z zakładki „Wykształcenie”), wymiar urlopu, dodatek za "
+        "wieloletnią pracę i najbliższa nagroda jubileuszowa na dzień z pola „Stan na dzień” "
+        "(puste pole: dziś) zamiast tabeli okresów."));
+    FWierszDnia->insertWidget(FWierszDnia->count() - 1, btnUprawnienia);
+
+    auto* blok = new QWidget;
+    blok->setObjectName(QStringLiteral("pnlUprawnienia"));
+    auto* ukladBloku = new QVBoxLayout(blok);
+    ukladBloku->setContentsMargins(4, 2, 4, 2);
+    ukladBloku->setSpacing(2);
     lblUprawnienia = new QLabel(QStringLiteral("Uprawnienia:"));
+    lblUprawnienia->setObjectName(QStringLiteral("lblUprawnienia"));
     QFont pogrubiona = lblUprawnienia->font();
     pogrubiona.setBold(true);
     lblUprawnienia->setFont(pogrubiona);
-    lblUprawnienia->setObjectName(QStringLiteral("lblUprawnienia"));
     lblUprawnieniaWiersze = new QLabel;
     lblUprawnieniaWiersze->setObjectName(QStringLiteral("lblUprawnieniaWiersze"));
     lblUprawnieniaWiersze->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblUprawnieniaWiersze->setWordWrap(true); // the window is narrow; no line is cut
-    lblUprawnieniaWiersze->setToolTip(QStringLiteral(
-        "Staż urlopowy (z latami szkoły z zakładki „Wykształcenie”), wymiar urlopu, dodatek za "
-        "wieloletnią pracę i najbliższa nagroda jubileuszowa na dzień z pola „Stan na dzień” "
-        "(puste pole: dziś). „(prognoza)”: jeśli ostatni okres trwa dalej."));
-    Uklad->addWidget(lblUprawnienia);
-    Uklad->addWidget(lblUprawnieniaWiersze);
+    ukladBloku->addWidget(lblUprawnienia);
+    ukladBloku->addWidget(lblUprawnieniaWiersze);
+    ukladBloku->addStretch(1);
+
+    stkOkresyUprawnienia = new QStackedWidget;
+    stkOkresyUprawnienia->addWidget(Tabela);
+    stkOkresyUprawnienia->addWidget(blok);
+    Uklad->addWidget(stkOkresyUprawnienia, 1);
+    connect(btnUprawnienia, &QPushButton::toggled, this, [this, blok, Tabela](bool uprawnienia) {
+        stkOkresyUprawnienia->setCurrentWidget(uprawnienia ? blok : Tabela);
+    });
 }
 
 void TPanelStazu::UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,

@@ -16,6 +16,8 @@ class QVBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 class TMaskEdit;
 class TOkresyCzasowe;
@@ -58,11 +60,14 @@ public:
     // The block's lines as shown, as of the day (today without one).
     const QStringList& WierszeUprawnien() const { return FWierszeUprawnien; }
     TDzien DzienUprawnien() const { return FStanNaDzien.value_or(Daty::Dzisiaj()); }
+    // Pressed, the block shows in the periods table's place.
+    QPushButton* btnUprawnienia = nullptr;
+    QStackedWidget* stkOkresyUprawnienia = nullptr;
     QLabel* lblUprawnienia = nullptr;
     QLabel* lblUprawnieniaWiersze = nullptr;
 
 private:
-    void ZbudujUprawnienia(QVBoxLayout* Uklad);
+    void ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela);
     void PrzeliczUprawnienia();
 
     void edtStanNaDzienChange();
