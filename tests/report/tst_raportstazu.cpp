@@ -122,6 +122,7 @@ private slots:
     void rekordBezOkresow();
     void rtfTabelaJakWPdf();
     void stanNaDzien();
+    void blokUprawnien();
     void drukujStanNaDzien();
     void drukujOtwieraPodglad();
     void drukujBezSzablonu();
@@ -475,6 +476,34 @@ void TestRaportStazu::stanNaDzien()
     QVERIFY(t.contains("Stan na dzień: 31-12-2022"));
     QVERIFY(t.contains("01-06-2021"));
     QCOMPARE(t.mid(t.indexOf("Ogółem"), 2), (QStringList{"Ogółem", "Lat: 18"}));
+}
+
+// The shipped template prints the entitlements, a line a row under their
+// heading, only when it is given any.
+void TestRaportStazu::blokUprawnien()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-11-2013", "31-12-2030", {}}});
+    int k = 0, s = 0;
+    TRaportStazu dane(oc, k, s);
+    dane.Staz = ObliczStaz(oc);
+    Raport::TRaportPrzygotowany r;
+    QString blad;
+    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    QStringList t = r.Strony[0].Teksty();
+    QVERIFY2(!t.join('|').contains("Uprawnienia"), qPrintable(t.join('|')));
+
+    const QStringList wiersze{"Staż urlopowy", "Lat: 10 Miesięcy: 0 Dni: 0",
+                              "Wymiar urlopu: 26 dni", "Wymiar 26 dni od: 30-10-2015",
+                              "Dodatek za wieloletnią pracę: 0 %"};
+    dane.Uprawnienia = wiersze;
+    dane.UprawnieniaNaDzien = QStringLiteral("31-10-2015");
+    QVERIFY2(PrzygotujRaportStazu(kSzablon, dane, r, blad), qPrintable(blad));
+    t = r.Strony[0].Teksty();
+    const qsizetype naglowek = t.indexOf("Uprawnienia na dzień 31-10-2015");
+    QVERIFY2(naglowek > 0, qPrintable(t.join('|')));
+    QCOMPARE(t.mid(naglowek + 1, wiersze.size()), wiersze);
+    QVERIFY(t.indexOf("Ogółem") > naglowek);
 }
 
 // "Drukuj" with "Stan na dzień" set prints what the summary shows.
