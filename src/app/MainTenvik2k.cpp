@@ -88,7 +88,7 @@ private:
 
 // One line of the load report: a period line with its dates, any other
 // line as it stands.
-QString OpisLinii(const TPominietaLinia& l)
+QString OpisLinii(const TPominietaLinia& l, const TPominiete& Wszystkie)
 {
     const QStringList pola = l.Wartosc.split(u';');
     bool ok = pola.size() >= 3;
@@ -98,6 +98,10 @@ QString OpisLinii(const TPominietaLinia& l)
     const QString wiersz = QStringLiteral("%1=%2").arg(l.Klucz, l.Wartosc);
     if (l.Sekcja.compare(QStringLiteral("Dane"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("wiersz „%1” w sekcji [Dane]: %2").arg(wiersz, PowodPominiecia(l));
+    if (l.Sekcja.compare(Wyksztalcenie::Sekcja, Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("wiersz „%1” w sekcji [%2]: %3")
+            .arg(wiersz, l.Sekcja, PowodPominiecia(l, Wszystkie));
+    }
     if (!ok)
         return QStringLiteral("wiersz „%1” w sekcji [%2]").arg(wiersz, l.Sekcja);
     const QString daty =
@@ -120,7 +124,7 @@ QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStr
                       .arg(pole);
     }
     for (int i = 0; i < linie.size() && i < kNajwyzej; ++i)
-        punkty << OpisLinii(linie[i]);
+        punkty << OpisLinii(linie[i], linie);
     if (linie.size() > kNajwyzej)
         punkty << QStringLiteral("… oraz %1 innych wierszy").arg(linie.size() - kNajwyzej);
     const QString nazwa = QDir::toNativeSeparators(plik);

@@ -774,9 +774,21 @@ int TCli::Raport(const QStringList& pliki)
 {
     TDaneOsoby osoba;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(pliki.first(), osoba, okresy))
+    TDoliczane doliczane;
+    TSzkola szkola;
+    if (!Wczytaj(pliki.first(), osoba, okresy, &doliczane, &szkola))
         return kCliBladPliku;
     TZamowienieRaportu zamowienie;
+    // The entitlements, as the program prints them: for a record with a
+    // school or extra lines, by the calendar method.
+    if (szkola || !doliczane.empty()) {
+        TRekordStazu rekord = RekordStazu::Z(okresy);
+        rekord.Doliczane = std::move(doliczane);
+        const TDzien dzien = fNaDzien.value_or(Daty::Dzisiaj());
+        zamowienie.Uprawnienia = StanStazu::WierszeUprawnien(Uprawnienia::Oblicz(
+            rekord, szkola, dzien, TMetodaStazu::msKalendarzowa, fSkale));
+        zamowienie.UprawnieniaNaDzien = Daty::Formatuj(dzien);
+    }
     zamowienie.Pdf = Jest(QStringLiteral("pdf"));
     zamowienie.Wynik = *Wartosc(zamowienie.Pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
     zamowienie.Szablon = Wartosc(QStringLiteral("template")).value_or(QString());

@@ -792,6 +792,21 @@ void TestRaportStazu::cliReportPdfIRtf()
     QVERIFY(n.contains("01-01-2000 31-12-2003 4 0 0 0 0"));
     QVERIFY(n.contains("Ogółem Lat: 3 Miesięcy: 8 Dni: 0"));
     QVERIFY(!naDzien.contains("31-12-2005"));
+    QVERIFY(!naDzien.contains("Uprawnienia"));
+
+    // A record with a school: the entitlements of the day follow the periods.
+    const QString zeSzkola = FKatalog->filePath("szkola.tvk");
+    {
+        QFile f(zeSzkola);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Wyksztalcenie]\r\nPoziom=5\r\nOd=39722\r\nDo=41455\r\n" // 01-10-2008..30-06-2013
+                "[Main]\r\nMain0=41579;47483;0\r\n");                       // 01-11-2013..31-12-2029
+    }
+    Uruchom(cli, {"report", zeSzkola, "--as-of", "31-10-2015", "--pdf", pdf}, &kod, &bledy);
+    QVERIFY2(kod == 0, bledy.constData());
+    const QStringList u = Wiersze(Pdftotext(pdf));
+    QVERIFY2(u.contains("Uprawnienia na dzień 31-10-2015"), qPrintable(u.join('\n')));
+    QVERIFY(u.contains("Wymiar 26 dni od: 30-10-2015"));
 }
 
 void TestRaportStazu::cliReportBledy_data()
