@@ -70,6 +70,8 @@ private slots:
     void leaveSeniority_data();
     void leaveSeniority();
     void day26AgreesWithDayByDayScan();
+    void supplementaryLeave_data();
+    void supplementaryLeave();
     void allowance_data();
     void allowance();
     void jubileeAward_data();
@@ -281,6 +283,35 @@ void TestUprawnien::day26AgreesWithDayByDayScan()
             QCOMPARE(p.Prognoza, prognoza);
         }
     }
+}
+
+void TestUprawnien::supplementaryLeave_data()
+{
+    QTest::addColumn<QString>("rekord");
+    QTest::addColumn<QString>("naDzien");
+    QTest::addColumn<int>("wymiar");
+    QTest::addColumn<bool>("uzupelniajacy");
+
+    // By anniversaries, 10 years from 15-03-2000 on 14-03-2010; from
+    // 02-01-2000 on 01-01-2010.
+    QTest::newRow("before the day") << "15-03-2000 31-12-2030" << "13-03-2010" << 20 << false;
+    QTest::newRow("on the day, after 1 January")
+        << "15-03-2000 31-12-2030" << "14-03-2010" << 26 << true;
+    QTest::newRow("later that year") << "15-03-2000 31-12-2030" << "31-12-2010" << 26 << true;
+    QTest::newRow("the next year") << "15-03-2000 31-12-2030" << "01-01-2011" << 26 << false;
+    QTest::newRow("reached on 1 January") << "02-01-2000 31-12-2030" << "15-06-2010" << 26 << false;
+}
+
+void TestUprawnien::supplementaryLeave()
+{
+    QFETCH(QString, rekord);
+    QFETCH(QString, naDzien);
+    QFETCH(int, wymiar);
+    QFETCH(bool, uzupelniajacy);
+    const TUprawnienia u = Uprawnienia::Oblicz(Rekord(rekord), std::nullopt, D(naDzien),
+                                               TMetodaStazu::msRocznicowa, TSkaleUprawnien());
+    QCOMPARE(u.WymiarUrlopu, wymiar);
+    QCOMPARE(u.Uzupelniajacy, uzupelniajacy);
 }
 
 void TestUprawnien::allowance_data()
