@@ -730,7 +730,7 @@ void TfrmMainTenvik2k::FormDestroy()
         if (!zapisany) {
             try {
                 FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
-                            &tsWyksztalcenie->Szkola());
+                                    &tsWyksztalcenie->Szkola());
                 zapisany = true;
             } catch (const EIniError&) {
             }
