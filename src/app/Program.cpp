@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QPixmap>
 #include <QTranslator>
-#include <cstdio>
 
 namespace {
 
@@ -58,7 +57,7 @@ void UstawWygladAplikacji(TMyApplication& app)
     app.setWindowIcon(IkonaOkna());
 }
 
-int UruchomProgram(TMyApplication& app, QStringList parametry)
+int UruchomProgram(TMyApplication& app, const QStringList& parametry)
 {
     const auto przerwij = [](const QString& komunikat) {
         TMyApplication::MessageBox(komunikat, QStringLiteral("KELVARO Tenvik"),
@@ -66,23 +65,6 @@ int UruchomProgram(TMyApplication& app, QStringList parametry)
         FinalizeAppConsts();
         return 1;
     };
-    // An option the program does not know is never taken for a file to
-    // create at close; "--" lets a file name start with "-".
-    const qsizetype koniecOpcji = parametry.indexOf(QStringLiteral("--"));
-    for (qsizetype i = 0; i < (koniecOpcji < 0 ? parametry.size() : koniecOpcji); ++i) {
-        if (parametry[i].startsWith(u'-') && parametry[i].size() > 1) {
-            std::fprintf(stderr, "%s",
-                         QStringLiteral("tenvik: nieznana opcja „%1” (tenvik --help podaje, jak "
-                                        "uruchomić program).\n")
-                             .arg(parametry[i])
-                             .toLocal8Bit()
-                             .constData());
-            return 2;
-        }
-    }
-    if (koniecOpcji >= 0)
-        parametry.removeAt(koniecOpcji);
-
     try {
         InitAppConsts();
         RaportAwarii::Zainstaluj(PROGRAMDATA_PATH, sSystemVersionInfo);

@@ -6,9 +6,9 @@
 class TMyApplication;
 
 // Runs the whole program on an application object that already exists, with
-// the command line's arguments after the program's name; returns the exit
+// the command line's file names (options read already); returns the exit
 // status (non-zero when start-up failed).
-int UruchomProgram(TMyApplication& app, QStringList parametry);
+int UruchomProgram(TMyApplication& app, const QStringList& parametry);
 
 // Loads Qt's Polish translations, the blue look and the program icon.
 void UstawWygladAplikacji(TMyApplication& app);

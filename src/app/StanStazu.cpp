@@ -52,18 +52,33 @@ std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda)
     return ProgiStazu::Progi(RekordStazu::Z(Okresy), ProgiStazu::Standardowe(), Metoda);
 }
 
+QString NazwaPodstawy(TPodstawaStazu Podstawa)
+{
+    switch (Podstawa) {
+    case TPodstawaStazu::psGlowna:
+        return QStringLiteral("Ogółem");
+    case TPodstawaStazu::psZatrudnienie:
+        return QStringLiteral("Zatrudnienie z okresami równoległymi");
+    case TPodstawaStazu::psWszystkie:
+        break;
+    }
+    return QStringLiteral("Łącznie z okresami z art. 302¹ KP");
+}
+
+TLataMiesiaceDni SumaPodstawy(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
+                              TMetodaStazu Metoda)
+{
+    return RekordStazu::Zloz(RekordStazu::ObliczPodstawe(Rekord, Podstawa, Metoda), Metoda);
+}
+
 QStringList BlokiDoliczanych(const TRekordStazu& Rekord, TMetodaStazu Metoda)
 {
     if (Rekord.Doliczane.empty())
         return {};
-    const auto wiersz = [&](TPodstawaStazu podstawa) {
-        return WierszLiczb(
-            RekordStazu::Zloz(RekordStazu::ObliczPodstawe(Rekord, podstawa, Metoda), Metoda));
-    };
-    return {QStringLiteral("Zatrudnienie z okresami równoległymi"),
-            wiersz(TPodstawaStazu::psZatrudnienie),
-            QStringLiteral("Łącznie z okresami z art. 302¹ KP"),
-            wiersz(TPodstawaStazu::psWszystkie)};
+    QStringList wiersze;
+    for (const TPodstawaStazu p : {TPodstawaStazu::psZatrudnienie, TPodstawaStazu::psWszystkie})
+        wiersze << NazwaPodstawy(p) << WierszLiczb(SumaPodstawy(Rekord, p, Metoda));
+    return wiersze;
 }
 
 std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy,
@@ -81,6 +96,17 @@ std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa)
         return TMetodaStazu::msKalendarzowa;
     if (Nazwa == u"anniversary")
         return TMetodaStazu::msRocznicowa;
+    return std::nullopt;
+}
+
+std::optional<TPodstawaStazu> PodstawaZNazwy(const QString& Nazwa)
+{
+    if (Nazwa == u"main")
+        return TPodstawaStazu::psGlowna;
+    if (Nazwa == u"employment")
+        return TPodstawaStazu::psZatrudnienie;
+    if (Nazwa == u"all")
+        return TPodstawaStazu::psWszystkie;
     return std::nullopt;
 }
 

@@ -34,6 +34,14 @@ QString TekstProgu(const TProgStazu& Prog);
 // The standard thresholds of the record by the method.
 std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda);
 
+// The caption of a basis: "Ogółem" for the employment periods alone,
+// "Zatrudnienie z okresami równoległymi", "Łącznie z okresami z art. 302¹ KP".
+QString NazwaPodstawy(TPodstawaStazu Podstawa);
+
+// The total of a basis for the record as given, folded by the method's rule.
+TLataMiesiaceDni SumaPodstawy(const TRekordStazu& Rekord, TPodstawaStazu Podstawa,
+                              TMetodaStazu Metoda);
+
 // The two blocks that follow the nine lines when the record has extra lines:
 // "Zatrudnienie z okresami równoległymi" and "Łącznie z okresami z art. 302¹
 // KP", each with its figures, for the record as given (already cut at the
@@ -47,6 +55,9 @@ std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy,
 
 // "calendar" and "anniversary" (the command line's names).
 std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa);
+
+// "main", "employment" and "all" (the command line's names).
+std::optional<TPodstawaStazu> PodstawaZNazwy(const QString& Nazwa);
 
 // Days of a period that its not-counted sub-periods (by the collection's
 // flags) leave out of the count, each day once.

@@ -45,7 +45,8 @@ std::optional<QString> WczytajWejscie(QIODevice* Wejscie, QString& Nazwa)
     if (fd < 0)
         return PowodSystemowy(errno);
     for (qsizetype zapisane = 0; zapisane < bajty.size();) {
-        const ssize_t n = ::write(fd, bajty.constData() + zapisane, size_t(bajty.size() - zapisane));
+        const ssize_t n =
+            ::write(fd, bajty.constData() + zapisane, size_t(bajty.size() - zapisane));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

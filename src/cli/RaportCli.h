@@ -13,10 +13,10 @@ class TOkresyCzasowe;
 // Where the report goes and what lays it out.
 struct TZamowienieRaportu
 {
-    QString Wynik;                  // the output file, replaced when it exists
-    bool Pdf = true;                // otherwise RTF
-    QString Szablon;                // empty: "rap.fr3" found next to the program
-    std::optional<TDzien> NaDzien;  // as the summary's "Stan na dzień"
+    QString Wynik;                 // the output file, replaced when it exists
+    bool Pdf = true;               // otherwise RTF
+    QString Szablon;               // empty: "rap.fr3" found next to the program
+    std::optional<TDzien> NaDzien; // as the summary's "Stan na dzień"
     // The entitlements block and its day; without lines it is not printed.
     QStringList Uprawnienia;
     QString UprawnieniaNaDzien;

@@ -15,6 +15,8 @@
 #include "UstawieniaRodzajow.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,8 +39,8 @@ struct TOpcjaCli
 const std::vector<TOpcjaCli>& Opcje()
 {
     static const std::vector<TOpcjaCli> opcje = [] {
-        const auto opcja = [](const QStringList& nazwy, const QString& wartosc,
-                              const QString& opis, bool plik = false) {
+        const auto opcja = [](const QStringList& nazwy, const QString& wartosc, const QString& opis,
+                              bool plik = false) {
             return TOpcjaCli{QCommandLineOption(nazwy, opis, wartosc), plik};
         };
         return std::vector<TOpcjaCli>{
@@ -55,6 +57,13 @@ const std::vector<TOpcjaCli>& Opcje()
                                  "kalendarzowe i dni miesięcy niepełnych, jak w programie; "
                                  "anniversary – miesiące od rocznic dnia poprzedzającego "
                                  "początek okresu i pozostałe dni.")),
+            opcja({"basis"}, QStringLiteral("main|employment|all"),
+                  QStringLiteral("Dni, które liczą progi: main – same okresy zatrudnienia; "
+                                 "employment – także okresy doliczane zatrudnienia "
+                                 "równoległego; all (domyślna) – także pozostałe okresy "
+                                 "doliczane (art. 302¹ KP). Dzień z kilku okresów liczy się "
+                                 "raz. Prognoza przedłuża okres tej podstawy, który kończy się "
+                                 "najpóźniej.")),
             opcja({"pdf"}, QStringLiteral("WYNIK"),
                   QStringLiteral("Zapisuje wydruk jako PDF (istniejący plik jest zastępowany)."),
                   true),
@@ -324,6 +333,7 @@ public:
     int Progi(const QStringList& pliki);
     int WypiszUprawnienia(const QStringList& pliki);
     int Raport(const QStringList& pliki);
+    std::optional<QString> SprawdzProgi() const;
     std::optional<QString> SprawdzRaport() const;
 
 private:
@@ -371,6 +381,14 @@ private:
     bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
                  TDoliczane* doliczane = nullptr, TSzkola* szkola = nullptr);
 
+    // The record with its extra lines as of the day asked for.
+    TRekordStazu RekordNaDzien(const TOkresyCzasowe& okresy, TDoliczane doliczane) const;
+    // A CSV table: the header, then the rows Wiersze gives for each file that
+    // reads; a file that does not is reported and the rest go on.
+    using TWierszeCsv =
+        std::function<QByteArray(const QString& plik, const TDaneOsoby& dane,
+                                 TOkresyCzasowe& okresy, const TDoliczane& doliczane)>;
+    int Tabela(const QStringList& naglowek, const QStringList& pliki, const TWierszeCsv& wiersze);
     int PodsumowanieCsv(const QStringList& pliki);
     int ProgiCsv(const QStringList& pliki);
     int UprawnieniaCsv(const QStringList& pliki);
@@ -387,6 +405,7 @@ private:
     bool fBladWyjscia = false;
     std::optional<TDzien> fNaDzien;
     TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
+    TPodstawaStazu fPodstawa = TPodstawaStazu::psWszystkie;
 };
 
 int TCli::Wykonaj(const QStringList& argumenty)
@@ -461,14 +480,27 @@ std::optional<QString> TCli::CzytajWartosci()
                 .arg(NazwaWKomunikacie(*naDzien));
         }
     }
-    if (const auto metoda = Wartosc(QStringLiteral("method"))) {
-        const std::optional<TMetodaStazu> m = StanStazu::MetodaZNazwy(*metoda);
-        if (!m) {
-            return QStringLiteral("nieznana metoda „%1” (dozwolone: calendar, anniversary).")
-                .arg(NazwaWKomunikacie(*metoda));
+    // A word out of those the option's value name lists ("calendar|anniversary").
+    const auto slowo = [this](const QString& nazwa, auto zNazwy, const QString& co,
+                              auto& wynik) -> std::optional<QString> {
+        const std::optional<QString> w = Wartosc(nazwa);
+        if (!w)
+            return std::nullopt;
+        const auto z = zNazwy(*w);
+        if (!z) {
+            return QStringLiteral("nieznana %1 „%2” (dozwolone: %3).")
+                .arg(co, NazwaWKomunikacie(*w),
+                     OpcjaONazwie(nazwa)->Opcja.valueName().replace(u'|', QStringLiteral(", ")));
         }
-        fMetoda = *m;
-    }
+        wynik = *z;
+        return std::nullopt;
+    };
+    if (auto blad = slowo(QStringLiteral("method"), StanStazu::MetodaZNazwy,
+                          QStringLiteral("metoda"), fMetoda))
+        return blad;
+    if (auto blad = slowo(QStringLiteral("basis"), StanStazu::PodstawaZNazwy,
+                          QStringLiteral("podstawa"), fPodstawa))
+        return blad;
     return std::nullopt;
 }
 
@@ -519,7 +551,8 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     try {
         pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane, szkola);
     } catch (const EIniError& e) {
-        Blad(NazwaWKomunikacie(e.Message())); // not a record at all, or gone since the check
+        // Not a record at all, or gone since the check; named as given.
+        Blad(NazwaWKomunikacie(e.Message().replace(plik, PlikiCli::NazwaPliku(plik))));
         return false;
     }
     PlikiCli::OstrzezOPominietych(plik, pominiete, fBledy);
@@ -542,8 +575,35 @@ QByteArray WierszCsv(const QStringList& pola)
     return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
 }
 
+// The bases that take extra lines, as the tables add them.
+const TPodstawaStazu kPodstawyDoliczanych[] = {TPodstawaStazu::psZatrudnienie,
+                                               TPodstawaStazu::psWszystkie};
+
 // The byte-order mark lets a spreadsheet read the file as UTF-8.
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+TRekordStazu TCli::RekordNaDzien(const TOkresyCzasowe& okresy, TDoliczane doliczane) const
+{
+    TRekordStazu rekord = RekordStazu::Z(okresy);
+    rekord.Doliczane = std::move(doliczane);
+    return RekordStazu::NaDzien(rekord, fNaDzien);
+}
+
+int TCli::Tabela(const QStringList& naglowek, const QStringList& pliki, const TWierszeCsv& wiersze)
+{
+    Pisz(kBom + WierszCsv(naglowek));
+    int wynik = kCliOk;
+    for (const QString& plik : pliki) {
+        TDaneOsoby dane;
+        TOkresyCzasowe okresy;
+        TDoliczane doliczane;
+        if (Wczytaj(plik, dane, okresy, &doliczane))
+            Pisz(wiersze(PlikiCli::NazwaPliku(plik), dane, okresy, doliczane));
+        else
+            wynik = kCliBladPliku;
+    }
+    return wynik;
+}
 
 int TCli::Podsumowanie(const QStringList& pliki)
 {
@@ -558,9 +618,7 @@ int TCli::Podsumowanie(const QStringList& pliki)
     QStringList wiersze =
         TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, fMetoda), fUstawienia.NazwaA,
                           fUstawienia.NazwaB, fUstawienia.NazwaC);
-    TRekordStazu rekord = RekordStazu::Z(okresy);
-    rekord.Doliczane = std::move(doliczane);
-    wiersze << StanStazu::BlokiDoliczanych(RekordStazu::NaDzien(rekord, fNaDzien), fMetoda);
+    wiersze << StanStazu::BlokiDoliczanych(RekordNaDzien(okresy, std::move(doliczane)), fMetoda);
     Pisz(wiersze.join(u'\n') + u'\n');
     return kCliOk;
 }
@@ -575,36 +633,37 @@ int TCli::PodsumowanieCsv(const QStringList& pliki)
                          QStringLiteral("Ogółem lat"),
                          QStringLiteral("Ogółem miesięcy"),
                          QStringLiteral("Ogółem dni")};
-    for (const QString& nazwa : {fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC}) {
+    // The kinds, then the two bases with the extra lines (after the columns
+    // the table had before there were any, so that those keep their places).
+    for (const QString& nazwa : {fUstawienia.NazwaA, fUstawienia.NazwaB, fUstawienia.NazwaC,
+                                 StanStazu::NazwaPodstawy(kPodstawyDoliczanych[0]),
+                                 StanStazu::NazwaPodstawy(kPodstawyDoliczanych[1])}) {
         naglowek << nazwa + QStringLiteral(" lat") << nazwa + QStringLiteral(" miesięcy")
                  << nazwa + QStringLiteral(" dni");
     }
-    Pisz(kBom + WierszCsv(naglowek));
-
-    int wynik = kCliOk;
-    for (const QString& plik : pliki) {
-        TDaneOsoby dane;
-        TOkresyCzasowe okresy;
-        if (!Wczytaj(plik, dane, okresy)) {
-            wynik = kCliBladPliku;
-            continue;
-        }
-        const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
-        QStringList pola{PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel,
-                         dane.Identyf};
-        for (const TLataMiesiaceDni& l : {s.Ogolem, s.A, s.B, s.C}) {
-            pola << QString::number(l.Lat) << QString::number(l.Miesiecy) << QString::number(l.Dni);
-        }
-        Pisz(WierszCsv(pola));
-    }
-    return wynik;
+    return Tabela(naglowek, pliki,
+                  [this](const QString& plik, const TDaneOsoby& dane, TOkresyCzasowe& okresy,
+                         const TDoliczane& doliczane) {
+                      const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
+                      const TRekordStazu rekord = RekordNaDzien(okresy, doliczane);
+                      QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
+                      for (const TLataMiesiaceDni& l :
+                           {s.Ogolem, s.A, s.B, s.C,
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0], fMetoda),
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1], fMetoda)}) {
+                          pola << QString::number(l.Lat) << QString::number(l.Miesiecy)
+                               << QString::number(l.Dni);
+                      }
+                      return WierszCsv(pola);
+                  });
 }
 
 int TCli::Okresy(const QStringList& pliki)
 {
     TDaneOsoby dane;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(pliki.first(), dane, okresy))
+    TDoliczane doliczane;
+    if (!Wczytaj(pliki.first(), dane, okresy, &doliczane))
         return kCliBladPliku;
     const auto daty = [](const TOkresyCzasowe& oc, int i) {
         return oc.PodajDateOdStr(i) + QStringLiteral(" - ") + oc.PodajDateDoStr(i);
@@ -632,6 +691,20 @@ int TCli::Okresy(const QStringList& pliki)
             }
         }
     }
+    // The extra lines in date order, under a heading of their own.
+    std::stable_sort(doliczane.begin(), doliczane.end(),
+                     [](const TOkresDoliczany& a, const TOkresDoliczany& b) {
+                         return std::pair(a.Od, a.Do) < std::pair(b.Od, b.Do);
+                     });
+    if (!doliczane.empty())
+        tekst += QStringLiteral("Okresy doliczane\n");
+    for (const TOkresDoliczany& d : doliczane) {
+        tekst += Daty::Formatuj(d.Od) + QStringLiteral(" - ") + Daty::Formatuj(d.Do) + u' ' +
+                 RekordStazu::NazwaRodzajuDoliczanego(d.Rodzaj);
+        if (!d.Platnik.isEmpty())
+            tekst += QStringLiteral("; płatnik: ") + d.Platnik;
+        tekst += u'\n';
+    }
     Pisz(tekst);
     return kCliOk;
 }
@@ -642,10 +715,11 @@ int TCli::Progi(const QStringList& pliki)
         return ProgiCsv(pliki);
     TDaneOsoby dane;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(pliki.first(), dane, okresy))
+    TDoliczane doliczane;
+    if (!Wczytaj(pliki.first(), dane, okresy, &doliczane))
         return kCliBladPliku;
     QString tekst;
-    for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
+    for (const TProgStazu& p : StanStazu::Progi(okresy, doliczane, fMetoda, fPodstawa)) {
         if (p.Data)
             tekst += StanStazu::TekstProgu(p) + u'\n';
     }
@@ -655,25 +729,43 @@ int TCli::Progi(const QStringList& pliki)
 
 int TCli::ProgiCsv(const QStringList& pliki)
 {
-    Pisz(kBom + WierszCsv({QStringLiteral("Plik"), QStringLiteral("Lata"), QStringLiteral("Data"),
-                           QStringLiteral("Prognoza")}));
-    int wynik = kCliOk;
-    for (const QString& plik : pliki) {
-        TDaneOsoby dane;
-        TOkresyCzasowe okresy;
-        if (!Wczytaj(plik, dane, okresy)) {
-            wynik = kCliBladPliku;
-            continue;
-        }
-        QByteArray wiersze;
-        for (const TProgStazu& p : StanStazu::Progi(okresy, fMetoda)) {
-            wiersze += WierszCsv({PlikiCli::NazwaPliku(plik), QString::number(p.Lata),
-                                  p.Data ? Daty::Formatuj(*p.Data) : QString(),
-                                  p.Prognoza ? QStringLiteral("1") : QStringLiteral("0")});
-        }
-        Pisz(wiersze);
+    // The employment periods alone, then the two bases with the extra lines
+    // (after the columns the table had before there were any).
+    QStringList naglowek{QStringLiteral("Plik"), QStringLiteral("Lata"), QStringLiteral("Data"),
+                         QStringLiteral("Prognoza")};
+    for (const TPodstawaStazu p : kPodstawyDoliczanych) {
+        naglowek << StanStazu::NazwaPodstawy(p) + QStringLiteral(" data")
+                 << StanStazu::NazwaPodstawy(p) + QStringLiteral(" prognoza");
     }
-    return wynik;
+    return Tabela(
+        naglowek, pliki,
+        [this](const QString& plik, const TDaneOsoby&, TOkresyCzasowe& okresy,
+               const TDoliczane& doliczane) {
+            std::vector<std::vector<TProgStazu>> progi;
+            for (const TPodstawaStazu p :
+                 {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0], kPodstawyDoliczanych[1]})
+                progi.push_back(StanStazu::Progi(okresy, doliczane, fMetoda, p));
+            QByteArray wiersze;
+            for (std::size_t i = 0; i < progi[0].size(); ++i) {
+                QStringList pola{plik, QString::number(progi[0][i].Lata)};
+                for (const std::vector<TProgStazu>& podstawa : progi) {
+                    const TProgStazu& p = podstawa[i];
+                    pola << (p.Data ? Daty::Formatuj(*p.Data) : QString())
+                         << (p.Prognoza ? QStringLiteral("1") : QStringLiteral("0"));
+                }
+                wiersze += WierszCsv(pola);
+            }
+            return wiersze;
+        });
+}
+
+std::optional<QString> TCli::SprawdzProgi() const
+{
+    if (Jest(QStringLiteral("basis")) && Jest(QStringLiteral("csv"))) {
+        return QStringLiteral("opcja --basis nie łączy się z --csv: tabela podaje progi każdej "
+                              "podstawy.");
+    }
+    return std::nullopt;
 }
 
 std::optional<TUprawnienia> TCli::UprawnieniaRekordu(const QString& plik, TDaneOsoby& dane)
@@ -823,23 +915,29 @@ const std::vector<TPolecenieCli>& Polecenia()
            QStringLiteral("Tabela CSV dla arkusza kalkulacyjnego (UTF-8 ze znacznikiem BOM, "
                           "separator „;”): wiersz nagłówka, potem po jednym wierszu na plik: "
                           "plik, imię, nazwisko, PESEL, identyfikator dodatkowy oraz lata, "
-                          "miesiące i dni stażu ogółem i rodzajów A, B, C.")}},
+                          "miesiące i dni stażu ogółem i rodzajów A, B, C, a za nimi staż z "
+                          "okresami równoległymi i łącznie z okresami z art. 302¹ KP.")}},
          {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("csv")},
          &TCli::Podsumowanie},
         {QStringLiteral("milestones"),
-         {QStringLiteral("[--config PLIK] milestones [--method ...] [--csv] PLIK...")},
+         {QStringLiteral("[--config PLIK] milestones [--basis main|employment|all]\n"
+                         "        [--method ...] PLIK"),
+          QStringLiteral("[--config PLIK] milestones --csv [--method ...] PLIK...")},
          {{QStringLiteral("milestones PLIK"),
            QStringLiteral("Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35, 40 i 45 lat "
                           "(nagrody jubileuszowe), po jednym w wierszu: „N lat: DD-MM-RRRR”, z "
                           "dopiskiem „(prognoza)”, gdy próg wypada po końcu ostatniego okresu "
                           "(przy założeniu, że ten okres trwa dalej). Próg, którego nie da się "
-                          "osiągnąć, jest pomijany.")},
+                          "osiągnąć, jest pomijany. Progi liczą dni podstawy z --basis (domyślnie "
+                          "all: z okresami doliczanymi).")},
           {QStringLiteral("milestones --csv PLIK..."),
            QStringLiteral("Tabela CSV: plik, próg w latach, data (pusta, gdy brak) i 1 dla "
-                          "prognozy, 0 w przeciwnym razie; po wierszu na każdy próg każdego "
-                          "pliku.")}},
-         {QStringLiteral("method"), QStringLiteral("csv")},
-         &TCli::Progi},
+                          "prognozy, 0 w przeciwnym razie – z samych okresów zatrudnienia; za "
+                          "nimi data i prognoza z okresami równoległymi oraz łącznie z okresami "
+                          "z art. 302¹ KP; po wierszu na każdy próg każdego pliku.")}},
+         {QStringLiteral("basis"), QStringLiteral("method"), QStringLiteral("csv")},
+         &TCli::Progi,
+         &TCli::SprawdzProgi},
         {QStringLiteral("entitlements"),
          {QStringLiteral("[--config PLIK] [--strict] entitlements [--as-of DD-MM-RRRR]\n"
                          "        [--method calendar|anniversary] [--csv] PLIK...")},
@@ -865,7 +963,9 @@ const std::vector<TPolecenieCli>& Polecenia()
                           "Miesiecy (pełne miesiące okresu), DniPrzed (dni niepełnego "
                           "pierwszego miesiąca), DniPo (dni niepełnego ostatniego miesiąca) i "
                           "Dni (ich suma); pod każdym, z wcięciem, jego okresy zawarte: daty i "
-                          "rodzaj.")}},
+                          "rodzaj. Za nimi, pod wierszem „Okresy doliczane”, okresy doliczane "
+                          "w kolejności dat: daty od i do, rodzaj i „; płatnik: ” z nazwą "
+                          "płatnika, gdy jest podana.")}},
          {},
          &TCli::Okresy},
         {QStringLiteral("report"),

@@ -100,7 +100,10 @@ const QByteArray kNaglowekCsv =
     "Plik;Imię;Nazwisko;PESEL;Identyfikator dodatkowy;Ogółem lat;Ogółem miesięcy;Ogółem dni;"
     "Urlop bezpłatny lat;Urlop bezpłatny miesięcy;Urlop bezpłatny dni;"
     "Służba wojskowa lat;Służba wojskowa miesięcy;Służba wojskowa dni;"
-    "Warunki szkodliwe lat;Warunki szkodliwe miesięcy;Warunki szkodliwe dni\r\n";
+    "Warunki szkodliwe lat;Warunki szkodliwe miesięcy;Warunki szkodliwe dni;"
+    "Zatrudnienie z okresami równoległymi lat;Zatrudnienie z okresami równoległymi miesięcy;"
+    "Zatrudnienie z okresami równoległymi dni;Łącznie z okresami z art. 302¹ KP lat;"
+    "Łącznie z okresami z art. 302¹ KP miesięcy;Łącznie z okresami z art. 302¹ KP dni\r\n";
 
 } // namespace
 
@@ -239,11 +242,12 @@ void TestCli::periods()
 void TestCli::csv()
 {
     const TWynik w = Uruchom({"summary", "--csv", kPrzyklad, kReczny});
-    QCOMPARE(w.wyjscie, kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
-                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n" +
-                            kReczny.toUtf8() +
-                            ";Zażółć;Gęślą-Jaźń;85010112345;\"Dział \"\"Kadry\"\"; pokój 3\";"
-                            "7;8;0;0;4;0;0;1;0;0;0;7\r\n");
+    QCOMPARE(w.wyjscie,
+             kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
+                 ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n" +
+                 kReczny.toUtf8() +
+                 ";Zażółć;Gęślą-Jaźń;85010112345;\"Dział \"\"Kadry\"\"; pokój 3\";"
+                 "7;8;0;0;4;0;0;1;0;0;0;7;7;8;0;7;8;0\r\n");
     // A warning for each line of the hand-edited record left out, with why.
     const QString bledy = QString::fromUtf8(w.bledy);
     QCOMPARE(bledy.count(u'\n'), 7);
@@ -264,8 +268,9 @@ void TestCli::csvBatchGoesOnPastBadFiles()
     const QString brak = fKatalog + "brak.tvk";
     const TWynik w = Uruchom({"summary", "--csv", brak, kPrzyklad, fKatalog});
     QCOMPARE(w.kod, kCliBladPliku);
-    QCOMPARE(w.wyjscie, kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
-                            ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n");
+    QCOMPARE(w.wyjscie,
+             kBom + kNaglowekCsv + kPrzyklad.toUtf8() +
+                 ";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n");
     QCOMPARE(QString::fromUtf8(w.bledy),
              QStringLiteral("tenvik-cli: nie można odczytać pliku „%1”: plik nie istnieje.\n"
                             "tenvik-cli: nie można odczytać pliku „%2”: to jest folder.\n")
@@ -390,9 +395,9 @@ void TestCli::usage_data()
         << "opcja --pdf należy do polecenia report.";
     QTest::newRow("a flag given a value")
         << QStringList{"summary", "--csv=tak", "a.tvk"} << "opcja --csv nie przyjmuje wartości.";
-    QTest::newRow("an option twice") << QStringList{"summary", "--method", "calendar", "--method",
-                                                    "anniversary", "a.tvk"}
-                                     << "opcja --method podana dwa razy.";
+    QTest::newRow("an option twice")
+        << QStringList{"summary", "--method", "calendar", "--method", "anniversary", "a.tvk"}
+        << "opcja --method podana dwa razy.";
     QTest::newRow("standard input twice")
         << QStringList{"summary", "--csv", "-", "a.tvk", "-"}
         << "standardowe wejście („-”) można przeczytać tylko raz.";
@@ -432,17 +437,24 @@ void TestCli::help_data()
     QTest::addColumn<QStringList>("argumenty");
     QTest::addColumn<QStringList>("jest");
     QTest::addColumn<QStringList>("brak");
-    const QStringList ogolne{"summary PLIK ",   "summary --csv PLIK...", "periods PLIK ",
-                             "milestones PLIK", "report PLIK",           "--config PLIK ",
-                             "--as-of",         "--pdf WYNIK",           "DniPrzed",
-                             "BOM",             "Plik „-”",              "Kod wyjścia"};
+    const QStringList ogolne{"summary PLIK ", "summary --csv PLIK...",
+                             "periods PLIK ", "milestones PLIK",
+                             "report PLIK",   "--config PLIK ",
+                             "--as-of",       "--pdf WYNIK",
+                             "DniPrzed",      "BOM",
+                             "Plik „-”",      "Kod wyjścia"};
     QTest::newRow("--help") << QStringList{"--help"} << ogolne << QStringList{};
     QTest::newRow("-h") << QStringList{"-h"} << ogolne << QStringList{};
     QTest::newRow("summary --help, a file after it")
         << QStringList{"summary", "--help", "brak.tvk"}
-        << QStringList{"tenvik-cli [--config PLIK] [--strict] summary", "summary --csv PLIK...",
-                       "--as-of DD-MM-RRRR", "--method calendar|anniversary", "--csv",
-                       "--config PLIK", "--strict", "Kod wyjścia"}
+        << QStringList{"tenvik-cli [--config PLIK] [--strict] summary",
+                       "summary --csv PLIK...",
+                       "--as-of DD-MM-RRRR",
+                       "--method calendar|anniversary",
+                       "--csv",
+                       "--config PLIK",
+                       "--strict",
+                       "Kod wyjścia"}
         << QStringList{"periods", "--pdf", "--template"};
     QTest::newRow("--help before the command")
         << QStringList{"--help", "periods"}
@@ -513,18 +525,19 @@ void TestCli::standardInput_data()
     QTest::newRow("csv: the file column names it \"-\"")
         << QStringList{"summary", "--csv", "-"} << przyklad << kCliOk
         << kBom + kNaglowekCsv +
-               "\"'-\";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0\r\n"
+               "\"'-\";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n"
         << "";
     QTest::newRow("nothing on it: an empty record")
         << QStringList{"milestones", "-"} << QByteArray() << kCliOk << QByteArray() << "";
     QTest::newRow("a dropped line is told as of \"-\"")
         << QStringList{"summary", "--strict", "-"}
         << QByteArray("[Main]\r\nMain0=36526;38717;0\r\nMain1=1;2;O\r\n") << kCliBladPliku
-        << QByteArray()
-        << "tenvik-cli: ostrzeżenie: plik „-”: pominięto wiersz [Main] Main1=1;2;O";
-    QTest::newRow("too large") << QStringList{"summary", "-"}
-                               << QByteArray(33 * 1024 * 1024, ' ') << kCliBladPliku
-                               << QByteArray()
+        << QByteArray() << "tenvik-cli: ostrzeżenie: plik „-”: pominięto wiersz [Main] Main1=1;2;O";
+    QTest::newRow("not a record, named \"-\"")
+        << QStringList{"summary", "-"} << QByteArray("Szanowni Państwo,\n") << kCliBladPliku
+        << QByteArray() << "tenvik-cli: Nie można otworzyć pliku „-”: to nie jest plik stażu pracy";
+    QTest::newRow("too large") << QStringList{"summary", "-"} << QByteArray(33 * 1024 * 1024, ' ')
+                               << kCliBladPliku << QByteArray()
                                << "tenvik-cli: nie można odczytać pliku „-”: plik ma ponad 32 MB";
     QTest::newRow("no input") << QStringList{"summary", "-"} << QByteArray("closed")
                               << kCliBladPliku << QByteArray()
@@ -608,7 +621,7 @@ void TestCli::settingsFromOption()
         QCOMPARE(w.kod, kCliOk);
         const QList<QByteArray> linie = w.wyjscie.split('\n');
         QVERIFY2(linie[0].contains(";\"Z opcji; \"\"A\"\" lat\";"), linie[0].constData());
-        QVERIFY2(linie[1].endsWith(";6;0;0;0;4;0;0;0;0;0;0;0\r"), linie[1].constData());
+        QVERIFY2(linie[1].endsWith(";6;0;0;0;4;0;0;0;0;0;0;0;6;0;0;6;0;0\r"), linie[1].constData());
     }
 }
 

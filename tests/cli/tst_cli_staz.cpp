@@ -71,12 +71,14 @@ private slots:
     void summaryCsvAsOfAndByMethod();
     void entitlements();
     void entitlementsCsv();
+    void extraLines_data();
+    void extraLines();
     void usageErrors_data();
     void usageErrors();
 
 private:
     QTemporaryDir FKatalog;
-    QString FJeden, FPrzyklad, FZUrlopem, FPusty;
+    QString FJeden, FPrzyklad, FZUrlopem, FPusty, FDoliczane;
 };
 
 void TestCliStaz::initTestCase()
@@ -93,6 +95,20 @@ void TestCliStaz::initTestCase()
     Rekord(FZUrlopem, "15-03-2001", "31-12-2005", "01-06-2003", "31-08-2003");
     QFile pusty(FPusty);
     QVERIFY(pusty.open(QIODevice::WriteOnly));
+
+    // Six years of employment; before it a contract that ends the day before
+    // (one stretch under "all") and, apart, a parallel employment with its
+    // payer, listed in the file after the contract.
+    FDoliczane = FKatalog.filePath("doliczane-trzy.tvk");
+    Rekord(FDoliczane, "01-01-2010", "31-12-2015");
+    QFile f(FDoliczane);
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("[Doliczane]\r\nCount=2\r\nDoliczane0=" +
+            (Dzien("01-01-2005") + u';' + Dzien("31-12-2009")).toLatin1() +
+            ";2\r\nDoliczane1=" + (Dzien("01-01-2000") + u';' + Dzien("31-12-2002")).toLatin1() +
+            ";1\r\n[Doliczane1]\r\nPlatnik=Huta \xA3" // "Ł" in Windows-1250
+            "ab\xEA"
+            "dy S.A.\r\n");
 }
 
 void TestCliStaz::summaryAsOfAndByMethod_data()
@@ -216,11 +232,17 @@ void TestCliStaz::milestonesCsv()
     QVERIFY(w.bledy.contains(QStringLiteral("brak.tvk")));
     const QStringList wiersze = w.wyjscie.split(QStringLiteral("\r\n"));
     QCOMPARE(wiersze.size(), 1 + 7 + 7 + 1);
-    QCOMPARE(wiersze[0], QStringLiteral("Plik;Lata;Data;Prognoza")); // after the byte-order mark
-    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";10;30-07-2019;1"));
-    QCOMPARE(wiersze[7], FJeden + QStringLiteral(";45;30-07-2054;1"));
-    QCOMPARE(wiersze[8], FPusty + QStringLiteral(";10;;0"));
-    QCOMPARE(wiersze[14], FPusty + QStringLiteral(";45;;0"));
+    // After the byte-order mark; the columns of the two bases with extra
+    // lines follow those of the employment periods alone.
+    QCOMPARE(wiersze[0], QStringLiteral("Plik;Lata;Data;Prognoza;"
+                                        "Zatrudnienie z okresami równoległymi data;"
+                                        "Zatrudnienie z okresami równoległymi prognoza;"
+                                        "Łącznie z okresami z art. 302¹ KP data;"
+                                        "Łącznie z okresami z art. 302¹ KP prognoza"));
+    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";10;30-07-2019;1;30-07-2019;1;30-07-2019;1"));
+    QCOMPARE(wiersze[7], FJeden + QStringLiteral(";45;30-07-2054;1;30-07-2054;1;30-07-2054;1"));
+    QCOMPARE(wiersze[8], FPusty + QStringLiteral(";10;;0;;0;;0"));
+    QCOMPARE(wiersze[14], FPusty + QStringLiteral(";45;;0;;0;;0"));
     QCOMPARE(wiersze[15], QString());
 }
 
@@ -231,9 +253,65 @@ void TestCliStaz::summaryCsvAsOfAndByMethod()
     QCOMPARE(w.kod, kCliOk);
     const QStringList wiersze = w.wyjscie.split(QStringLiteral("\r\n"));
     QCOMPARE(wiersze.size(), 4);
-    QCOMPARE(wiersze[1], FZUrlopem + QStringLiteral(";;;;;0;3;0;0;0;0;0;0;0;0;0;0"));
+    QCOMPARE(wiersze[1], FZUrlopem + QStringLiteral(";;;;;0;3;0;0;0;0;0;0;0;0;0;0;0;3;0;0;3;0"));
     // A record that starts after the day counts nothing yet.
-    QCOMPARE(wiersze[2], FPrzyklad + QStringLiteral(";;;;;0;0;0;0;0;0;0;0;0;0;0;0"));
+    QCOMPARE(wiersze[2], FPrzyklad + QStringLiteral(";;;;;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0"));
+}
+
+void TestCliStaz::extraLines_data()
+{
+    QTest::addColumn<QStringList>("argumenty");
+    QTest::addColumn<QStringList>("wiersze"); // the first lines of the output
+
+    QTest::newRow("periods: the extra lines in date order")
+        << QStringList{"periods"}
+        << QStringList{"01-01-2010 - 31-12-2015 Lat: 6 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0",
+                       "Okresy doliczane",
+                       "01-01-2000 - 31-12-2002 zatrudnienie równoległe; płatnik: Huta Łabędy S.A.",
+                       "01-01-2005 - 31-12-2009 umowa zlecenie, agencyjna lub o świadczenie usług",
+                       ""};
+    // 3 + 11 years in two stretches: ten years on the eighth year of the
+    // second; twenty projected on the line that ends last (the employment).
+    const QStringList wszystkie{"10 lat: 30-12-2011", "20 lat: 30-12-2021 (prognoza)"};
+    QTest::newRow("milestones: all by default") << QStringList{"milestones"} << wszystkie;
+    QTest::newRow("milestones --basis all")
+        << QStringList{"milestones", "--basis", "all"} << wszystkie;
+    QTest::newRow("milestones --basis employment: 3 + 6 years, one more projected")
+        << QStringList{"milestones", "--basis=employment"}
+        << QStringList{"10 lat: 30-12-2016 (prognoza)", "20 lat: 30-12-2026 (prognoza)"};
+    QTest::newRow("milestones --basis main: the extra lines do not count")
+        << QStringList{"milestones", "--basis", "main"}
+        << QStringList{"10 lat: 30-12-2019 (prognoza)"};
+    QTest::newRow("milestones --csv: main, employment, all")
+        << QStringList{"milestones", "--csv"}
+        << QStringList{"\uFEFFPlik;Lata;Data;Prognoza;Zatrudnienie z okresami równoległymi data;"
+                       "Zatrudnienie z okresami równoległymi prognoza;"
+                       "Łącznie z okresami z art. 302¹ KP data;"
+                       "Łącznie z okresami z art. 302¹ KP prognoza\r",
+                       "PLIK;10;30-12-2019;1;30-12-2016;1;30-12-2011;0\r",
+                       "PLIK;20;30-12-2029;1;30-12-2026;1;30-12-2021;1\r"};
+    QTest::newRow("summary --csv: both bases after the kinds")
+        << QStringList{"summary", "--csv"}
+        << QStringList{QString(), "PLIK;;;;;6;0;0;0;0;0;0;0;0;0;0;0;9;0;0;14;0;0\r"};
+    QTest::newRow("summary --csv as of a day between the extra lines")
+        << QStringList{"summary", "--csv", "--as-of", "31-12-2003"}
+        << QStringList{QString(), "PLIK;;;;;0;0;0;0;0;0;0;0;0;0;0;0;3;0;0;3;0;0\r"};
+}
+
+// The extra lines in the listing, the threshold days by basis, the columns
+// the tables gain.
+void TestCliStaz::extraLines()
+{
+    QFETCH(QStringList, argumenty);
+    QFETCH(QStringList, wiersze);
+    const TWynik w = Uruchom(argumenty << FDoliczane);
+    QCOMPARE(w.bledy, QString());
+    QCOMPARE(w.kod, kCliOk);
+    const QStringList linie = w.wyjscie.split(u'\n');
+    for (qsizetype i = 0; i < wiersze.size(); ++i) {
+        if (!wiersze[i].isNull())
+            QCOMPARE(linie.value(i), QString(wiersze[i]).replace("PLIK", FDoliczane));
+    }
 }
 
 // A record of one period with a school section and, when given, a contract.
@@ -355,6 +433,14 @@ void TestCliStaz::usageErrors_data()
         << QStringList{"entitlements", "--method=lunar", "x.tvk"} << "nieznana metoda „lunar”";
     QTest::newRow("entitlements of many files need --csv")
         << QStringList{"entitlements", "a.tvk", "b.tvk"} << "kilka plików wymaga opcji --csv";
+    QTest::newRow("unknown basis") << QStringList{"milestones", "--basis", "wszystko", "x.tvk"}
+                                   << "nieznana podstawa „wszystko” (dozwolone: main, employment, "
+                                      "all).";
+    QTest::newRow("basis with csv: the table has every basis")
+        << QStringList{"milestones", "--csv", "--basis", "main", "x.tvk"}
+        << "opcja --basis nie łączy się z --csv";
+    QTest::newRow("basis is for milestones") << QStringList{"summary", "--basis", "main", "x.tvk"}
+                                             << "opcja --basis należy do polecenia milestones.";
 }
 
 void TestCliStaz::usageErrors()

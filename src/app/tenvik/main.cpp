@@ -4,11 +4,11 @@
 #include "NazwyZBajtow.h"
 #include "Program.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -24,43 +24,71 @@ const char kUzycie[] = "Użycie: tenvik [--] [PLIK.tvk]\n"
                        "  --             Dalszy argument jest nazwą pliku, także gdy zaczyna\n"
                        "                 się znakiem „-”.\n";
 
-// The answer to --help or --version, given before any window or folder is
-// made (also without a display). -1 when the command line asks neither.
-int Informacja(int argc, char* argv[])
+// Writes an answer on standard output: 0 when it got there, 1 otherwise.
+int Odpowiedz(const QByteArray& tekst)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            return -1;
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(kUzycie, stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            int a, b, c, d;
-            GetFileVersionNumbers(QStringLiteral("/proc/self/exe"), a, b, c, d);
-            std::printf("KELVARO Tenvik %d.%d.%d.%d\n", a, b, c, d);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        }
+    std::fputs(tekst.constData(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+// The command line, read before any window or folder is made (also without
+// a display): --help and --version are answered (0, or 1 when the answer
+// could not be written) and an option the program does not know is refused
+// (2), so that it is never taken for a file to create at close. Otherwise
+// nothing, and Parametry holds the file names ("--" lets one start with "-").
+std::optional<int> CzytajLinie(int argc, char* argv[], QStringList& Parametry)
+{
+    // The names as the bytes the system gives: Qt's own list would turn bytes
+    // that are no UTF-8 (a Windows-1250 name unpacked from a zip) into U+FFFD
+    // and open, and at close write, another file.
+    QStringList linia;
+    for (int i = 0; i < argc; ++i)
+        linia.append(NazwaZBajtow(QByteArray(argv[i])));
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption pomoc(QStringList{QStringLiteral("help"), QStringLiteral("h")},
+                                   QString());
+    const QCommandLineOption wersja(QStringLiteral("version"), QString());
+    parser.addOption(pomoc);
+    parser.addOption(wersja);
+    const bool poprawna = parser.parse(linia);
+    if (parser.isSet(pomoc))
+        return Odpowiedz(kUzycie);
+    if (parser.isSet(wersja)) {
+        int a, b, c, d;
+        GetFileVersionNumbers(QStringLiteral("/proc/self/exe"), a, b, c, d);
+        return Odpowiedz(
+            QStringLiteral("KELVARO Tenvik %1.%2.%3.%4\n").arg(a).arg(b).arg(c).arg(d).toUtf8());
     }
-    return -1;
+    if (!poprawna) { // the options answered above take no value: an unknown one
+        const QString nazwa = parser.unknownOptionNames().value(0);
+        const QString opcja =
+            (nazwa.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nazwa;
+        std::fputs(QStringLiteral("tenvik: nieznana opcja „%1” (tenvik --help podaje, jak "
+                                  "uruchomić program).\n")
+                       .arg(opcja)
+                       .toLocal8Bit()
+                       .constData(),
+                   stderr);
+        return 2;
+    }
+    Parametry = parser.positionalArguments();
+    return std::nullopt;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (const int wynik = Informacja(argc, argv); wynik >= 0)
-        return wynik;
+    QStringList parametry;
+    if (const std::optional<int> wynik = CzytajLinie(argc, argv, parametry))
+        return *wynik;
     TMyApplication app(argc, argv);
-    // The names as the bytes the system gives: Qt's own list would turn bytes
-    // that are no UTF-8 (a Windows-1250 name unpacked from a zip) into U+FFFD
-    // and open, and at close write, another file.
-    QStringList argumenty;
     for (int i = 1; i < argc; ++i) {
         const QByteArray bajty(argv[i]);
-        const QString nazwa = NazwaZBajtow(bajty);
-        if (NazwaNieJestTekstem(bajty) && NazwaDoPokazania(nazwa) == nazwa) {
-            // No such file: a new record could not be given that name.
+        const QString nazwa = QFile::decodeName(bajty);
+        if (NazwaNieJestTekstem(bajty) && parametry.contains(nazwa)) {
+            // No file of such bytes: a new record could not be given that name.
             TMyApplication::MessageBox(
                 QStringLiteral("Pliku „%1” nie ma, a jego nazwy nie da się zapisać jako tekstu "
                                "(zawiera bajty spoza kodowania UTF-8). Podaj nazwę bez takich "
@@ -69,7 +97,6 @@ int main(int argc, char* argv[])
                 QStringLiteral("KELVARO Tenvik"), MB_OK | MB_ICONERROR);
             return 1;
         }
-        argumenty.append(nazwa);
     }
-    return UruchomProgram(app, argumenty);
+    return UruchomProgram(app, parametry);
 }
