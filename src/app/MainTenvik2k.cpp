@@ -7,6 +7,7 @@
 #include "app/Ustawienia.h"
 #include "app/ZakladkaDoliczanych.h"
 #include "app/ZakladkaOsiCzasu.h"
+#include "app/ZakladkaWyksztalcenia.h"
 #include "core/MainTenvik2kModule.h"
 #include "core/Podsumowanie.h"
 #include "core/RaportStazu.h"
@@ -88,7 +89,7 @@ private:
 
 // One line of the load report: a period line with its dates, any other
 // line as it stands.
-QString OpisLinii(const TPominietaLinia& l)
+QString OpisLinii(const TPominietaLinia& l, const TPominiete& Wszystkie)
 {
     const QStringList pola = l.Wartosc.split(u';');
     bool ok = pola.size() >= 3;
@@ -98,6 +99,10 @@ QString OpisLinii(const TPominietaLinia& l)
     const QString wiersz = QStringLiteral("%1=%2").arg(l.Klucz, l.Wartosc);
     if (l.Sekcja.compare(QStringLiteral("Dane"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("wiersz „%1” w sekcji [Dane]: %2").arg(wiersz, PowodPominiecia(l));
+    if (l.Sekcja.compare(Wyksztalcenie::Sekcja, Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("wiersz „%1” w sekcji [%2]: %3")
+            .arg(wiersz, l.Sekcja, PowodPominiecia(l, Wszystkie));
+    }
     if (!ok)
         return QStringLiteral("wiersz „%1” w sekcji [%2]").arg(wiersz, l.Sekcja);
     const QString daty =
@@ -120,7 +125,7 @@ QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStr
                       .arg(pole);
     }
     for (int i = 0; i < linie.size() && i < kNajwyzej; ++i)
-        punkty << OpisLinii(linie[i]);
+        punkty << OpisLinii(linie[i], linie);
     if (linie.size() > kNajwyzej)
         punkty << QStringLiteral("… oraz %1 innych wierszy").arg(linie.size() - kNajwyzej);
     const QString nazwa = QDir::toNativeSeparators(plik);
@@ -239,6 +244,8 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
     pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
+    tsWyksztalcenie = new TZakladkaWyksztalcenia;
+    pgcMain->addTab(tsWyksztalcenie, QStringLiteral("Wykształcenie"));
     uklad->addWidget(pgcMain, 1);
 
     lblNazwaPliku = new QLabel(QStringLiteral("?"));
@@ -304,6 +311,10 @@ void TfrmMainTenvik2k::FormCreate()
         PlikEdytowany = true;
         OdswiezWidok();
     });
+    connect(tsWyksztalcenie, &TZakladkaWyksztalcenia::Zmieniono, this, [this] {
+        PlikEdytowany = true;
+        OdswiezWidok();
+    });
     TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
 
     ParseParam();
@@ -313,8 +324,10 @@ void TfrmMainTenvik2k::FormCreate()
     TPominiete pominiete;
     try {
         TDoliczane doliczane;
-        pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane);
+        TSzkola szkola;
+        pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane, &szkola);
         tsDoliczane->Ustaw(doliczane);
+        tsWyksztalcenie->Ustaw(szkola);
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
         // The file named stays as it is; the run goes on with the scratch record.
@@ -456,7 +469,8 @@ void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 bool TfrmMainTenvik2k::ZapiszZmiany()
 {
     try {
-        FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+        FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                            &tsWyksztalcenie->Szkola());
         return true;
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
@@ -469,9 +483,12 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
     TDaneOsoby dane = DaneOsoby();
     try {
         TDoliczane doliczane = tsDoliczane->Okresy();
-        const TSkutekPliku skutek = FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane);
+        TSzkola szkola = tsWyksztalcenie->Szkola();
+        const TSkutekPliku skutek =
+            FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane, &szkola);
         PokazDaneOsoby(dane);
         tsDoliczane->Ustaw(doliczane);
+        tsWyksztalcenie->Ustaw(szkola);
         if (skutek.WyczyscPlikEdytowany)
             PlikEdytowany = false;
         if (skutek.WyczyscPlikPierwotny)
@@ -490,7 +507,8 @@ bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
 {
     try {
         const TSkutekPliku skutek =
-            FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+            FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                                 &tsWyksztalcenie->Szkola());
         PlikEdytowany = false;
         PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
@@ -596,8 +614,10 @@ void TfrmMainTenvik2k::OdswiezWidok()
     if (pgcMain->currentWidget() == tsOsCzasu)
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
                            &tsDoliczane->Okresy());
-    else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu)
+    else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
+        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni));
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
+    }
 }
 
 void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()
@@ -694,7 +714,8 @@ bool TfrmMainTenvik2k::ZapiszAwaryjnie()
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     try {
         TPlikRekordu awaryjny(nazwa);
-        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                              &tsWyksztalcenie->Szkola());
         return true;
     } catch (const EIniError&) {
         return false;
@@ -710,7 +731,8 @@ void TfrmMainTenvik2k::FormDestroy()
         bool zapisany = FZapisanyPrzyZamknieciu;
         if (!zapisany) {
             try {
-                FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy());
+                FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                                    &tsWyksztalcenie->Szkola());
                 zapisany = true;
             } catch (const EIniError&) {
             }
@@ -753,6 +775,13 @@ void TfrmMainTenvik2k::btnDrukujClick()
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
     dane.UstawDoliczane(tsDoliczane->Okresy());
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
+    // The entitlements as the summary shows them, printed for a record with
+    // a school or extra lines.
+    dane.Uprawnienia.clear();
+    if (pnlStazu && (tsWyksztalcenie->Szkola() || !tsDoliczane->Okresy().empty())) {
+        dane.Uprawnienia = pnlStazu->WierszeUprawnien();
+        dane.UprawnieniaNaDzien = Daty::Formatuj(pnlStazu->DzienUprawnien());
+    }
     Raport::TRaportPrzygotowany raport;
     QString blad;
     if (!Raport::PrzygotujZPliku(PlikSzablonuRaportu(), dane.Zrodla(), dane.Wartosci(), raport,

@@ -26,6 +26,7 @@ class TfrmLista;
 class TPanelStazu;
 class TZakladkaOsiCzasu;
 class TZakladkaDoliczanych;
+class TZakladkaWyksztalcenia;
 class TRaportStazu;
 class TfrmPodgladWydruku;
 
@@ -96,6 +97,7 @@ public:
     TPanelStazu* pnlStazu = nullptr;        // as-of day, thresholds, periods table
     TZakladkaOsiCzasu* tsOsCzasu = nullptr; // the tab "Oś czasu"
     TZakladkaDoliczanych* tsDoliczane = nullptr; // the tab "Okresy doliczane"
+    TZakladkaWyksztalcenia* tsWyksztalcenie = nullptr; // the tab "Wykształcenie"
     QPushButton* btnDrukuj = nullptr;
     QLabel* lblNazwaPliku = nullptr;
     QTimer* tmrPlikEdytowany = nullptr;

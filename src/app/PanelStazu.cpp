@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -135,7 +137,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     tblOkresy->setAlternatingRowColors(true);
     tblOkresy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     tblOkresy->verticalHeader()->setDefaultSectionSize(tblOkresy->fontMetrics().height() + 6);
-    uklad->addWidget(tblOkresy, 1);
+    ZbudujUprawnienia(uklad, tblOkresy);
 
     DopasujMemo();
     connect(edtStanNaDzien, &QLineEdit::textChanged, this, &TPanelStazu::edtStanNaDzienChange);
@@ -268,4 +270,70 @@ void TPanelStazu::Przelicz()
         tblOkresy->setItem(i, 5,
                            Komorka(QString::number(StanStazu::DniNiezaliczone(o, rekord)), true));
     }
+    PrzeliczUprawnienia();
+}
+
+// The block "Uprawnienia".
+
+void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
+{
+    // The block takes the periods table's place at the press of a button in
+    // the day's row, so that both keep the room the window has.
+    btnUprawnienia = new QPushButton(QStringLiteral("&Uprawnienia"));
+    btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
+    btnUprawnienia->setCheckable(true);
+    btnUprawnienia->setToolTip(QStringLiteral(
+        "Staż urlopowy (z latami szkoły z zakładki „Wykształcenie”), wymiar urlopu, dodatek za "
+        "wieloletnią pracę i najbliższa nagroda jubileuszowa na dzień z pola „Stan na dzień” "
+        "(puste pole: dziś) zamiast tabeli okresów."));
+    FWierszDnia->insertWidget(FWierszDnia->count() - 1, btnUprawnienia);
+
+    auto* blok = new QWidget;
+    blok->setObjectName(QStringLiteral("pnlUprawnienia"));
+    auto* ukladBloku = new QVBoxLayout(blok);
+    ukladBloku->setContentsMargins(4, 2, 4, 2);
+    ukladBloku->setSpacing(2);
+    lblUprawnienia = new QLabel(QStringLiteral("Uprawnienia:"));
+    lblUprawnienia->setObjectName(QStringLiteral("lblUprawnienia"));
+    QFont pogrubiona = lblUprawnienia->font();
+    pogrubiona.setBold(true);
+    lblUprawnienia->setFont(pogrubiona);
+    lblUprawnieniaWiersze = new QLabel;
+    lblUprawnieniaWiersze->setObjectName(QStringLiteral("lblUprawnieniaWiersze"));
+    lblUprawnieniaWiersze->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblUprawnieniaWiersze->setWordWrap(true); // the window is narrow; no line is cut
+    ukladBloku->addWidget(lblUprawnienia);
+    ukladBloku->addWidget(lblUprawnieniaWiersze);
+    ukladBloku->addStretch(1);
+
+    stkOkresyUprawnienia = new QStackedWidget;
+    stkOkresyUprawnienia->addWidget(Tabela);
+    stkOkresyUprawnienia->addWidget(blok);
+    Uklad->addWidget(stkOkresyUprawnienia, 1);
+    connect(btnUprawnienia, &QPushButton::toggled, this, [this, blok, Tabela](bool uprawnienia) {
+        stkOkresyUprawnienia->setCurrentWidget(uprawnienia ? blok : Tabela);
+    });
+}
+
+void TPanelStazu::UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
+                                   const TSkaleUprawnien& Skale)
+{
+    FSzkola = Szkola;
+    FSkale = Skale;
+
+}
+
+void TPanelStazu::PrzeliczUprawnienia()
+{
+    if (!FOkresy)
+        return;
+    TRekordStazu rekord = RekordStazu::Z(*FOkresy);
+    if (FDoliczane)
+        rekord.Doliczane = *FDoliczane;
+    const TDzien dzien = DzienUprawnien();
+    const TUprawnienia u = Uprawnienia::Oblicz(
+        rekord, FSzkola ? *FSzkola : std::nullopt, dzien, TMetodaStazu::msKalendarzowa, FSkale);
+    FWierszeUprawnien = StanStazu::WierszeUprawnien(u);
+    lblUprawnienia->setText(QStringLiteral("Uprawnienia na dzień %1:").arg(Daty::Formatuj(dzien)));
+    lblUprawnieniaWiersze->setText(FWierszeUprawnien.join(u'\n'));
 }

@@ -6,15 +6,19 @@
 #include "core/UstawieniaRodzajow.h"
 #include "model/Daty.h"
 #include "model/RekordStazu.h"
+#include "model/Uprawnienia.h"
 
 #include <QWidget>
 #include <optional>
 
 class QComboBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 class TMaskEdit;
 class TOkresyCzasowe;
@@ -56,8 +60,23 @@ public:
 
     // The basis the thresholds are shown for.
     TPodstawaStazu PodstawaProgow() const;
+    // The block "Uprawnienia": the record's school (it must outlive the
+    // panel; null: none) and the scales, taken at the next Odswiez.
+    void UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
+                          const TSkaleUprawnien& Skale);
+    // The block's lines as shown, as of the day (today without one).
+    const QStringList& WierszeUprawnien() const { return FWierszeUprawnien; }
+    TDzien DzienUprawnien() const { return FStanNaDzien.value_or(Daty::Dzisiaj()); }
+    // Pressed, the block shows in the periods table's place.
+    QPushButton* btnUprawnienia = nullptr;
+    QStackedWidget* stkOkresyUprawnienia = nullptr;
+    QLabel* lblUprawnienia = nullptr;
+    QLabel* lblUprawnieniaWiersze = nullptr;
 
 private:
+    void ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela);
+    void PrzeliczUprawnienia();
+
     void edtStanNaDzienChange();
     void PokazProgi();
     void Przelicz();
@@ -70,4 +89,7 @@ private:
     TUstawieniaRodzajow FRodzaje;
     std::optional<TDzien> FStanNaDzien;
     TStazRekordu FStaz;
+    const std::optional<TWyksztalcenie>* FSzkola = nullptr;
+    TSkaleUprawnien FSkale;
+    QStringList FWierszeUprawnien;
 };

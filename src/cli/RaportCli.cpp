@@ -25,6 +25,8 @@ bool ZapiszRaport(const TZamowienieRaportu& Zamowienie, const TDaneOsoby& Osoba,
     // As the summary tab computes it, as of the day when one is given.
     dane.UstawStanNaDzien(Zamowienie.NaDzien);
     dane.Staz = StanStazu::Oblicz(Okresy, Zamowienie.NaDzien, TMetodaStazu::msKalendarzowa);
+    dane.Uprawnienia = Zamowienie.Uprawnienia;
+    dane.UprawnieniaNaDzien = Zamowienie.UprawnieniaNaDzien;
 
     Raport::TRaportPrzygotowany raport;
     const QString szablon =

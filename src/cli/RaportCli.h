@@ -17,6 +17,9 @@ struct TZamowienieRaportu
     bool Pdf = true;               // otherwise RTF
     QString Szablon;               // empty: "rap.fr3" found next to the program
     std::optional<TDzien> NaDzien; // as the summary's "Stan na dzień"
+    // The entitlements block and its day; without lines it is not printed.
+    QStringList Uprawnienia;
+    QString UprawnieniaNaDzien;
 };
 
 // Lays the record out through the template and writes it. False with the

@@ -331,6 +331,7 @@ public:
     int Podsumowanie(const QStringList& pliki);
     int Okresy(const QStringList& pliki);
     int Progi(const QStringList& pliki);
+    int WypiszUprawnienia(const QStringList& pliki);
     int Raport(const QStringList& pliki);
     std::optional<QString> SprawdzProgi() const;
     std::optional<QString> SprawdzRaport() const;
@@ -378,7 +379,7 @@ private:
     bool WczytajUstawienia();
     // Reads one record; reports an unreadable file and returns false.
     bool Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
-                 TDoliczane* doliczane = nullptr);
+                 TDoliczane* doliczane = nullptr, TSzkola* szkola = nullptr);
 
     // The record with its extra lines as of the day asked for.
     TRekordStazu RekordNaDzien(const TOkresyCzasowe& okresy, TDoliczane doliczane) const;
@@ -390,6 +391,9 @@ private:
     int Tabela(const QStringList& naglowek, const QStringList& pliki, const TWierszeCsv& wiersze);
     int PodsumowanieCsv(const QStringList& pliki);
     int ProgiCsv(const QStringList& pliki);
+    int UprawnieniaCsv(const QStringList& pliki);
+    // The entitlements of one record, as of the day asked for or today.
+    std::optional<TUprawnienia> UprawnieniaRekordu(const QString& plik, TDaneOsoby& dane);
 
     QIODevice& fWyjscie;
     QIODevice& fBledy;
@@ -397,6 +401,7 @@ private:
     const TPolecenieCli* fPolecenie = nullptr;
     QCommandLineParser fParser;
     TUstawieniaRodzajow fUstawienia;
+    TSkaleUprawnien fSkale;
     bool fBladWyjscia = false;
     std::optional<TDzien> fNaDzien;
     TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
@@ -531,11 +536,12 @@ bool TCli::WczytajUstawienia()
     }
     TIniFile ini(plik);
     fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
+    fSkale = TSkaleUprawnien::Wczytaj(ini);
     return true;
 }
 
 bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy,
-                   TDoliczane* doliczane)
+                   TDoliczane* doliczane, TSzkola* szkola)
 {
     if (const auto powod = Nieczytelny(plik)) {
         BladPliku(plik, *powod);
@@ -543,7 +549,7 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     }
     TPominiete pominiete;
     try {
-        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane);
+        pominiete = TPlikRekordu(plik).Wczytaj(dane, okresy, doliczane, szkola);
     } catch (const EIniError& e) {
         // Not a record at all, or gone since the check; named as given.
         Blad(NazwaWKomunikacie(e.Message().replace(plik, PlikiCli::NazwaPliku(plik))));
@@ -762,6 +768,86 @@ std::optional<QString> TCli::SprawdzProgi() const
     return std::nullopt;
 }
 
+std::optional<TUprawnienia> TCli::UprawnieniaRekordu(const QString& plik, TDaneOsoby& dane)
+{
+    TOkresyCzasowe okresy;
+    TDoliczane doliczane;
+    TSzkola szkola;
+    if (!Wczytaj(plik, dane, okresy, &doliczane, &szkola))
+        return std::nullopt;
+    TRekordStazu rekord = RekordStazu::Z(okresy);
+    rekord.Doliczane = std::move(doliczane);
+    return Uprawnienia::Oblicz(rekord, szkola, fNaDzien.value_or(Daty::Dzisiaj()), fMetoda,
+                               fSkale);
+}
+
+int TCli::WypiszUprawnienia(const QStringList& pliki)
+{
+    if (Jest(QStringLiteral("csv")))
+        return UprawnieniaCsv(pliki);
+    TDaneOsoby dane;
+    const std::optional<TUprawnienia> u = UprawnieniaRekordu(pliki.first(), dane);
+    if (!u)
+        return kCliBladPliku;
+    Pisz(StanStazu::WierszeUprawnien(*u).join(u'\n') + u'\n');
+    return kCliOk;
+}
+
+int TCli::UprawnieniaCsv(const QStringList& pliki)
+{
+    Pisz(kBom + WierszCsv({QStringLiteral("Plik"),
+                           QStringLiteral("Imię"),
+                           QStringLiteral("Nazwisko"),
+                           QStringLiteral("PESEL"),
+                           QStringLiteral("Identyfikator dodatkowy"),
+                           QStringLiteral("Staż urlopowy lat"),
+                           QStringLiteral("Staż urlopowy miesięcy"),
+                           QStringLiteral("Staż urlopowy dni"),
+                           QStringLiteral("Wymiar urlopu"),
+                           QStringLiteral("Urlop uzupełniający"),
+                           QStringLiteral("Wymiar 26 dni od"),
+                           QStringLiteral("Wymiar 26 dni prognoza"),
+                           QStringLiteral("Dodatek %"),
+                           QStringLiteral("Następny próg dodatku %"),
+                           QStringLiteral("Następny próg dodatku od"),
+                           QStringLiteral("Następny próg dodatku prognoza"),
+                           QStringLiteral("Nagroda jubileuszowa lat"),
+                           QStringLiteral("Nagroda jubileuszowa od"),
+                           QStringLiteral("Nagroda jubileuszowa prognoza"),
+                           QStringLiteral("Nagroda jubileuszowa %"),
+                           QStringLiteral("Próg przekroczony po doliczeniu okresów")}));
+    const auto dzien = [](const std::optional<TDzien>& d) {
+        return d ? Daty::Formatuj(*d) : QString();
+    };
+    const auto flaga = [](bool tak) { return tak ? QStringLiteral("1") : QStringLiteral("0"); };
+    int wynik = kCliOk;
+    for (const QString& plik : pliki) {
+        TDaneOsoby dane;
+        const std::optional<TUprawnienia> u = UprawnieniaRekordu(plik, dane);
+        if (!u) {
+            wynik = kCliBladPliku;
+            continue;
+        }
+        const auto liczba = [](const std::optional<int>& v) {
+            return v ? QString::number(*v) : QString();
+        };
+        Pisz(WierszCsv({PlikiCli::NazwaPliku(plik), dane.Imie, dane.Nazwisko, dane.Pesel,
+                        dane.Identyf, QString::number(u->StazUrlopowy.Lat),
+                        QString::number(u->StazUrlopowy.Miesiecy),
+                        QString::number(u->StazUrlopowy.Dni), QString::number(u->WymiarUrlopu),
+                        u->Uzupelniajacy ? QStringLiteral("6") : QStringLiteral("0"),
+                        dzien(u->Dzien26.Data), flaga(u->Dzien26.Prognoza),
+                        QString::number(u->Dodatek), liczba(u->NastepnyDodatek),
+                        dzien(u->WyplataDodatku), flaga(u->NastepnyDodatek && u->ProgDodatku.Prognoza),
+                        liczba(u->Nagroda ? std::optional(u->Nagroda->Lata) : std::nullopt),
+                        dzien(u->Nagroda ? u->ProgNagrody.Data : std::nullopt),
+                        flaga(u->Nagroda && u->ProgNagrody.Prognoza),
+                        liczba(u->Nagroda ? std::optional(u->Nagroda->Procent) : std::nullopt),
+                        flaga(u->ProgPrzekroczony)}));
+    }
+    return wynik;
+}
+
 std::optional<QString> TCli::SprawdzRaport() const
 {
     const auto pdf = Wartosc(QStringLiteral("pdf"));
@@ -780,9 +866,21 @@ int TCli::Raport(const QStringList& pliki)
 {
     TDaneOsoby osoba;
     TOkresyCzasowe okresy;
-    if (!Wczytaj(pliki.first(), osoba, okresy))
+    TDoliczane doliczane;
+    TSzkola szkola;
+    if (!Wczytaj(pliki.first(), osoba, okresy, &doliczane, &szkola))
         return kCliBladPliku;
     TZamowienieRaportu zamowienie;
+    // The entitlements, as the program prints them: for a record with a
+    // school or extra lines, by the calendar method.
+    if (szkola || !doliczane.empty()) {
+        TRekordStazu rekord = RekordStazu::Z(okresy);
+        rekord.Doliczane = std::move(doliczane);
+        const TDzien dzien = fNaDzien.value_or(Daty::Dzisiaj());
+        zamowienie.Uprawnienia = StanStazu::WierszeUprawnien(Uprawnienia::Oblicz(
+            rekord, szkola, dzien, TMetodaStazu::msKalendarzowa, fSkale));
+        zamowienie.UprawnieniaNaDzien = Daty::Formatuj(dzien);
+    }
     zamowienie.Pdf = Jest(QStringLiteral("pdf"));
     zamowienie.Wynik = *Wartosc(zamowienie.Pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
     zamowienie.Szablon = Wartosc(QStringLiteral("template")).value_or(QString());
@@ -840,6 +938,24 @@ const std::vector<TPolecenieCli>& Polecenia()
          {QStringLiteral("basis"), QStringLiteral("method"), QStringLiteral("csv")},
          &TCli::Progi,
          &TCli::SprawdzProgi},
+        {QStringLiteral("entitlements"),
+         {QStringLiteral("[--config PLIK] [--strict] entitlements [--as-of DD-MM-RRRR]\n"
+                         "        [--method calendar|anniversary] [--csv] PLIK...")},
+         {{QStringLiteral("entitlements PLIK"),
+           QStringLiteral("Uprawnienia ze stażu na dzień --as-of (bez niej: na dziś): staż "
+                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie], "
+                          "wymiar urlopu (20 albo 26 dni) i dzień, od którego przysługuje 26 dni; "
+                          "dodatek za wieloletnią pracę w procentach i jego następny próg z "
+                          "dniem, od którego jest wypłacany; następna nagroda jubileuszowa z "
+                          "dniem i procentem. „(prognoza)” oznacza próg osiągany dopiero po "
+                          "końcu ostatniego okresu, przy założeniu, że ten okres trwa dalej; "
+                          "wiersz bez dnia jest pomijany. Skale dodatku i nagród można zmienić "
+                          "w pliku „data.ini” (sekcje [Dodatek] i [Nagrody]).")},
+          {QStringLiteral("entitlements --csv PLIK..."),
+           QStringLiteral("Tabela CSV: po jednym wierszu na plik z tymi samymi danymi; daty "
+                          "puste, gdy ich brak, prognoza i próg przekroczony jako 1 albo 0.")}},
+         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("csv")},
+         &TCli::WypiszUprawnienia},
         {QStringLiteral("periods"),
          {QStringLiteral("[--config PLIK] periods PLIK")},
          {{QStringLiteral("periods PLIK"),

@@ -169,7 +169,7 @@ bool WartoscObcieta(const QByteArray& bajty, const QString& klucz, const QString
 // The person and the periods, in one read of the file; returns the lines
 // the read left out, and the bytes read into Bajty.
 TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy, QByteArray& Bajty,
-                       TDoliczane* Doliczane)
+                        TDoliczane* Doliczane, TSzkola* Szkola)
 {
     TIniUpdate odczyt(ini);
     TDaneOsoby dane;
@@ -181,10 +181,19 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     Okresy.LoadFromINI(kMain, ini, &wczytane);
     TPominiete pominiete = LinieBezPokrycia(ini, std::move(wczytane));
     std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
-    TDoliczane doliczane = OkresyDoliczane::Wczytaj(
-        ini, Daty::Obetnij(Okresy.MinDate()), Daty::Obetnij(Okresy.MaxDate()), odrzucone);
+    TDoliczane doliczane = OkresyDoliczane::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
+                                                    Daty::Obetnij(Okresy.MaxDate()), odrzucone);
     for (const OkresyDoliczane::TOdrzucona& o : odrzucone)
         pominiete.append({OkresyDoliczane::Sekcja, o.Klucz, o.Wartosc});
+    // A school that does not parse goes whole: each of its lines is told.
+    std::optional<OkresyDoliczane::TOdrzucona> szkolaOdrzucona;
+    TSzkola szkola = Wyksztalcenie::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
+                                            Daty::Obetnij(Okresy.MaxDate()), szkolaOdrzucona);
+    if (szkolaOdrzucona) {
+        for (const QString& klucz : ini.ReadSection(Wyksztalcenie::Sekcja))
+            pominiete.append({Wyksztalcenie::Sekcja, klucz,
+                              ini.ReadString(Wyksztalcenie::Sekcja, klucz, QString())});
+    }
     QByteArray bajty = ini.Bytes();
     // A value cut on reading would be saved cut: told like a line left out.
     for (const auto& [klucz, wartosc] : {std::pair{QStringLiteral("Imie"), &dane.Imie},
@@ -199,6 +208,8 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     Bajty = std::move(bajty);
     if (Doliczane)
         *Doliczane = std::move(doliczane);
+    if (Szkola)
+        *Szkola = std::move(szkola);
     return pominiete;
 }
 
@@ -223,6 +234,21 @@ QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystki
         TOkresDoliczany o;
         return OkresyDoliczane::Powod(Linia.Wartosc, Daty::DzienMin, Daty::DzienMax, o)
             .value_or(QStringLiteral("daty poza dozwolonym zakresem"));
+    }
+    if (Linia.Sekcja.compare(Wyksztalcenie::Sekcja, Qt::CaseInsensitive) == 0) {
+        // The section as the other lines left out of it give it.
+        const auto wartosc = [&](const QString& klucz) {
+            for (const TPominietaLinia& l : Wszystkie) {
+                if (l.Sekcja.compare(Wyksztalcenie::Sekcja, Qt::CaseInsensitive) == 0 &&
+                    l.Klucz.compare(klucz, Qt::CaseInsensitive) == 0)
+                    return l.Wartosc;
+            }
+            return Linia.Klucz.compare(klucz, Qt::CaseInsensitive) == 0 ? Linia.Wartosc : QString();
+        };
+        std::optional<OkresyDoliczane::TOdrzucona> odrzucona;
+        Wyksztalcenie::Parsuj(wartosc, Daty::DzienMin, Daty::DzienMax, odrzucona);
+        return QStringLiteral("wykształcenie pominięte w całości: %1")
+            .arg(odrzucona ? odrzucona->Powod : QStringLiteral("daty poza dozwolonym zakresem"));
     }
     for (const TPominietaLinia& okres : Wszystkie) {
         if (okres.Sekcja.compare(kMain, Qt::CaseInsensitive) == 0 &&
@@ -255,13 +281,14 @@ void TPlikRekordu::UsunPlikTymczasowy()
     QFile::remove(PlikTymczasowy());
 }
 
-TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoliczane* Doliczane)
+TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoliczane* Doliczane,
+                                 TSzkola* Szkola)
 {
     SprawdzPlik(FCurrFileDataName);
     TIniUpdate odczyt(*FDataIni); // one read of the file for the check and the load
     SprawdzRekord(*FDataIni);
     QByteArray bajty;
-    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty, Doliczane);
+    TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty, Doliczane, Szkola);
     odczyt.Commit();
     UstawOdczytane(std::move(bajty), !pominiete.isEmpty());
     return pominiete;
@@ -308,7 +335,7 @@ void TPlikRekordu::ZachowajKopie()
 }
 
 void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy,
-                                const TDoliczane* Doliczane)
+                                const TDoliczane* Doliczane, const TSzkola* Szkola)
 {
     // The lines the load left out go now: the file as it was read is kept
     // beside it first.
@@ -322,6 +349,11 @@ void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Ok
     FDataIni->WriteString(kDane, QStringLiteral("Nazwisko"), Dane.Nazwisko);
     FDataIni->WriteString(kDane, QStringLiteral("Pesel"), Dane.Pesel);
     FDataIni->WriteString(kDane, QStringLiteral("Identyf"), Dane.Identyf);
+    // The school keeps its place; the periods and the extra lines are written
+    // anew at the end of the file, so a school added now stands before them
+    // as it will after every later save.
+    if (Szkola)
+        Wyksztalcenie::Zapisz(*FDataIni, *Szkola);
     Okresy.SaveToINI(kMain, *FDataIni);
     if (Doliczane)
         OkresyDoliczane::Zapisz(*FDataIni, *Doliczane);
@@ -329,18 +361,19 @@ void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Ok
 }
 
 TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Dane,
-                                         TOkresyCzasowe& Okresy, TDoliczane* Doliczane)
+                                         TOkresyCzasowe& Okresy, TDoliczane* Doliczane,
+                                         TSzkola* Szkola)
 {
     // Everything that can refuse the file comes before the shown record is
     // written away.
     SprawdzPlik(FileName);
     auto ini = std::make_unique<TIniFile>(FileName);
     SprawdzRekord(*ini);
-    ZapiszZmiany(Dane, Okresy, Doliczane);
+    ZapiszZmiany(Dane, Okresy, Doliczane, Szkola);
 
     TSkutekPliku skutek;
     QByteArray bajty;
-    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy, bajty, Doliczane);
+    skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy, bajty, Doliczane, Szkola);
     FDataIni = std::move(ini);
     FCurrFileDataName = FileName;
     UstawOdczytane(std::move(bajty), !skutek.Pominiete.isEmpty());
@@ -349,10 +382,11 @@ TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Da
 }
 
 TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
-                                         const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane)
+                                         const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane,
+                                         const TSzkola* Szkola)
 {
     try {
-        ZapiszZmiany(Dane, Okresy, Doliczane);
+        ZapiszZmiany(Dane, Okresy, Doliczane, Szkola);
         // Copying a file onto itself would first empty it.
         if (!TenSamPlik(FileName))
             ReplaceFileAtomically(FileName, CzytajBajty(FCurrFileDataName));
@@ -360,7 +394,7 @@ TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOso
         // The current file may be the one that cannot be written (its folder
         // gone, its disk full): the record then goes straight into the chosen
         // file, so that it can still be saved somewhere.
-        if (TenSamPlik(FileName) || !ZapiszWprost(FileName, Dane, Okresy, Doliczane))
+        if (TenSamPlik(FileName) || !ZapiszWprost(FileName, Dane, Okresy, Doliczane, Szkola))
             throw;
     }
 
@@ -396,7 +430,8 @@ bool TPlikRekordu::TenSamPlik(const QString& FileName) const
 // written over it, put in FileName's place as a whole through a scratch file
 // of a unique name; false when that cannot be done either.
 bool TPlikRekordu::ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
-                                const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane) const
+                                const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane,
+                                const TSzkola* Szkola) const
 {
     QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tenvik-XXXXXX"));
     if (!folder.isValid())
@@ -415,7 +450,7 @@ bool TPlikRekordu::ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
         if (FOryginal && biezacy.isEmpty())
             biezacy = *FOryginal;
         ReplaceFileAtomically(roboczy, biezacy);
-        TPlikRekordu(roboczy).ZapiszZmiany(Dane, Okresy, Doliczane);
+        TPlikRekordu(roboczy).ZapiszZmiany(Dane, Okresy, Doliczane, Szkola);
         ReplaceFileAtomically(FileName, CzytajBajty(roboczy));
     } catch (const EIniError&) {
         return false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/RekordStazu.h"
+#include "model/Wyksztalcenie.h"
 #include "platform/IniFile.h"
 
 #include <QList>
@@ -15,6 +16,10 @@ class TOkresyCzasowe;
 // The extra lines of a record (section "Doliczane"); an operation given none
 // leaves that section of the file as it is.
 using TDoliczane = std::vector<TOkresDoliczany>;
+
+// The person's school (section "Wyksztalcenie"), or none; an operation given
+// no pointer leaves that section of the file as it is.
+using TSzkola = std::optional<TWyksztalcenie>;
 
 // The person, as the four identification fields hold it (section "Dane").
 struct TDaneOsoby
@@ -94,9 +99,10 @@ public:
     // When lines were left out, the file as read is kept: the first write
     // into it saves it beside it as "<name>.bak" first.
     // Extra lines the load refuses are left out like any line; the others go
-    // into Doliczane when given.
-    TPominiete Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
-                       TDoliczane* Doliczane = nullptr);
+    // into Doliczane when given. A school section that does not parse is left
+    // out with every line of it; the school goes into Szkola when given.
+    TPominiete Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoliczane* Doliczane = nullptr,
+                       TSzkola* Szkola = nullptr);
 
     // Keeps the current file as it is now for a ".bak" copy before the next
     // write (loading changed something that the write would not restore).
@@ -105,13 +111,13 @@ public:
     // Writes the "Dane" keys and the periods into the current file as one
     // atomic replace (after the ".bak" copy, when one is due).
     void ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy,
-                      const TDoliczane* Doliczane = nullptr);
+                      const TDoliczane* Doliczane = nullptr, const TSzkola* Szkola = nullptr);
 
     // Writes the record shown (Dane, Okresy) into the current file, then
     // makes FileName current and loads it into Dane and Okresy. A file that
     // Wczytaj refuses, or a failed write, stops the open with nothing changed.
     TSkutekPliku WczytajZPliku(const QString& FileName, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
-                               TDoliczane* Doliczane = nullptr);
+                               TDoliczane* Doliczane = nullptr, TSzkola* Szkola = nullptr);
 
     // Writes the record into the current file, copies that file byte for
     // byte onto FileName (atomically) and makes FileName current. Saving onto
@@ -119,11 +125,12 @@ public:
     // cannot be written, its content as it stands (other sections included)
     // with the record written over it goes into FileName instead.
     TSkutekPliku ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
-                               const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane = nullptr);
+                               const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane = nullptr,
+                               const TSzkola* Szkola = nullptr);
 
 private:
-    bool ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane,
-                      const TOkresyCzasowe& Okresy, const TDoliczane* Doliczane) const;
+    bool ZapiszWprost(const QString& FileName, const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy,
+                      const TDoliczane* Doliczane, const TSzkola* Szkola) const;
     bool TenSamPlik(const QString& FileName) const;
 
     // The bytes of the last load, and whether they must go to ".bak" first.

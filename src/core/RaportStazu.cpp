@@ -224,6 +224,8 @@ const QHash<QString, TZmienna>& Zmienne()
 
 std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) const
 {
+    if (const std::optional<QVariant> u = WartoscUprawnien(VarName))
+        return u;
     const auto it = Zmienne().constFind(VarName);
     if (it == Zmienne().cend())
         return std::nullopt;
@@ -346,12 +348,33 @@ QList<Raport::TZrodloDanych> TRaportStazu::Zrodla()
              [this] { return frxsrdtstSubOkresyCheckEOF(); }},
             {QStringLiteral("frxsrdtstDoliczane"), [this] { frxsrdtstDoliczaneFirst(); },
              [this] { frxsrdtstDoliczaneNext(); }, [this] { frxsrdtstDoliczanePrior(); },
-             [this] { return frxsrdtstDoliczaneCheckEOF(); }}};
+             [this] { return frxsrdtstDoliczaneCheckEOF(); }},
+            {QStringLiteral("frxsrdtstUprawnienia"), [this] { FUprawnieniaKursor = 0; },
+             [this] {
+                 if (FUprawnieniaKursor < Uprawnienia.size())
+                     ++FUprawnieniaKursor;
+             },
+             [this] {
+                 if (FUprawnieniaKursor > 0)
+                     --FUprawnieniaKursor;
+             },
+             [this] { return FUprawnieniaKursor >= Uprawnienia.size(); }}};
 }
 
 Raport::TWartoscZmiennej TRaportStazu::Wartosci() const
 {
     return [this](const QString& nazwa) { return frxReportGetValue(nazwa); };
+}
+
+std::optional<QVariant> TRaportStazu::WartoscUprawnien(const QString& VarName) const
+{
+    if (VarName == u"UprawnieniaNaDzien")
+        return QVariant(UprawnieniaNaDzien);
+    if (VarName != u"Uprawnienie")
+        return std::nullopt;
+    return FUprawnieniaKursor >= 0 && FUprawnieniaKursor < Uprawnienia.size()
+               ? QVariant(Uprawnienia[FUprawnieniaKursor])
+               : QVariant();
 }
 
 QString PlikSzablonuRaportu()

@@ -12,6 +12,7 @@
 #include "report/ZrodloDanych.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ public:
     TDaneOsoby Osoba;
     TUstawieniaRodzajow Rodzaje;
     TStazRekordu Staz;
+    // The entitlements block, one line a row of the data source
+    // "frxsrdtstUprawnienia" (variable "Uprawnienie"); without lines the
+    // block is not printed. The day they are as of: "UprawnieniaNaDzien".
+    QStringList Uprawnienia;
+    QString UprawnieniaNaDzien;
 
     void frxsrdtstOkresyFirst();
     void frxsrdtstOkresyNext();
@@ -68,6 +74,7 @@ public:
 private:
     const TOkresyCzasowe* Podokresy() const;
     void PrzeliczDoliczane();
+    std::optional<QVariant> WartoscUprawnien(const QString& VarName) const;
 
     const TOkresyCzasowe& FZrodlo;
     std::unique_ptr<TOkresyCzasowe> FNaDzien; // the record cut at the day
@@ -82,6 +89,7 @@ private:
     int FDoliczaneKursor = 0;
     TLataMiesiaceDni FZatrudnienie;
     TLataMiesiaceDni FLacznie;
+    qsizetype FUprawnieniaKursor = 0;
 };
 
 // The template "rap.fr3" next to the program file (or in "../share/tenvik/"

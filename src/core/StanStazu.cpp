@@ -124,4 +124,44 @@ std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekor
     return dni;
 }
 
+// Entitlements.
+
+QString DzienProgu(TDzien Dzien, bool Prognoza)
+{
+    return Daty::Formatuj(Dzien) + (Prognoza ? QStringLiteral(" (prognoza)") : QString());
+}
+
+QString OstrzezenieOProgach()
+{
+    return QStringLiteral("uwaga: próg przekroczony po doliczeniu okresów");
+}
+
+QStringList WierszeUprawnien(const TUprawnienia& U)
+{
+    QStringList w{QStringLiteral("Staż urlopowy"), WierszLiczb(U.StazUrlopowy)};
+    QString wymiar = QStringLiteral("Wymiar urlopu: %1 dni").arg(U.WymiarUrlopu);
+    if (U.Uzupelniajacy)
+        wymiar += QStringLiteral(", w tym 6 dni urlopu uzupełniającego");
+    w << wymiar;
+    if (U.Dzien26.Data) {
+        w << QStringLiteral("Wymiar 26 dni od: ") +
+                 DzienProgu(*U.Dzien26.Data, U.Dzien26.Prognoza);
+    }
+    w << QStringLiteral("Dodatek za wieloletnią pracę: %1 %").arg(U.Dodatek);
+    if (U.NastepnyDodatek) {
+        w << QStringLiteral("Następny próg dodatku: %1 % od %2")
+                 .arg(*U.NastepnyDodatek)
+                 .arg(DzienProgu(*U.WyplataDodatku, U.ProgDodatku.Prognoza));
+    }
+    if (U.Nagroda) {
+        w << QStringLiteral("Nagroda jubileuszowa: %1 lat od %2, %3 %")
+                 .arg(U.Nagroda->Lata)
+                 .arg(DzienProgu(*U.ProgNagrody.Data, U.ProgNagrody.Prognoza))
+                 .arg(U.Nagroda->Procent);
+    }
+    if (U.ProgPrzekroczony)
+        w << OstrzezenieOProgach();
+    return w;
+}
+
 } // namespace StanStazu

@@ -5,6 +5,7 @@
 #include "core/Podsumowanie.h"
 #include "model/ProgiStazu.h"
 #include "model/RekordStazu.h"
+#include "model/Uprawnienia.h"
 
 #include <QString>
 #include <QStringList>
@@ -61,5 +62,17 @@ std::optional<TPodstawaStazu> PodstawaZNazwy(const QString& Nazwa);
 // Days of a period that its not-counted sub-periods (by the collection's
 // flags) leave out of the count, each day once.
 std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekord);
+
+// The entitlements as lines: "Staż urlopowy", its figures, "Wymiar urlopu:
+// 20 dni", "Wymiar 26 dni od: ...", "Dodatek za wieloletnią pracę: P %",
+// "Następny próg dodatku: Q % od ...", "Nagroda jubileuszowa: N lat od ...,
+// R %" and the warning, each line that needs a day only when it has one.
+QStringList WierszeUprawnien(const TUprawnienia& U);
+
+// "uwaga: próg przekroczony po doliczeniu okresów".
+QString OstrzezenieOProgach();
+
+// The day with " (prognoza)" when the threshold behind it is a projection.
+QString DzienProgu(TDzien Dzien, bool Prognoza);
 
 } // namespace StanStazu

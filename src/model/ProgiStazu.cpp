@@ -6,14 +6,10 @@
 namespace {
 
 // The first day in [Od, Do] whose total reaches Lata years, when Do's does.
-std::optional<TDzien> Szukaj(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
-                             TPodstawaStazu Podstawa, TDzien Od, TDzien Do)
+std::optional<TDzien> Szukaj(const TRekordStazu& Rekord, int Lata,
+                             const ProgiStazu::TMiaraLat& Miara, TDzien Od, TDzien Do)
 {
-    const auto osiaga = [&](TDzien d) {
-        const TKwotaStazu k =
-            RekordStazu::ObliczPodstawe(RekordStazu::NaDzien(Rekord, d), Podstawa, Metoda);
-        return RekordStazu::Zloz(k, Metoda).Lat >= Lata;
-    };
+    const auto osiaga = [&](TDzien d) { return Miara(RekordStazu::NaDzien(Rekord, d), d) >= Lata; };
     if (Od > Do || !osiaga(Do))
         return std::nullopt;
     while (Od < Do) {
@@ -38,6 +34,14 @@ const std::vector<int>& Standardowe()
 
 TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
                 TPodstawaStazu Podstawa)
+{
+    return Prog(Rekord, Lata, Podstawa, [Metoda, Podstawa](const TRekordStazu& r, TDzien) {
+        return RekordStazu::Zloz(RekordStazu::ObliczPodstawe(r, Podstawa, Metoda), Metoda).Lat;
+    });
+}
+
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
+                const TMiaraLat& Miara, std::optional<TDzien> RosnieDo)
 {
     TProgStazu p;
     p.Lata = Lata;
@@ -67,7 +71,8 @@ TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
     if (!ostatniOkres && !ostatniDoliczany)
         return p;
     koniec = okresOstatni ? Rekord.Okresy[*ostatniOkres].Do : Rekord.Doliczane[*ostatniDoliczany].Do;
-    if ((p.Data = Szukaj(Rekord, Lata, Metoda, Podstawa, *poczatek, *koniec)))
+    const TDzien koniecSzukania = std::max(*koniec, RosnieDo.value_or(*koniec));
+    if ((p.Data = Szukaj(Rekord, Lata, Miara, *poczatek, koniecSzukania)))
         return p;
     if (*koniec >= Daty::DzienMax)
         return p;
@@ -76,7 +81,7 @@ TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
         dalej.Okresy[*ostatniOkres].Do = Daty::DzienMax;
     else
         dalej.Doliczane[*ostatniDoliczany].Do = Daty::DzienMax;
-    p.Data = Szukaj(dalej, Lata, Metoda, Podstawa, *koniec + 1, Daty::DzienMax);
+    p.Data = Szukaj(dalej, Lata, Miara, *koniec + 1, Daty::DzienMax);
     p.Prognoza = p.Data.has_value();
     return p;
 }

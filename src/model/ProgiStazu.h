@@ -4,6 +4,8 @@
 
 #include "model/RekordStazu.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,18 @@ const std::vector<int>& Standardowe();
 // wins a tie with an extra line) and the day found is a projection.
 TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
                 TPodstawaStazu Podstawa = TPodstawaStazu::psGlowna);
+
+// The whole years a measure gives the record cut at day D (the record as
+// given already cut there). It must never fall as D moves on.
+using TMiaraLat = std::function<std::int64_t(const TRekordStazu& NaDzien, TDzien D)>;
+
+// Prog with the years taken from Miara in place of the basis's total; the
+// basis still names the lines that bound the search and go on past the end.
+// A measure that may still grow after every line has ended (a school's
+// credit from the day it was completed) names the last such day in RosnieDo:
+// a day reached by then without any line going on is no projection.
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
+                const TMiaraLat& Miara, std::optional<TDzien> RosnieDo = std::nullopt);
 
 // Prog for each of Lata, in that order.
 std::vector<TProgStazu> Progi(const TRekordStazu& Rekord, const std::vector<int>& Lata,

@@ -132,6 +132,8 @@ private slots:
     void openRefusesWhatIsNoRecord();
     void loadReportsWhatItLeavesOut_data();
     void loadReportsWhatItLeavesOut();
+    void schoolSectionRoundTrip();
+    void schoolSectionRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -920,6 +922,86 @@ void TestApp::loadReportsWhatItLeavesOut()
     TOkresyCzasowe oc2;
     QCOMPARE(TPlikRekordu(sciezka).Wczytaj(dane2, oc2), TPominiete());
     QCOMPARE(Linie(oc2), Linie(oc));
+}
+
+// The school's section reads and writes back byte for byte beside the extra
+// lines; a record without it stays as it was; a school added once keeps its
+// place from then on.
+void TestApp::schoolSectionRoundTrip()
+{
+    const QString bez = fKatalog + "bez.tvk";
+    QVERIFY(QFile::copy(kData + "przyklad.tvk", bez));
+    QFile::setPermissions(bez, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        TPlikRekordu rekord(bez);
+        TDaneOsoby dane;
+        TOkresyCzasowe oc;
+        TDoliczane doliczane;
+        TSzkola szkola = TWyksztalcenie{1, 0, 0, 0};
+        QCOMPARE(rekord.Wczytaj(dane, oc, &doliczane, &szkola), TPominiete());
+        QCOMPARE(szkola, std::nullopt);
+        rekord.ZapiszZmiany(dane, oc, &doliczane, &szkola);
+    }
+    QCOMPARE(Bajty(bez), Bajty(kData + "przyklad.tvk"));
+
+    // The layout every save keeps: the school before the periods.
+    const QByteArray zeSzkola = "[Dane]\r\nImie=Adam\r\nNazwisko=Przyk\xB3"
+                                "adowy\r\nPesel=00000000000\r\nIdentyf=K-17\r\n"
+                                "[Wyksztalcenie]\r\nPoziom=2\r\nOd=35309\r\nDo=36707\r\nLata=4\r\n"
+                                "[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n"
+                                "[Main0]\r\nMain00=37316;37437;1\r\n"
+                                "[Doliczane]\r\nCount=1\r\nDoliczane0=36526;36891;2\r\n"
+                                "[Doliczane0]\r\nPlatnik=Sp\xF3\xB3dzielnia\r\n";
+    const QString nazwa = fKatalog + "szkola.tvk";
+    Zapisz(nazwa, zeSzkola);
+    TPlikRekordu rekord(nazwa);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    TDoliczane doliczane;
+    TSzkola szkola;
+    QCOMPARE(rekord.Wczytaj(dane, oc, &doliczane, &szkola), TPominiete());
+    QCOMPARE(szkola, (TWyksztalcenie{2, D("01-09-1996"), D("30-06-2000"), 4}));
+    rekord.ZapiszZmiany(dane, oc, &doliczane, &szkola);
+    QCOMPARE(Bajty(nazwa), zeSzkola);
+
+    // Saved without a pointer, the section stays as it is.
+    rekord.ZapiszZmiany(dane, oc, &doliczane);
+    QCOMPARE(Bajty(nazwa), zeSzkola);
+
+    // Taken away, then added again: before the extra lines, and it stays there.
+    szkola.reset();
+    rekord.ZapiszZmiany(dane, oc, &doliczane, &szkola);
+    QVERIFY(!Bajty(nazwa).contains("Wyksztalcenie"));
+    szkola = TWyksztalcenie{2, D("01-09-1996"), D("30-06-2000"), 4};
+    rekord.ZapiszZmiany(dane, oc, &doliczane, &szkola);
+    QCOMPARE(Bajty(nazwa), zeSzkola);
+}
+
+// A school that does not parse is reported line by line with the reason,
+// taken as none, and the file as it was is kept as ".bak" by the next save.
+void TestApp::schoolSectionRefused()
+{
+    const QByteArray plik =
+        Bajty(kData + "przyklad.tvk") + "[Wyksztalcenie]\r\nPoziom=1\r\nOd=35309\r\nDo=36707\r\n";
+    const QString nazwa = fKatalog + "zla.tvk";
+    Zapisz(nazwa, plik);
+    TPlikRekordu rekord(nazwa);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    TSzkola szkola = TWyksztalcenie{5, 1, 2, 0};
+    const TPominiete pominiete = rekord.Wczytaj(dane, oc, nullptr, &szkola);
+    QCOMPARE(szkola, std::nullopt);
+    QStringList opis;
+    for (const TPominietaLinia& l : pominiete)
+        opis << l.Sekcja + "/" + l.Klucz + "=" + l.Wartosc + ": " + PowodPominiecia(l, pominiete);
+    const QString powod = QStringLiteral("wykształcenie pominięte w całości: brak długości "
+                                         "programu nauczania (1 do 9 lat) dla szkoły zawodowej");
+    QCOMPARE(opis,
+             (QStringList{"Wyksztalcenie/Poziom=1: " + powod, "Wyksztalcenie/Od=35309: " + powod,
+                          "Wyksztalcenie/Do=36707: " + powod}));
+    rekord.ZapiszZmiany(dane, oc, nullptr, &szkola);
+    QCOMPARE(Bajty(nazwa + ".bak"), plik);
+    QCOMPARE(Bajty(nazwa), Bajty(kData + "przyklad.tvk"));
 }
 
 QTEST_GUILESS_MAIN(TestApp)

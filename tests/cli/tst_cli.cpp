@@ -381,7 +381,7 @@ void TestCli::usage_data()
     QTest::newRow("periods of two files")
         << QStringList{"periods", "a.tvk", "b.tvk"} << "polecenie periods przyjmuje jeden plik.";
     QTest::newRow("periods with csv") << QStringList{"periods", "--csv", "a.tvk"}
-                                      << "opcja --csv należy do poleceń summary i milestones.";
+                                      << "opcja --csv należy do poleceń summary, milestones i entitlements.";
     QTest::newRow("config without a file")
         << QStringList{"summary", "a.tvk", "--config"} << "po --config brakuje nazwy pliku.";
     QTest::newRow("config with an empty name")

@@ -69,6 +69,8 @@ private slots:
     void summaryWithExtraLines();
     void milestonesCsv();
     void summaryCsvAsOfAndByMethod();
+    void entitlements();
+    void entitlementsCsv();
     void extraLines_data();
     void extraLines();
     void usageErrors_data();
@@ -312,6 +314,97 @@ void TestCliStaz::extraLines()
     }
 }
 
+// A record of one period with a school section and, when given, a contract.
+QString RekordZeSzkola(const QTemporaryDir& katalog, const QString& nazwa, const QByteArray& szkola,
+                       const char* od, const char* doo, const char* umowaOd = nullptr,
+                       const char* umowaDo = nullptr)
+{
+    const QString plik = katalog.filePath(nazwa);
+    QByteArray tresc = "[Dane]\r\nImie=Ewa\r\nNazwisko=Nowak\r\n[Wyksztalcenie]\r\n" + szkola;
+    if (od)
+        tresc += "[Main]\r\nMain0=" + (Dzien(od) + u';' + Dzien(doo)).toLatin1() + ";0\r\n";
+    if (umowaOd) {
+        tresc += "[Doliczane]\r\nCount=1\r\nDoliczane0=" +
+                 (Dzien(umowaOd) + u';' + Dzien(umowaDo)).toLatin1() + ";2\r\n";
+    }
+    QFile f(plik);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(plik));
+    f.write(tresc);
+    return plik;
+}
+
+// University completed 30-06-2013, work from 01-11-2013: the lines as the
+// clerk reads them, on days around each threshold, by both methods.
+void TestCliStaz::entitlements()
+{
+    const QByteArray uczelnia = "Poziom=5\r\nOd=" + Dzien("01-10-2008").toLatin1() +
+                                "\r\nDo=" + Dzien("30-06-2013").toLatin1() + "\r\n";
+    const QString plik = RekordZeSzkola(FKatalog, "uczelnia.tvk", uczelnia, "01-11-2013",
+                                        "31-12-2030");
+    TWynik w = Uruchom({"entitlements", "--as-of", "30-10-2015", "--method", "anniversary", plik});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.bledy, QString());
+    QCOMPARE(w.wyjscie, QStringLiteral("Staż urlopowy\n"
+                                       "Lat: 9 Miesięcy: 11 Dni: 30\n"
+                                       "Wymiar urlopu: 20 dni\n"
+                                       "Wymiar 26 dni od: 31-10-2015\n"
+                                       "Dodatek za wieloletnią pracę: 0 %\n"
+                                       "Następny próg dodatku: 5 % od 01-11-2018\n"
+                                       "Nagroda jubileuszowa: 20 lat od 31-10-2033 (prognoza), 75 %\n"));
+    // Reached after 1 January: six of the 26 days are supplementary leave.
+    w = Uruchom({"entitlements", "--method", "anniversary", "--as-of", "31-10-2015", plik});
+    QCOMPARE(Linia(w, 2), QStringLiteral("Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego"));
+    // The next year: 26 days, no note; the day stays shown though it is past.
+    w = Uruchom({"entitlements", "--as-of", "02-01-2016", plik});
+    QCOMPARE(Linia(w, 2), QStringLiteral("Wymiar urlopu: 26 dni"));
+    QCOMPARE(Linia(w, 3), QStringLiteral("Wymiar 26 dni od: 30-10-2015"));
+    // The allowance's right is reached on 31-10-2018 and paid from 01-11-2018.
+    w = Uruchom({"entitlements", "--as-of", "31-10-2018", plik});
+    QCOMPARE(Linia(w, 4), QStringLiteral("Dodatek za wieloletnią pracę: 0 %"));
+    w = Uruchom({"entitlements", "--as-of", "01-11-2018", plik});
+    QCOMPARE(Linia(w, 4), QStringLiteral("Dodatek za wieloletnią pracę: 5 %"));
+    QCOMPARE(Linia(w, 5), QStringLiteral("Następny próg dodatku: 6 % od 01-11-2019"));
+
+    // At 20 % the next step goes; past 45 years the award goes; a contract
+    // that passes two award thresholds at once is flagged.
+    const QString dlugi = RekordZeSzkola(FKatalog, "dlugi.tvk", uczelnia, "01-01-2000",
+                                         "31-12-2030", "01-01-1972", "31-12-1999");
+    w = Uruchom({"entitlements", "--as-of", "01-06-2019", dlugi});
+    QCOMPARE(w.wyjscie.split(u'\n').mid(4),
+             (QStringList{"Dodatek za wieloletnią pracę: 20 %",
+                          "uwaga: próg przekroczony po doliczeniu okresów", ""}));
+
+    // Nothing to project from: only the lines without a day.
+    const QString bezOkresow = RekordZeSzkola(FKatalog, "szkola.tvk", uczelnia, nullptr, nullptr);
+    w = Uruchom({"entitlements", "--as-of", "01-06-2019", bezOkresow});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.wyjscie, QStringLiteral("Staż urlopowy\n"
+                                       "Lat: 8 Miesięcy: 0 Dni: 0\n"
+                                       "Wymiar urlopu: 20 dni\n"
+                                       "Dodatek za wieloletnią pracę: 0 %\n"));
+}
+
+// One line a file; a school that does not parse is warned about and left out.
+void TestCliStaz::entitlementsCsv()
+{
+    const QString zla = RekordZeSzkola(FKatalog, "zla.tvk", "Poziom=2\r\nOd=36000\r\nDo=37000\r\n",
+                                       "01-01-2000", "31-12-2030");
+    const TWynik w = Uruchom({"entitlements", "--csv", "--as-of", "14-06-2016", FJeden, zla,
+                              FKatalog.filePath("brak.tvk")});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QVERIFY2(w.bledy.contains("pominięto wiersz [Wyksztalcenie] Poziom=2: wykształcenie pominięte "
+                              "w całości: brak długości programu nauczania"),
+             qPrintable(w.bledy));
+    const QStringList wiersze = w.wyjscie.split(QStringLiteral("\r\n"));
+    QCOMPARE(wiersze.size(), 4);
+    QVERIFY(wiersze[0].startsWith(QStringLiteral("Plik;Imię;Nazwisko;PESEL;")));
+    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";;;;;6;5;0;20;0;30-07-2019;1;6;7;01-08-2016;1;"
+                                                 "20;30-07-2029;1;75;0"));
+    QCOMPARE(wiersze[2], zla + QStringLiteral(";Ewa;Nowak;;;16;5;14;26;0;30-12-2009;0;16;17;"
+                                              "01-01-2017;0;20;30-12-2019;0;75;0"));
+}
+
 void TestCliStaz::usageErrors_data()
 {
     QTest::addColumn<QStringList>("argumenty");
@@ -327,13 +420,19 @@ void TestCliStaz::usageErrors_data()
         << QStringList{"milestones", "--method", "lunar", "x.tvk"} << "nieznana metoda „lunar”";
     QTest::newRow("as-of is for summary and report")
         << QStringList{"milestones", "--as-of", "01-01-2001", "x.tvk"}
-        << "opcja --as-of należy do poleceń summary i report";
+        << "opcja --as-of należy do poleceń summary, entitlements i report";
     QTest::newRow("method is not for periods")
         << QStringList{"periods", "--method", "calendar", "x.tvk"}
-        << "opcja --method należy do poleceń summary i milestones";
+        << "opcja --method należy do poleceń summary, milestones i entitlements";
     QTest::newRow("many files need --csv")
         << QStringList{"milestones", "a.tvk", "b.tvk"} << "kilka plików wymaga opcji --csv";
     QTest::newRow("milestones without a file") << QStringList{"milestones"} << "nie podano pliku";
+    QTest::newRow("entitlements on no such day")
+        << QStringList{"entitlements", "--as-of", "30-02-2015", "x.tvk"} << "błędna data „30-02-2015”";
+    QTest::newRow("entitlements by an unknown method")
+        << QStringList{"entitlements", "--method=lunar", "x.tvk"} << "nieznana metoda „lunar”";
+    QTest::newRow("entitlements of many files need --csv")
+        << QStringList{"entitlements", "a.tvk", "b.tvk"} << "kilka plików wymaga opcji --csv";
     QTest::newRow("unknown basis") << QStringList{"milestones", "--basis", "wszystko", "x.tvk"}
                                    << "nieznana podstawa „wszystko” (dozwolone: main, employment, "
                                       "all).";

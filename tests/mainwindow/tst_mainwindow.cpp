@@ -6,6 +6,7 @@
 #include "app/Ustawienia.h"
 #include "app/ZakladkaDoliczanych.h"
 #include "app/ZakladkaOsiCzasu.h"
+#include "app/ZakladkaWyksztalcenia.h"
 #include "core/MainTenvik2kModule.h"
 #include "core/PlikRekordu.h"
 #include "editor/DatePicker.h"
@@ -53,6 +54,7 @@ private slots:
     void closeQuestionAnswers();
     void recordFromCommandLineIsWrittenBack();
     void extraLinesKeptThroughSaves();
+    void schoolRefusedIsToldWithItsReason();
     void saveUnderName();
     void summaryOfTheWorkedExample();
     void settingsDialogChangesTheTotal();
@@ -248,6 +250,32 @@ void TestMainWindow::extraLinesKeptThroughSaves()
     QVERIFY(TMessageBoxScript::Calls().last().Text.contains("Doliczane1"));
     QVERIFY(trzecie->close());
     trzecie.reset();
+    QVERIFY(QFile::exists(plik + ".bak"));
+}
+
+// A school section that does not parse: the window says which lines it left
+// out and why, shows no school, and the next write keeps the file as .bak.
+void TestMainWindow::schoolRefusedIsToldWithItsReason()
+{
+    const QString plik = FKatalog->path() + "/szkola.tvk";
+    {
+        TIniFile ini(plik);
+        ini.WriteString("Main", "Main0", "42005;44196;0");
+        ini.WriteString("Wyksztalcenie", "Poziom", "2");
+        ini.WriteString("Wyksztalcenie", "Od", "37000");
+        ini.WriteString("Wyksztalcenie", "Do", "36000");
+        ini.WriteString("Wyksztalcenie", "Lata", "4");
+    }
+    auto okno = Start({plik});
+    QCOMPARE(okno->tsWyksztalcenie->Szkola(), std::nullopt);
+    QVERIFY(!TMessageBoxScript::Calls().isEmpty());
+    const QString tekst = TMessageBoxScript::Calls().last().Text;
+    QVERIFY2(tekst.contains("wiersz „Do=36000” w sekcji [Wyksztalcenie]: wykształcenie pominięte "
+                            "w całości: data ukończenia szkoły jest wcześniejsza niż data "
+                            "rozpoczęcia"),
+             qPrintable(tekst));
+    QVERIFY(okno->close());
+    okno.reset();
     QVERIFY(QFile::exists(plik + ".bak"));
 }
 

@@ -315,8 +315,9 @@ void TestStazOkno::timelineTab()
     QVERIFY(zrodlo.open(QIODevice::ReadOnly));
     auto okno = Start(zrodlo.readAll());
     QVERIFY(okno);
-    QCOMPARE(okno->pgcMain->count(), 4);
+    QCOMPARE(okno->pgcMain->count(), 5);
     QCOMPARE(okno->pgcMain->tabText(3), QStringLiteral("Oś czasu"));
+    QCOMPARE(okno->pgcMain->tabText(4), QStringLiteral("Wykształcenie"));
     okno->resize(600, 700);
     okno->pgcMain->setCurrentWidget(okno->tsOsCzasu);
     TOsCzasu* os = okno->tsOsCzasu->OsCzasu;

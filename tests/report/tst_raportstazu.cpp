@@ -131,6 +131,7 @@ private slots:
     void printUnderXServer();
     void enterInPageNumberUnderXServer();
     void newKindNameWithoutNewTotals();
+    void entitlementsBlock();
     void cliReportPdfIRtf();
     void cliReportErrors_data();
     void cliReportErrors();
@@ -655,6 +656,34 @@ void TestRaportStazu::asOfDay()
     QCOMPARE(t.mid(t.indexOf("Ogółem"), 2), (QStringList{"Ogółem", "Lat: 18"}));
 }
 
+// The shipped template prints the entitlements, a line a row under their
+// heading, only when it is given any.
+void TestRaportStazu::entitlementsBlock()
+{
+    TOkresyCzasowe oc;
+    Wypelnij(oc, {{"01-11-2013", "31-12-2030", {}}});
+    int k = 0, s = 0;
+    TRaportStazu dane(oc, k, s);
+    dane.Staz = ObliczStaz(oc);
+    Raport::TRaportPrzygotowany r;
+    QString blad;
+    QVERIFY2(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad), qPrintable(blad));
+    QStringList t = r.Strony[0].Teksty();
+    QVERIFY2(!t.join('|').contains("Uprawnienia"), qPrintable(t.join('|')));
+
+    const QStringList wiersze{"Staż urlopowy", "Lat: 10 Miesięcy: 0 Dni: 0",
+                              "Wymiar urlopu: 26 dni", "Wymiar 26 dni od: 30-10-2015",
+                              "Dodatek za wieloletnią pracę: 0 %"};
+    dane.Uprawnienia = wiersze;
+    dane.UprawnieniaNaDzien = QStringLiteral("31-10-2015");
+    QVERIFY2(Raport::PrzygotujZPliku(kSzablon, dane.Zrodla(), dane.Wartosci(), r, blad), qPrintable(blad));
+    t = r.Strony[0].Teksty();
+    const qsizetype naglowek = t.indexOf("Uprawnienia na dzień 31-10-2015");
+    QVERIFY2(naglowek > 0, qPrintable(t.join('|')));
+    QCOMPARE(t.mid(naglowek + 1, wiersze.size()), wiersze);
+    QVERIFY(t.indexOf("Ogółem") > naglowek);
+}
+
 // "Drukuj" with "Stan na dzień" set prints what the summary shows.
 void TestRaportStazu::printAsOfDay()
 {
@@ -941,6 +970,21 @@ void TestRaportStazu::cliReportPdfIRtf()
     QVERIFY(n.contains("01-01-2000 31-12-2003 4 0 0 0 0"));
     QVERIFY(n.contains("Ogółem Lat: 3 Miesięcy: 8 Dni: 0"));
     QVERIFY(!naDzien.contains("31-12-2005"));
+    QVERIFY(!naDzien.contains("Uprawnienia"));
+
+    // A record with a school: the entitlements of the day follow the periods.
+    const QString zeSzkola = FKatalog->filePath("szkola.tvk");
+    {
+        QFile f(zeSzkola);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Wyksztalcenie]\r\nPoziom=5\r\nOd=39722\r\nDo=41455\r\n" // 01-10-2008..30-06-2013
+                "[Main]\r\nMain0=41579;47483;0\r\n");                       // 01-11-2013..31-12-2029
+    }
+    Uruchom(cli, {"report", zeSzkola, "--as-of", "31-10-2015", "--pdf", pdf}, &kod, &bledy);
+    QVERIFY2(kod == 0, bledy.constData());
+    const QStringList u = Wiersze(Pdftotext(pdf));
+    QVERIFY2(u.contains("Uprawnienia na dzień 31-10-2015"), qPrintable(u.join('\n')));
+    QVERIFY(u.contains("Wymiar 26 dni od: 30-10-2015"));
 }
 
 void TestRaportStazu::cliReportErrors_data()
