@@ -40,8 +40,8 @@ private slots:
     void enterInDateToReturnsToBadDateFrom();
     void enterInDateToWithoutLeavingDateFrom();
     void buttonsDependOnTheNode();
-    void zwijanieOdmowione();
-    void zmienOgraniczonySasiadami();
+    void collapseRefused();
+    void changeBoundedByNeighbours();
     void changeCancelledChangesNothing();
     void deleteWithoutSubPeriodsAsksNothing();
     void deleteWithSubPeriodsAsks_data();
@@ -336,7 +336,7 @@ void TstLista::buttonsDependOnTheNode()
     QVERIFY(fPanel->btnOkresy->isEnabled());
 }
 
-void TstLista::zwijanieOdmowione()
+void TstLista::collapseRefused()
 {
     TOkresyCzasowe& okresy = fPanel->Okresy();
     okresy.DodajDaty(Dzien(1, 1, 2000), Dzien(31, 12, 2000), 0);
@@ -351,7 +351,7 @@ void TstLista::zwijanieOdmowione()
     QVERIFY(Wezel(0)->isExpanded());
 }
 
-void TstLista::zmienOgraniczonySasiadami()
+void TstLista::changeBoundedByNeighbours()
 {
     TOkresyCzasowe& okresy = fPanel->Okresy();
     okresy.DodajDaty(Dzien(1, 1, 2000), Dzien(31, 3, 2000), 0);

@@ -141,8 +141,8 @@ private slots:
 
     void betweenDates_data();
     void betweenDates();
-    void przeliczNaLata_data();
-    void przeliczNaLata();
+    void foldIntoYears_data();
+    void foldIntoYears();
 
     void orderedInsert_data();
     void orderedInsert();
@@ -321,7 +321,7 @@ void TestModel::betweenDates()
     QCOMPARE((QList<int>{lat, m, d}), wynik.mid(4));
 }
 
-void TestModel::przeliczNaLata_data()
+void TestModel::foldIntoYears_data()
 {
     QTest::addColumn<int>("miesiecy");
     QTest::addColumn<int>("dni");
@@ -334,7 +334,7 @@ void TestModel::przeliczNaLata_data()
         << INT_MAX << INT_MAX << QList<int>{INT_MAX / 12 + INT_MAX / 360, 0, 0};
 }
 
-void TestModel::przeliczNaLata()
+void TestModel::foldIntoYears()
 {
     QFETCH(int, miesiecy);
     QFETCH(int, dni);

@@ -169,17 +169,17 @@ private slots:
     void readerSkipsUnknownWithAWarning();
     void pagination_data();
     void pagination();
-    void naglowekPowtarzanyISzczegoly();
+    void repeatedHeaderAndDetails();
     void pageCountAndVariables();
-    void tekstWObiekcieINaPapierze();
-    void pdfZawieraTeksty();
-    void eksportNaPelnyDysk_data();
-    void eksportNaPelnyDysk();
+    void textInObjectAndOnPaper();
+    void pdfHoldsTheTexts();
+    void exportOntoFullDisk_data();
+    void exportOntoFullDisk();
     void exportDoesNotReplaceDevices_data();
     void exportDoesNotReplaceDevices();
     void rtfPageByPageWithPolishLetters();
-    void podgladNawigacjaIPowiekszenie();
-    void podgladEksport();
+    void previewNavigationAndZoom();
+    void previewExport();
 };
 
 void TestRaport::fragments_data()
@@ -367,7 +367,7 @@ void TestRaport::pagination()
     QCOMPARE(nr, wierszy);
 }
 
-void TestRaport::naglowekPowtarzanyISzczegoly()
+void TestRaport::repeatedHeaderAndDetails()
 {
     // Masters of 3 rows, each with 2 detail rows (a second source over the
     // same table); a reprinted header, a master footer.
@@ -439,7 +439,7 @@ void TestRaport::pageCountAndVariables()
     QVERIFY(ostrzezenia.join("\n").contains("Nieznana"));
 }
 
-void TestRaport::tekstWObiekcieINaPapierze()
+void TestRaport::textInObjectAndOnPaper()
 {
     const QByteArray dlugi(2000, 'x');
     const TRaportPrzygotowany r = Przygotuj(
@@ -473,7 +473,7 @@ void TestRaport::tekstWObiekcieINaPapierze()
     QCOMPARE(s.Elementy[2].Obszar.right(), s.Rozmiar.width()); // cut at the paper's edge
 }
 
-void TestRaport::pdfZawieraTeksty()
+void TestRaport::pdfHoldsTheTexts()
 {
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
@@ -503,7 +503,7 @@ void TestRaport::pdfZawieraTeksty()
     QVERIFY(blad.contains("brak/raport.pdf"));
 }
 
-void TestRaport::eksportNaPelnyDysk_data()
+void TestRaport::exportOntoFullDisk_data()
 {
     QTest::addColumn<bool>("pdf");
     QTest::addColumn<int>("wolne");
@@ -515,7 +515,7 @@ void TestRaport::eksportNaPelnyDysk_data()
 
 // On a real full disk (a small tmpfs) an export fails with a Polish reason,
 // and the old file of that name stays whole, with no scratch file beside it.
-void TestRaport::eksportNaPelnyDysk()
+void TestRaport::exportOntoFullDisk()
 {
     QFETCH(bool, pdf);
     QFETCH(int, wolne);
@@ -620,7 +620,7 @@ void TestRaport::rtfPageByPageWithPolishLetters()
     QCOMPARE(glebokosc, 0);
 }
 
-void TestRaport::podgladNawigacjaIPowiekszenie()
+void TestRaport::previewNavigationAndZoom()
 {
     TRaportPrzygotowany r =
         Przygotuj(Szablon("<TfrxMasterData Name=\"D\" Height=\"400\" Top=\"50\" DataSet=\"T\">" +
@@ -668,7 +668,7 @@ void TestRaport::podgladNawigacjaIPowiekszenie()
     QCOMPARE(calaStrona.cbbPowiekszenie->currentIndex(), 0);
 }
 
-void TestRaport::podgladEksport()
+void TestRaport::previewExport()
 {
     TfrmPodgladWydruku p(Przygotuj(Szablon("<TfrxReportTitle Name=\"T\" Height=\"50\">" +
                                            Memo("Treść") + "</TfrxReportTitle>"),

@@ -118,10 +118,10 @@ private slots:
     void cursors_data();
     void cursors();
     void variablesWithoutARowAreEmpty();
-    void szablonPrzezWszystkieZmienne();
+    void templateThroughEveryVariable();
     void subPeriodsAnewForEachPeriod();
     void recordWithoutPeriods();
-    void rtfTabelaJakWPdf();
+    void rtfTableAsInPdf();
     void extraLinesInPrint();
     void signatureBlockInPdfAndRtf();
     void asOfDay();
@@ -132,7 +132,7 @@ private slots:
     void enterInPageNumberUnderXServer();
     void newKindNameWithoutNewTotals();
     void entitlementsBlock();
-    void cliReportPdfIRtf();
+    void cliReportPdfAndRtf();
     void cliReportErrors_data();
     void cliReportErrors();
 
@@ -277,7 +277,7 @@ void TestRaportStazu::variablesWithoutARowAreEmpty()
     QVERIFY(!r.frxReportGetValue("Nieznana")); // left to the engine
 }
 
-void TestRaportStazu::szablonPrzezWszystkieZmienne()
+void TestRaportStazu::templateThroughEveryVariable()
 {
     // Every variable of the report is used by the shipped template.
     QFile f(kSzablon);
@@ -402,7 +402,7 @@ static QList<int> PelneLinie(const QImage& obraz, int Lewo, int Prawo)
 // width on top of the texts, not a shape the texts' frames would cover, and
 // the header's cells carry their grey ground. With LibreOffice installed the
 // RTF converted to PDF shows as many full lines as the report's own PDF.
-void TestRaportStazu::rtfTabelaJakWPdf()
+void TestRaportStazu::rtfTableAsInPdf()
 {
     TOkresyCzasowe oc;
     Wypelnij(oc, {{"01-01-2000", "31-12-2005", {}}, {"01-01-2010", "31-12-2012", {}}});
@@ -923,7 +923,7 @@ void TestRaportStazu::newKindNameWithoutNewTotals()
     FinalizeAppConsts();
 }
 
-void TestRaportStazu::cliReportPdfIRtf()
+void TestRaportStazu::cliReportPdfAndRtf()
 {
     const QString cli = QStringLiteral(TENVIK_CLI);
     // The build puts the template next to tenvik-cli.
