@@ -24,6 +24,7 @@ bool ZapiszRaport(const TZamowienieRaportu& Zamowienie, const TDaneOsoby& Osoba,
     dane.Rodzaje = Rodzaje;
     // As the summary tab computes it, as of the day when one is given.
     dane.UstawStanNaDzien(Zamowienie.NaDzien);
+    dane.UstawDoliczane(Zamowienie.Doliczane);
     dane.Staz = StanStazu::Oblicz(Okresy, Zamowienie.NaDzien, TMetodaStazu::msKalendarzowa);
     dane.Uprawnienia = Zamowienie.Uprawnienia;
     dane.UprawnieniaNaDzien = Zamowienie.UprawnieniaNaDzien;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 class TOkresyCzasowe;
 
@@ -17,6 +18,7 @@ struct TZamowienieRaportu
     bool Pdf = true;               // otherwise RTF
     QString Szablon;               // empty: "rap.fr3" found next to the program
     std::optional<TDzien> NaDzien; // as the summary's "Stan na dzień"
+    std::vector<TOkresDoliczany> Doliczane; // the record's extra lines
     // The entitlements block and its day; without lines it is not printed.
     QStringList Uprawnienia;
     QString UprawnieniaNaDzien;

@@ -871,6 +871,7 @@ int TCli::Raport(const QStringList& pliki)
     if (!Wczytaj(pliki.first(), osoba, okresy, &doliczane, &szkola))
         return kCliBladPliku;
     TZamowienieRaportu zamowienie;
+    zamowienie.Doliczane = doliczane;
     // The entitlements, as the program prints them: for a record with a
     // school or extra lines, by the calendar method.
     if (szkola || !doliczane.empty()) {

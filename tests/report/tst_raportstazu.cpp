@@ -985,6 +985,22 @@ void TestRaportStazu::cliReportPdfAndRtf()
     const QStringList u = Wiersze(Pdftotext(pdf));
     QVERIFY2(u.contains("Uprawnienia na dzień 31-10-2015"), qPrintable(u.join('\n')));
     QVERIFY(u.contains("Wymiar 26 dni od: 30-10-2015"));
+
+    // A record with extra lines: they and both bases' totals are printed.
+    const QString zDoliczanymi = FKatalog->filePath("doliczane.tvk");
+    {
+        QFile f(zDoliczanymi);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Main]\r\nMain0=42005;44196;0\r\n"                   // 01-01-2015..31-12-2020
+                "[Doliczane]\r\nCount=1\r\nDoliczane0=43101;44561;2\r\n" // 01-01-2018..31-12-2021
+                "[Doliczane0]\r\nPlatnik=Zleceniodawca\r\n");
+    }
+    Uruchom(cli, {"report", zDoliczanymi, "--pdf", pdf}, &kod, &bledy);
+    QVERIFY2(kod == 0, bledy.constData());
+    const QString d = Wiersze(Pdftotext(pdf)).join('\n');
+    QVERIFY2(d.contains("Okresy doliczane (art. 302¹ KP)"), qPrintable(d));
+    QVERIFY(d.contains("Zleceniodawca"));
+    QVERIFY(d.contains("Łącznie z okresami z art. 302¹ KP"));
 }
 
 void TestRaportStazu::cliReportErrors_data()
