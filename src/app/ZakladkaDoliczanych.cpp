@@ -2,6 +2,7 @@
 #include "app/ZakladkaDoliczanych.h"
 
 #include "app/PoleWin1250.h"
+#include "app/PoleDatyRekordu.h"
 #include "editor/DatePicker.h"
 #include "editor/EdytujDaty.h"
 #include "editor/PytanieTakNie.h"
@@ -60,17 +61,7 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
         return l;
     };
     const auto picker = [this](const QString& nazwa) {
-        auto* p = new TDatePicker(this);
-        p->setObjectName(nazwa);
-        p->setDateRange(TfrmEdytujDaty::NaDate(Daty::DzienMin),
-                        TfrmEdytujDaty::NaDate(Daty::DzienMax));
-        p->setDate(TfrmEdytujDaty::NaDate(Daty::Dzisiaj()));
-        connect(p, &TDatePicker::Odrzucona, this, [this](const QString& wpisany) {
-            PokazBlad(
-                QStringLiteral("Nie przyjęto %1: to nie jest data z zakresu %2 – %3.")
-                    .arg(wpisany, Daty::Formatuj(Daty::DzienMin), Daty::Formatuj(Daty::DzienMax)));
-        });
-        return p;
+        return NowePoleDaty(this, nazwa, [this](const QString& powod) { PokazBlad(powod); });
     };
     dtpOd = picker(QStringLiteral("dtpOd"));
     dtpDo = picker(QStringLiteral("dtpDo"));

@@ -1,6 +1,7 @@
 // The tab of the person's school.
 #include "app/ZakladkaWyksztalcenia.h"
 
+#include "app/PoleDatyRekordu.h"
 #include "editor/DatePicker.h"
 #include "editor/EdytujDaty.h"
 
@@ -40,17 +41,7 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     for (int p = 1; p <= 5; ++p)
         cbPoziom->addItem(Wyksztalcenie::NazwaPoziomu(p), p);
     const auto picker = [this](const QString& nazwa) {
-        auto* p = new TDatePicker(this);
-        p->setObjectName(nazwa);
-        p->setDateRange(TfrmEdytujDaty::NaDate(Daty::DzienMin),
-                        TfrmEdytujDaty::NaDate(Daty::DzienMax));
-        p->setDate(TfrmEdytujDaty::NaDate(Daty::Dzisiaj()));
-        connect(p, &TDatePicker::Odrzucona, this, [this](const QString& wpisany) {
-            PokazBlad(
-                QStringLiteral("Nie przyjęto %1: to nie jest data z zakresu %2 – %3.")
-                    .arg(wpisany, Daty::Formatuj(Daty::DzienMin), Daty::Formatuj(Daty::DzienMax)));
-        });
-        return p;
+        return NowePoleDaty(this, nazwa, [this](const QString& powod) { PokazBlad(powod); });
     };
     dtpOd = picker(QStringLiteral("dtpSzkolaOd"));
     dtpDo = picker(QStringLiteral("dtpSzkolaDo"));
