@@ -14,8 +14,9 @@
 
 // Entries kept in blocks of a few hundred, so that an insert or delete in the
 // middle moves one block; an index is found by binary search over the block
-// starts and a date over the first date-from of each block, both kept in
-// plain arrays.
+// starts and a date over the first date-from of each block, both kept with
+// the blocks in one array (a small collection, one block, costs two
+// allocations).
 class TOkresyCzasowe::TMagazyn
 {
 public:
@@ -26,7 +27,7 @@ public:
     TOkres& Wpis(int i)
     {
         const auto [b, o] = Znajdz(i);
-        return bloki[b][o];
+        return bloki[b].wpisy[o];
     }
 
     void Wstaw(int i, TOkres&& wpis)
@@ -36,36 +37,35 @@ public:
         std::size_t b, o;
         if (i == n) {
             // Appending keeps blocks full instead of leaving halves behind.
-            if (bloki.back().size() >= 2 * Blok)
+            if (bloki.back().wpisy.size() >= 2 * Blok)
                 DodajBlok(bloki.size(), {}, n);
             b = bloki.size() - 1;
-            o = bloki[b].size();
+            o = bloki[b].wpisy.size();
         } else {
             std::tie(b, o) = Znajdz(i);
         }
-        bloki[b].insert(bloki[b].begin() + std::ptrdiff_t(o), std::move(wpis));
-        pierwszeOd[b] = bloki[b].front().DataOd;
+        auto& blok = bloki[b];
+        blok.wpisy.insert(blok.wpisy.begin() + std::ptrdiff_t(o), std::move(wpis));
+        blok.pierwszyOd = blok.wpisy.front().DataOd;
         ++n;
-        for (std::size_t k = b + 1; k < poczatki.size(); ++k)
-            ++poczatki[k];
-        if (bloki[b].size() > 2 * Blok)
+        for (std::size_t k = b + 1; k < bloki.size(); ++k)
+            ++bloki[k].poczatek;
+        if (blok.wpisy.size() > 2 * Blok)
             Podziel(b);
     }
 
     void Usun(int i)
     {
         const auto [b, o] = Znajdz(i);
-        bloki[b].erase(bloki[b].begin() + std::ptrdiff_t(o));
+        auto& blok = bloki[b];
+        blok.wpisy.erase(blok.wpisy.begin() + std::ptrdiff_t(o));
         --n;
-        for (std::size_t k = b + 1; k < poczatki.size(); ++k)
-            --poczatki[k];
-        if (!bloki[b].empty()) {
-            pierwszeOd[b] = bloki[b].front().DataOd;
-        } else if (bloki.size() > 1) {
+        for (std::size_t k = b + 1; k < bloki.size(); ++k)
+            --bloki[k].poczatek;
+        if (!blok.wpisy.empty())
+            blok.pierwszyOd = blok.wpisy.front().DataOd;
+        else if (bloki.size() > 1)
             bloki.erase(bloki.begin() + std::ptrdiff_t(b));
-            poczatki.erase(poczatki.begin() + std::ptrdiff_t(b));
-            pierwszeOd.erase(pierwszeOd.begin() + std::ptrdiff_t(b));
-        }
     }
 
     // To be called after an entry's date-from was changed in place.
@@ -73,14 +73,12 @@ public:
     {
         const auto [b, o] = Znajdz(i);
         if (o == 0)
-            pierwszeOd[b] = bloki[b].front().DataOd;
+            bloki[b].pierwszyOd = bloki[b].wpisy.front().DataOd;
     }
 
     void Wyczysc()
     {
         bloki.clear();
-        poczatki.clear();
-        pierwszeOd.clear();
         n = 0;
     }
 
@@ -90,19 +88,19 @@ public:
     {
         if (n == 0)
             return 0;
-        auto it = std::upper_bound(pierwszeOd.begin(), pierwszeOd.end(), od);
-        const std::size_t b =
-            it == pierwszeOd.begin() ? 0 : std::size_t(it - pierwszeOd.begin()) - 1;
-        const auto& blok = bloki[b];
-        const auto w = std::partition_point(blok.begin(), blok.end(),
+        const auto it = std::upper_bound(bloki.begin(), bloki.end(), od,
+                                         [](TDzien d, const TBlok& b) { return d < b.pierwszyOd; });
+        const std::size_t b = it == bloki.begin() ? 0 : std::size_t(it - bloki.begin()) - 1;
+        const auto& wpisy = bloki[b].wpisy;
+        const auto w = std::partition_point(wpisy.begin(), wpisy.end(),
                                             [od](const TOkres& e) { return e.DataOd < od; });
-        return poczatki[b] + int(w - blok.begin());
+        return bloki[b].poczatek + int(w - wpisy.begin());
     }
 
     template <class F> void KazdyWpis(F f) const
     {
         for (const auto& b : bloki)
-            for (const auto& e : b)
+            for (const auto& e : b.wpisy)
                 f(e);
     }
 
@@ -112,17 +110,25 @@ public:
     {
         if (n == 0)
             return false;
-        pierwszyOd = bloki.front().front().DataOd;
-        ostatniDo = bloki.back().back().DataDo;
+        pierwszyOd = bloki.front().wpisy.front().DataOd;
+        ostatniDo = bloki.back().wpisy.back().DataDo;
         return true;
     }
 
 private:
+    struct TBlok
+    {
+        std::vector<TOkres> wpisy;
+        int poczatek;       // index of the block's first entry
+        TDzien pierwszyOd;  // date-from of the block's first entry
+    };
+
     std::pair<std::size_t, std::size_t> Znajdz(int i) const
     {
-        const auto it = std::upper_bound(poczatki.begin(), poczatki.end(), i);
-        const std::size_t b = std::size_t(it - poczatki.begin()) - 1;
-        return {b, std::size_t(i - poczatki[b])};
+        const auto it = std::upper_bound(bloki.begin(), bloki.end(), i,
+                                         [](int k, const TBlok& b) { return k < b.poczatek; });
+        const std::size_t b = std::size_t(it - bloki.begin()) - 1;
+        return {b, std::size_t(i - bloki[b].poczatek)};
     }
 
     void DodajBlok(std::size_t b, std::vector<TOkres>&& wpisy, int start)
@@ -134,23 +140,19 @@ private:
         blok.reserve(bloki.empty() ? 4 : 2 * Blok + 1);
         std::move(wpisy.begin(), wpisy.end(), std::back_inserter(blok));
         const TDzien pierwszy = blok.empty() ? 0 : blok.front().DataOd;
-        bloki.insert(bloki.begin() + std::ptrdiff_t(b), std::move(blok));
-        poczatki.insert(poczatki.begin() + std::ptrdiff_t(b), start);
-        pierwszeOd.insert(pierwszeOd.begin() + std::ptrdiff_t(b), pierwszy);
+        bloki.insert(bloki.begin() + std::ptrdiff_t(b), TBlok{std::move(blok), start, pierwszy});
     }
 
     void Podziel(std::size_t b)
     {
-        auto& pelny = bloki[b];
+        auto& pelny = bloki[b].wpisy;
         std::vector<TOkres> druga(std::make_move_iterator(pelny.begin() + Blok),
                                   std::make_move_iterator(pelny.end()));
         pelny.erase(pelny.begin() + Blok, pelny.end());
-        DodajBlok(b + 1, std::move(druga), poczatki[b] + int(Blok));
+        DodajBlok(b + 1, std::move(druga), bloki[b].poczatek + int(Blok));
     }
 
-    std::vector<std::vector<TOkres>> bloki;
-    std::vector<int> poczatki;      // index of the first entry of each block
-    std::vector<TDzien> pierwszeOd; // date-from of the first entry of each block
+    std::vector<TBlok> bloki;
     int n = 0;
 };
 
@@ -434,7 +436,8 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
                                   std::vector<bool>* Wczytane,
                                   std::vector<std::vector<bool>>* Podokresy)
 {
-    QString klucz = BuforKlucza(MainSection);
+    // The key of a period's sub-period section; a sub-period has none.
+    QString klucz = ZPodokresami ? BuforKlucza(MainSection) : QString();
     Ini.ReadNumbered(MainSection, MainSection, [&](int k, QStringView linia) {
         const int idx = AddStringDates(linia);
         if (Wczytane)
