@@ -14,145 +14,148 @@
 
 // Entries kept in blocks of a few hundred, so that an insert or delete in the
 // middle moves one block; an index is found by binary search over the block
-// starts and a date over the first date-from of each block, both kept in
-// plain arrays.
-class TOkresyCzasowe::TMagazyn
+// starts and a date over the first date-from of each block, both kept with
+// the blocks in one array (a small collection, one block, costs two
+// allocations).
+struct TOkresyCzasowe::TMagazyn::TBlok
 {
-public:
-    static constexpr std::size_t Blok = 512;
-
-    int Rozmiar() const { return n; }
-
-    TOkres& Wpis(int i)
-    {
-        const auto [b, o] = Znajdz(i);
-        return bloki[b][o];
-    }
-
-    void Wstaw(int i, TOkres&& wpis)
-    {
-        if (bloki.empty())
-            DodajBlok(0, {}, 0);
-        std::size_t b, o;
-        if (i == n) {
-            // Appending keeps blocks full instead of leaving halves behind.
-            if (bloki.back().size() >= 2 * Blok)
-                DodajBlok(bloki.size(), {}, n);
-            b = bloki.size() - 1;
-            o = bloki[b].size();
-        } else {
-            std::tie(b, o) = Znajdz(i);
-        }
-        bloki[b].insert(bloki[b].begin() + std::ptrdiff_t(o), std::move(wpis));
-        pierwszeOd[b] = bloki[b].front().DataOd;
-        ++n;
-        for (std::size_t k = b + 1; k < poczatki.size(); ++k)
-            ++poczatki[k];
-        if (bloki[b].size() > 2 * Blok)
-            Podziel(b);
-    }
-
-    void Usun(int i)
-    {
-        const auto [b, o] = Znajdz(i);
-        bloki[b].erase(bloki[b].begin() + std::ptrdiff_t(o));
-        --n;
-        for (std::size_t k = b + 1; k < poczatki.size(); ++k)
-            --poczatki[k];
-        if (!bloki[b].empty()) {
-            pierwszeOd[b] = bloki[b].front().DataOd;
-        } else if (bloki.size() > 1) {
-            bloki.erase(bloki.begin() + std::ptrdiff_t(b));
-            poczatki.erase(poczatki.begin() + std::ptrdiff_t(b));
-            pierwszeOd.erase(pierwszeOd.begin() + std::ptrdiff_t(b));
-        }
-    }
-
-    // To be called after an entry's date-from was changed in place.
-    void DataOdZmieniona(int i)
-    {
-        const auto [b, o] = Znajdz(i);
-        if (o == 0)
-            pierwszeOd[b] = bloki[b].front().DataOd;
-    }
-
-    void Wyczysc()
-    {
-        bloki.clear();
-        poczatki.clear();
-        pierwszeOd.clear();
-        n = 0;
-    }
-
-    // Index of the first entry whose date-from is not earlier than od; valid
-    // while the entries stand in ascending order of date-from.
-    int PierwszyOd(TDzien od) const
-    {
-        if (n == 0)
-            return 0;
-        auto it = std::upper_bound(pierwszeOd.begin(), pierwszeOd.end(), od);
-        const std::size_t b =
-            it == pierwszeOd.begin() ? 0 : std::size_t(it - pierwszeOd.begin()) - 1;
-        const auto& blok = bloki[b];
-        const auto w = std::partition_point(blok.begin(), blok.end(),
-                                            [od](const TOkres& e) { return e.DataOd < od; });
-        return poczatki[b] + int(w - blok.begin());
-    }
-
-    template <class F> void KazdyWpis(F f) const
-    {
-        for (const auto& b : bloki)
-            for (const auto& e : b)
-                f(e);
-    }
-
-    // The date-from of the first entry and the date-to of the last; false
-    // when empty.
-    bool Skrajne(TDzien& pierwszyOd, TDzien& ostatniDo) const
-    {
-        if (n == 0)
-            return false;
-        pierwszyOd = bloki.front().front().DataOd;
-        ostatniDo = bloki.back().back().DataDo;
-        return true;
-    }
-
-private:
-    std::pair<std::size_t, std::size_t> Znajdz(int i) const
-    {
-        const auto it = std::upper_bound(poczatki.begin(), poczatki.end(), i);
-        const std::size_t b = std::size_t(it - poczatki.begin()) - 1;
-        return {b, std::size_t(i - poczatki[b])};
-    }
-
-    void DodajBlok(std::size_t b, std::vector<TOkres>&& wpisy, int start)
-    {
-        // Blocks after the first get full capacity up front and never
-        // reallocate; the first grows as needed, as most collections (the
-        // sub-periods of one period) hold a handful of entries.
-        std::vector<TOkres> blok;
-        blok.reserve(bloki.empty() ? 4 : 2 * Blok + 1);
-        std::move(wpisy.begin(), wpisy.end(), std::back_inserter(blok));
-        const TDzien pierwszy = blok.empty() ? 0 : blok.front().DataOd;
-        bloki.insert(bloki.begin() + std::ptrdiff_t(b), std::move(blok));
-        poczatki.insert(poczatki.begin() + std::ptrdiff_t(b), start);
-        pierwszeOd.insert(pierwszeOd.begin() + std::ptrdiff_t(b), pierwszy);
-    }
-
-    void Podziel(std::size_t b)
-    {
-        auto& pelny = bloki[b];
-        std::vector<TOkres> druga(std::make_move_iterator(pelny.begin() + Blok),
-                                  std::make_move_iterator(pelny.end()));
-        pelny.erase(pelny.begin() + Blok, pelny.end());
-        DodajBlok(b + 1, std::move(druga), poczatki[b] + int(Blok));
-    }
-
-    std::vector<std::vector<TOkres>> bloki;
-    std::vector<int> poczatki;      // index of the first entry of each block
-    std::vector<TDzien> pierwszeOd; // date-from of the first entry of each block
-    int n = 0;
+    std::vector<TOkres> wpisy;
+    int poczatek;      // index of the block's first entry
+    TDzien pierwszyOd; // date-from of the block's first entry
 };
+
+namespace {
+constexpr std::size_t Blok = 512;
+}
+
+TOkresyCzasowe::TMagazyn::TMagazyn() = default;
+TOkresyCzasowe::TMagazyn::~TMagazyn() = default;
+
+TOkresyCzasowe::TOkres& TOkresyCzasowe::TMagazyn::Wpis(int i)
+{
+    const auto [b, o] = Znajdz(i);
+    return bloki[b].wpisy[o];
+}
+
+const TOkresyCzasowe::TOkres& TOkresyCzasowe::TMagazyn::Wpis(int i) const
+{
+    const auto [b, o] = Znajdz(i);
+    return bloki[b].wpisy[o];
+}
+
+void TOkresyCzasowe::TMagazyn::Wstaw(int i, TOkres&& wpis)
+{
+    if (bloki.empty())
+        DodajBlok(0, {}, 0);
+    std::size_t b, o;
+    if (i == n) {
+        // Appending keeps blocks full instead of leaving halves behind.
+        if (bloki.back().wpisy.size() >= 2 * Blok)
+            DodajBlok(bloki.size(), {}, n);
+        b = bloki.size() - 1;
+        o = bloki[b].wpisy.size();
+    } else {
+        std::tie(b, o) = Znajdz(i);
+    }
+    auto& blok = bloki[b];
+    blok.wpisy.insert(blok.wpisy.begin() + std::ptrdiff_t(o), std::move(wpis));
+    blok.pierwszyOd = blok.wpisy.front().DataOd;
+    ++n;
+    for (std::size_t k = b + 1; k < bloki.size(); ++k)
+        ++bloki[k].poczatek;
+    if (blok.wpisy.size() > 2 * Blok)
+        Podziel(b);
+}
+
+void TOkresyCzasowe::TMagazyn::Usun(int i)
+{
+    const auto [b, o] = Znajdz(i);
+    auto& blok = bloki[b];
+    blok.wpisy.erase(blok.wpisy.begin() + std::ptrdiff_t(o));
+    --n;
+    for (std::size_t k = b + 1; k < bloki.size(); ++k)
+        --bloki[k].poczatek;
+    if (!blok.wpisy.empty())
+        blok.pierwszyOd = blok.wpisy.front().DataOd;
+    else if (bloki.size() > 1)
+        bloki.erase(bloki.begin() + std::ptrdiff_t(b));
+}
+
+// To be called after an entry's date-from was changed in place.
+void TOkresyCzasowe::TMagazyn::DataOdZmieniona(int i)
+{
+    const auto [b, o] = Znajdz(i);
+    if (o == 0)
+        bloki[b].pierwszyOd = bloki[b].wpisy.front().DataOd;
+}
+
+void TOkresyCzasowe::TMagazyn::Wyczysc()
+{
+    bloki.clear();
+    n = 0;
+}
+
+// Index of the first entry whose date-from is not earlier than od; valid
+// while the entries stand in ascending order of date-from.
+int TOkresyCzasowe::TMagazyn::PierwszyOd(TDzien od) const
+{
+    if (n == 0)
+        return 0;
+    const auto it = std::upper_bound(bloki.begin(), bloki.end(), od,
+                                     [](TDzien d, const TBlok& b) { return d < b.pierwszyOd; });
+    const std::size_t b = it == bloki.begin() ? 0 : std::size_t(it - bloki.begin()) - 1;
+    const auto& wpisy = bloki[b].wpisy;
+    const auto w = std::partition_point(wpisy.begin(), wpisy.end(),
+                                        [od](const TOkres& e) { return e.DataOd < od; });
+    return bloki[b].poczatek + int(w - wpisy.begin());
+}
+
+template <class F> void TOkresyCzasowe::TMagazyn::KazdyWpis(F f) const
+{
+    for (const auto& b : bloki)
+        for (const auto& e : b.wpisy)
+            f(e);
+}
+
+// The date-from of the first entry and the date-to of the last; false when
+// empty.
+bool TOkresyCzasowe::TMagazyn::Skrajne(TDzien& pierwszyOd, TDzien& ostatniDo) const
+{
+    if (n == 0)
+        return false;
+    pierwszyOd = bloki.front().wpisy.front().DataOd;
+    ostatniDo = bloki.back().wpisy.back().DataDo;
+    return true;
+}
+
+std::pair<std::size_t, std::size_t> TOkresyCzasowe::TMagazyn::Znajdz(int i) const
+{
+    const auto it = std::upper_bound(bloki.begin(), bloki.end(), i,
+                                     [](int k, const TBlok& b) { return k < b.poczatek; });
+    const std::size_t b = std::size_t(it - bloki.begin()) - 1;
+    return {b, std::size_t(i - bloki[b].poczatek)};
+}
+
+void TOkresyCzasowe::TMagazyn::DodajBlok(std::size_t b, std::vector<TOkres>&& wpisy, int start)
+{
+    // Blocks after the first get full capacity up front and never
+    // reallocate; the first grows as needed, as most collections (the
+    // sub-periods of one period) hold a handful of entries.
+    std::vector<TOkres> blok;
+    blok.reserve(bloki.empty() ? 4 : 2 * Blok + 1);
+    std::move(wpisy.begin(), wpisy.end(), std::back_inserter(blok));
+    const TDzien pierwszy = blok.empty() ? 0 : blok.front().DataOd;
+    bloki.insert(bloki.begin() + std::ptrdiff_t(b), TBlok{std::move(blok), start, pierwszy});
+}
+
+void TOkresyCzasowe::TMagazyn::Podziel(std::size_t b)
+{
+    auto& pelny = bloki[b].wpisy;
+    std::vector<TOkres> druga(std::make_move_iterator(pelny.begin() + Blok),
+                              std::make_move_iterator(pelny.end()));
+    pelny.erase(pelny.begin() + Blok, pelny.end());
+    DodajBlok(b + 1, std::move(druga), bloki[b].poczatek + int(Blok));
+}
 
 namespace {
 
@@ -257,7 +260,7 @@ QString OneArgument(QString& Tekst, QChar Separator)
 }
 
 TOkresyCzasowe::TOkresyCzasowe(IOkresyTree* Tree)
-    : FWpisy(std::make_unique<TMagazyn>()), FTree(Tree)
+    : FTree(Tree)
 {
 }
 
@@ -272,26 +275,26 @@ TOkresyCzasowe::~TOkresyCzasowe()
 
 void TOkresyCzasowe::SprawdzIndeks(int Index) const
 {
-    if (Index < 0 || Index >= FWpisy->Rozmiar())
+    if (Index < 0 || Index >= FWpisy.Rozmiar())
         throw std::out_of_range("TOkresyCzasowe: index " + std::to_string(Index) +
-                                " out of range (count " + std::to_string(FWpisy->Rozmiar()) + ")");
+                                " out of range (count " + std::to_string(FWpisy.Rozmiar()) + ")");
 }
 
 const TOkresyCzasowe::TOkres& TOkresyCzasowe::Wpis(int Index) const
 {
     SprawdzIndeks(Index);
-    return FWpisy->Wpis(Index);
+    return FWpisy.Wpis(Index);
 }
 
 TOkresyCzasowe::TOkres& TOkresyCzasowe::Wpis(int Index)
 {
     SprawdzIndeks(Index);
-    return FWpisy->Wpis(Index);
+    return FWpisy.Wpis(Index);
 }
 
 void TOkresyCzasowe::Clear()
 {
-    FWpisy->Wyczysc();
+    FWpisy.Wyczysc();
     FNieuporzadkowane = false;
     RepaintTree();
 }
@@ -303,7 +306,7 @@ void TOkresyCzasowe::Assign(const TOkresyCzasowe* OC)
     Clear();
     if (!OC)
         return;
-    OC->FWpisy->KazdyWpis([this](const TOkres& e) { WstawKopie(e); });
+    OC->FWpisy.KazdyWpis([this](const TOkres& e) { WstawKopie(e); });
 }
 
 void TOkresyCzasowe::WstawKopie(const TOkres& e)
@@ -314,7 +317,7 @@ void TOkresyCzasowe::WstawKopie(const TOkres& e)
     if (idx != -1 && e.Okresy) {
         auto kopia = std::make_unique<TOkresyCzasowe>();
         kopia->Assign(e.Okresy.get());
-        FWpisy->Wpis(idx).Okresy = std::move(kopia);
+        FWpisy.Wpis(idx).Okresy = std::move(kopia);
     }
 }
 
@@ -329,13 +332,13 @@ bool TOkresyCzasowe::Merge(const TOkresyCzasowe* OC)
         return true;
     }
     bool wszystkie = true;
-    OC->FWpisy->KazdyWpis([&](const TOkres& e) {
+    OC->FWpisy.KazdyWpis([&](const TOkres& e) {
         if (wszystkie && !CzyMoznaDodacDaty(e.DataOd, e.DataDo, e.Typ))
             wszystkie = false;
     });
     if (!wszystkie)
         return false;
-    OC->FWpisy->KazdyWpis([this](const TOkres& e) { WstawKopie(e); });
+    OC->FWpisy.KazdyWpis([this](const TOkres& e) { WstawKopie(e); });
     RepaintTree();
     return true;
 }
@@ -344,8 +347,8 @@ void TOkresyCzasowe::Import(const TOkresyCzasowe& OC)
 {
     std::vector<std::tuple<TDzien, TDzien, std::uint8_t>> linie;
     linie.reserve(std::size_t(OC.Count()));
-    OC.FWpisy->KazdyWpis([&](const TOkres& e) { linie.emplace_back(e.DataOd, e.DataDo, e.Typ); });
-    FWpisy->Wyczysc();
+    OC.FWpisy.KazdyWpis([&](const TOkres& e) { linie.emplace_back(e.DataOd, e.DataDo, e.Typ); });
+    FWpisy.Wyczysc();
     FNieuporzadkowane = false;
     for (const auto& [od, doo, typ] : linie)
         AddDates(typ, false, od, doo);
@@ -371,7 +374,7 @@ void TOkresyCzasowe::SaveToINI(const QString& MainSection, IIniStore& Ini) const
     ZapiszLinie(MainSection, Ini);
     QString sekcja = BuforKlucza(MainSection);
     for (int k = 0; k < Count(); ++k) {
-        const TOkresyCzasowe* pod = FWpisy->Wpis(k).Okresy.get();
+        const TOkresyCzasowe* pod = FWpisy.Wpis(k).Okresy.get();
         if (!pod)
             continue;
         UstawNumer(sekcja, MainSection.size(), k);
@@ -416,7 +419,7 @@ void TOkresyCzasowe::LoadFromINI(const QString& MainSection, IIniStore& Ini,
 void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
                                  TWczytaneKlucze* Wczytane)
 {
-    FWpisy->Wyczysc();
+    FWpisy.Wyczysc();
     FNieuporzadkowane = false;
     if (Wczytane)
         *Wczytane = {};
@@ -434,7 +437,8 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
                                   std::vector<bool>* Wczytane,
                                   std::vector<std::vector<bool>>* Podokresy)
 {
-    QString klucz = BuforKlucza(MainSection);
+    // The key of a period's sub-period section; a sub-period has none.
+    QString klucz = ZPodokresami ? BuforKlucza(MainSection) : QString();
     Ini.ReadNumbered(MainSection, MainSection, [&](int k, QStringView linia) {
         const int idx = AddStringDates(linia);
         if (Wczytane)
@@ -455,7 +459,7 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
         }
         pod->WczytajWpisy(klucz, Ini, false, podKlucze);
         if (pod->Count() > 0)
-            FWpisy->Wpis(idx).Okresy = std::move(pod);
+            FWpisy.Wpis(idx).Okresy = std::move(pod);
         return true;
     });
 }
@@ -490,7 +494,7 @@ int TOkresyCzasowe::DodajDaty(TDateTime DataOd, TDateTime DataDo, std::uint8_t T
     // A refused period leaves the tree as it is; an inserted one gets its row.
     const int wynik = AddDates(Typ, false, DataOd, DataDo);
     if (wynik != -1 && FTree) {
-        const TOkres& e = FWpisy->Wpis(wynik);
+        const TOkres& e = FWpisy.Wpis(wynik);
         FTree->BeginUpdate();
         FTree->InsertTopLevel(wynik, GetTreeDates(wynik), e.Typ, e.Typ);
         FTree->Expand(wynik);
@@ -508,7 +512,7 @@ bool TOkresyCzasowe::CzyMoznaDodacDaty(TDateTime DataOd, TDateTime DataDo, std::
 
 int TOkresyCzasowe::Count() const
 {
-    return FWpisy->Rozmiar();
+    return FWpisy.Rozmiar();
 }
 
 void TOkresyCzasowe::PodajZakres(int Index, TDateTime& DataOd, TDateTime& DataDo,
@@ -547,8 +551,8 @@ void TOkresyCzasowe::PodajDatyMinMax(TDateTime& dtMin, TDateTime& dtMax) const
         dtMax = Daty::DzienMax;
         return;
     }
-    dtMin = FWpisy->Wpis(0).DataOd;
-    dtMax = FWpisy->Wpis(Count() - 1).DataDo;
+    dtMin = FWpisy.Wpis(0).DataOd;
+    dtMax = FWpisy.Wpis(Count() - 1).DataDo;
 }
 
 void TOkresyCzasowe::PodajDatyMinMaxIndex(int Index, TDateTime& dtMin, TDateTime& dtMax) const
@@ -566,12 +570,12 @@ void TOkresyCzasowe::UstawDatyMinMaxIndex(int Index, const TDateTime& dtMin, con
     // No check by design; remember when the order can no longer be searched.
     bool wPorzadku = e.DataOd <= e.DataDo;
     if (wPorzadku && Index > 0)
-        wPorzadku = FWpisy->Wpis(Index - 1).DataDo < e.DataOd;
+        wPorzadku = FWpisy.Wpis(Index - 1).DataDo < e.DataOd;
     if (wPorzadku && Index + 1 < Count())
-        wPorzadku = e.DataDo < FWpisy->Wpis(Index + 1).DataOd;
+        wPorzadku = e.DataDo < FWpisy.Wpis(Index + 1).DataOd;
     if (!wPorzadku)
         FNieuporzadkowane = true;
-    FWpisy->DataOdZmieniona(Index);
+    FWpisy.DataOdZmieniona(Index);
 }
 
 void TOkresyCzasowe::PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& dtMin,
@@ -587,7 +591,7 @@ void TOkresyCzasowe::PodajDatyMinMaxOkresowZawartychIndex(int Index, TDateTime& 
 void TOkresyCzasowe::Delete(int Index)
 {
     SprawdzIndeks(Index);
-    FWpisy->Usun(Index);
+    FWpisy.Usun(Index);
     if (Count() == 0)
         FNieuporzadkowane = false;
 }
@@ -608,7 +612,7 @@ int TOkresyCzasowe::ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const
         // Entries no longer sorted and disjoint: the plain scan.
         int pozycja = -1;
         for (int i = 0; i < Count(); ++i) {
-            const TOkres& e = FWpisy->Wpis(i);
+            const TOkres& e = FWpisy.Wpis(i);
             if (CzasyZazebione(DataOd, DataDo, e.DataOd, e.DataDo))
                 return -1;
             // After any entry of the same start (only reversed ones can
@@ -624,29 +628,29 @@ int TOkresyCzasowe::ZnajdzPozycje(TDzien DataOd, TDzien DataDo) const
     const int n = Count();
     if (n == 0)
         return 0;
-    if (DataOd <= DataDo && FWpisy->Wpis(n - 1).DataDo < DataOd)
+    if (DataOd <= DataDo && FWpisy.Wpis(n - 1).DataDo < DataOd)
         return n;
 
     // Sorted and disjoint, so date-to ascends with date-from: the new range
     // can only collide with the entries on either side of its position.
-    const int pozycja = FWpisy->PierwszyOd(DataOd);
+    const int pozycja = FWpisy.PierwszyOd(DataOd);
     const auto zawiera = [this, n](int i, TDzien p) {
         if (i < 0 || i >= n)
             return false;
-        const TOkres& e = FWpisy->Wpis(i);
+        const TOkres& e = FWpisy.Wpis(i);
         return e.DataOd <= p && p <= e.DataDo;
     };
     if (DataOd <= DataDo) {
-        if (pozycja > 0 && FWpisy->Wpis(pozycja - 1).DataDo >= DataOd)
+        if (pozycja > 0 && FWpisy.Wpis(pozycja - 1).DataDo >= DataOd)
             return -1;
-        if (pozycja < n && FWpisy->Wpis(pozycja).DataOd <= DataDo)
+        if (pozycja < n && FWpisy.Wpis(pozycja).DataOd <= DataDo)
             return -1;
         return pozycja;
     }
     // A reversed range covers no day of its own; only its ends can collide.
     if (zawiera(pozycja - 1, DataOd) || zawiera(pozycja, DataOd))
         return -1;
-    const int przedDo = FWpisy->PierwszyOd(DataDo + 1) - 1;
+    const int przedDo = FWpisy.PierwszyOd(DataDo + 1) - 1;
     if (zawiera(przedDo, DataDo))
         return -1;
     return pozycja;
@@ -669,7 +673,7 @@ int TOkresyCzasowe::AddDates(std::uint8_t Typ, bool TylkoSprawdz, TDateTime Data
     const int pozycja = Pozycja(DataOd, DataDo, od, doo);
     if (pozycja == -1 || TylkoSprawdz)
         return pozycja;
-    FWpisy->Wstaw(pozycja, TOkres{od, doo, Typ, nullptr});
+    FWpisy.Wstaw(pozycja, TOkres{od, doo, Typ, nullptr});
     if (od > doo)
         FNieuporzadkowane = true;
     return pozycja;
@@ -766,7 +770,7 @@ bool TOkresyCzasowe::UporzadkowaneWGranicach() const
     // What a copy into a collection of the default bounds keeps unchanged:
     // sorted, disjoint, not reversed and inside 0 to 999999.
     TDzien pierwszyOd = 0, ostatniDo = 0;
-    return !FNieuporzadkowane && (!FWpisy->Skrajne(pierwszyOd, ostatniDo) ||
+    return !FNieuporzadkowane && (!FWpisy.Skrajne(pierwszyOd, ostatniDo) ||
                                   (pierwszyOd >= Daty::DzienMin && ostatniDo <= Daty::DzienMax));
 }
 

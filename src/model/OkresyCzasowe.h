@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class IIniStore;
@@ -116,7 +117,32 @@ private:
         std::uint8_t Typ;
         std::unique_ptr<TOkresyCzasowe> Okresy;
     };
-    class TMagazyn;
+    // The entries in order, kept in blocks (defined with the collection).
+    class TMagazyn
+    {
+    public:
+        TMagazyn();
+        ~TMagazyn();
+        int Rozmiar() const { return n; }
+        TOkres& Wpis(int i);
+        const TOkres& Wpis(int i) const;
+        void Wstaw(int i, TOkres&& wpis);
+        void Usun(int i);
+        void DataOdZmieniona(int i);
+        void Wyczysc();
+        int PierwszyOd(TDzien od) const;
+        template <class F> void KazdyWpis(F f) const;
+        bool Skrajne(TDzien& pierwszyOd, TDzien& ostatniDo) const;
+
+    private:
+        struct TBlok;
+        std::pair<std::size_t, std::size_t> Znajdz(int i) const;
+        void DodajBlok(std::size_t b, std::vector<TOkres>&& wpisy, int start);
+        void Podziel(std::size_t b);
+
+        std::vector<TBlok> bloki;
+        int n = 0;
+    };
 
     // The period line of GetStringDates, formed into a buffer kept by the caller.
     void FormujLinie(int Index, QString& Linia) const;
@@ -140,7 +166,7 @@ private:
     // The sub-period rows of entry e under top-level row Wezel, then expands it.
     static void DodajPodwezly(IOkresyTree& Tree, int Wezel, const TOkres& e);
 
-    std::unique_ptr<TMagazyn> FWpisy;
+    TMagazyn FWpisy;
     IOkresyTree* FTree = nullptr;
     // Set once an entry is stored reversed or out of order (hand-edited file,
     // unchecked edit); the ordered insert then scans every entry instead of

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+
+#include <algorithm>
 #include <QRegularExpression>
 #include <QTest>
 #include <climits>
@@ -148,6 +150,7 @@ private slots:
     void orderedInsert();
     void boundsUseTheValuesPassedIn();
     void searchAgreesWithFullScan();
+    void manyEntriesInsertDeleteAgreeWithList();
     void badIndexThrowsAndChangesNothing();
     void oneArgument_data();
     void oneArgument();
@@ -423,6 +426,39 @@ void TestModel::boundsUseTheValuesPassedIn()
     QCOMPARE(oc.DodajDaty(D("01-01-2000") + 0.5, D("31-12-2000") + 0.5, 0), -1);
     QCOMPARE(oc.DodajDaty(D("01-01-2000") + 0.5, D("31-12-2000"), 0), 0);
     QCOMPARE(oc.GetStringDates(0), QStringLiteral("36526;36891;0"));
+}
+
+// Thousands of entries, inserted and deleted in random places: the blocks
+// they are kept in split and empty, and every index, ordered insert and
+// collision still answers as a plain sorted list does.
+void TestModel::manyEntriesInsertDeleteAgreeWithList()
+{
+    QRandomGenerator rng(2112);
+    TOkresyCzasowe oc;
+    QList<int> ref; // date-from of each entry; entry k covers [k*10, k*10+4]
+    for (int krok = 0; krok < 6000; ++krok) {
+        const bool usun = !ref.isEmpty() && rng.bounded(3) == 0;
+        if (usun) {
+            const int i = rng.bounded(int(ref.size()));
+            oc.Delete(i);
+            ref.removeAt(i);
+            continue;
+        }
+        const int od = 10 * rng.bounded(4000);
+        const auto it = std::lower_bound(ref.begin(), ref.end(), od);
+        const bool jest = it != ref.end() && *it == od;
+        QCOMPARE(oc.DodajDaty(od, od + 4, 0), jest ? -1 : int(it - ref.begin()));
+        if (!jest)
+            ref.insert(it, od);
+    }
+    QVERIFY(ref.size() > 1100);
+    QCOMPARE(oc.Count(), ref.size());
+    for (int i = 0; i < ref.size(); ++i)
+        QCOMPARE(oc.GetStringDates(i), QStringLiteral("%1;%2;0").arg(ref[i]).arg(ref[i] + 4));
+    TDateTime dtMin, dtMax;
+    oc.PodajDatyMinMax(dtMin, dtMax);
+    QCOMPARE(dtMin, TDateTime(ref.front()));
+    QCOMPARE(dtMax, TDateTime(ref.back() + 4));
 }
 
 // The searched insert must answer exactly like a scan of every entry, also
