@@ -4,6 +4,9 @@
 #include "editor/EdytujDaty.h"
 #include "model/Daty.h"
 
+#include <QLabel>
+#include <QPalette>
+
 TDatePicker* NowePoleDaty(QWidget* Rodzic, const QString& Nazwa,
                           std::function<void(const QString& Powod)> PokazBlad)
 {
@@ -18,4 +21,16 @@ TDatePicker* NowePoleDaty(QWidget* Rodzic, const QString& Nazwa,
                                             Daty::Formatuj(Daty::DzienMax)));
                      });
     return p;
+}
+
+QLabel* NowaEtykietaBledu(QWidget* Rodzic, const QString& Nazwa)
+{
+    auto* l = new QLabel(Rodzic);
+    l->setObjectName(Nazwa);
+    l->setWordWrap(true);
+    QPalette czerwony = l->palette();
+    czerwony.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
+    l->setPalette(czerwony);
+    l->hide();
+    return l;
 }

@@ -5,8 +5,13 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QWidget;
 class TDatePicker;
 
 TDatePicker* NowePoleDaty(QWidget* Rodzic, const QString& Nazwa,
                           std::function<void(const QString& Powod)> PokazBlad);
+
+// The red line under a tab's fields that says why its input was refused;
+// hidden until there is something to say.
+QLabel* NowaEtykietaBledu(QWidget* Rodzic, const QString& Nazwa);

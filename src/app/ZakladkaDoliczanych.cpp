@@ -96,13 +96,7 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     pola->setColumnStretch(3, 1);
     uklad->addLayout(pola);
 
-    lblBlad = new QLabel(this);
-    lblBlad->setObjectName(QStringLiteral("lblBlad"));
-    lblBlad->setWordWrap(true);
-    QPalette czerwony = lblBlad->palette();
-    czerwony.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    lblBlad->setPalette(czerwony);
-    lblBlad->hide();
+    lblBlad = NowaEtykietaBledu(this, QStringLiteral("lblBlad"));
     uklad->addWidget(lblBlad);
 
     auto* przyciski = new QHBoxLayout;

@@ -72,13 +72,7 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     pola->setColumnStretch(3, 1);
     uklad->addLayout(pola);
 
-    lblBlad = new QLabel(this);
-    lblBlad->setObjectName(QStringLiteral("lblBladSzkoly"));
-    lblBlad->setWordWrap(true);
-    QPalette czerwony = lblBlad->palette();
-    czerwony.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    lblBlad->setPalette(czerwony);
-    lblBlad->hide();
+    lblBlad = NowaEtykietaBledu(this, QStringLiteral("lblBladSzkoly"));
     uklad->addWidget(lblBlad);
 
     auto* przyciski = new QHBoxLayout;
