@@ -7,6 +7,24 @@
 #include <QLabel>
 #include <QPalette>
 
+namespace {
+
+// The field's name as its label shows it, without the Alt letter's mark.
+QString Etykieta(const QWidget* Pole)
+{
+    for (const QLabel* l : Pole->parentWidget()->findChildren<QLabel*>()) {
+        if (l->buddy() == Pole) {
+            QString tekst = l->text().remove(u'&').trimmed();
+            if (tekst.endsWith(u':'))
+                tekst.chop(1);
+            return tekst;
+        }
+    }
+    return QStringLiteral("Data");
+}
+
+} // namespace
+
 TDatePicker* NowePoleDaty(QWidget* Rodzic, const QString& Nazwa,
                           std::function<void(const QString& Powod)> PokazBlad)
 {
@@ -15,10 +33,10 @@ TDatePicker* NowePoleDaty(QWidget* Rodzic, const QString& Nazwa,
     p->setDateRange(TfrmEdytujDaty::NaDate(Daty::DzienMin), TfrmEdytujDaty::NaDate(Daty::DzienMax));
     p->setDate(TfrmEdytujDaty::NaDate(Daty::Dzisiaj()));
     QObject::connect(p, &TDatePicker::Odrzucona, p,
-                     [PokazBlad = std::move(PokazBlad)](const QString& wpisany) {
-                         PokazBlad(QStringLiteral("Nie przyjęto %1: to nie jest data z zakresu %2 – %3.")
-                                       .arg(wpisany, Daty::Formatuj(Daty::DzienMin),
-                                            Daty::Formatuj(Daty::DzienMax)));
+                     [p, PokazBlad = std::move(PokazBlad)](const QString& wpisany) {
+                         PokazBlad(PowodOdrzuconejDaty(wpisany, Etykieta(p),
+                                                       TfrmEdytujDaty::ZDaty(p->minimumDate()),
+                                                       TfrmEdytujDaty::ZDaty(p->maximumDate())));
                      });
     return p;
 }

@@ -67,8 +67,12 @@ void TDatePicker::keyPressEvent(QKeyEvent* e)
         return;
     }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter)
-        ZakonczWpisywanie();
+    // A refused date ends Enter here: passed on, it would add or confirm
+    // the earlier date that is back in the field, which nobody typed.
+    if (enter && !ZakonczWpisywanie()) {
+        e->accept();
+        return;
+    }
     QDateEdit::keyPressEvent(e);
     // Another key (Backspace, an arrow) may have changed the text or put a
     // date back: what is unfinished is read from the text as it now stands.
@@ -184,4 +188,20 @@ bool TDatePicker::ZakonczWpisywanie()
     }
     emit Odrzucona(wpisany);
     return false;
+}
+
+QString PowodOdrzuconejDaty(const QString& Wpisany, const QString& Pole, TDzien Min, TDzien Max)
+{
+    if (!Daty::Parsuj(Wpisany.trimmed()))
+        return QStringLiteral("Nie przyjęto %1: w polu „%2” nie ma prawidłowej daty (dzień-miesiąc-rok, "
+                              "na przykład 28-02-2010).")
+            .arg(Wpisany.trimmed(), Pole);
+    const bool bezDolnej = Min <= Daty::DzienMin;
+    const bool bezGornej = Max >= Daty::DzienMax;
+    const QString min = Daty::Formatuj(Min);
+    const QString max = Daty::Formatuj(Max);
+    const QString zakres = bezDolnej && !bezGornej   ? QStringLiteral("najpóźniej %1").arg(max)
+                           : bezGornej && !bezDolnej ? QStringLiteral("najwcześniej %1").arg(min)
+                                                     : QStringLiteral("od %1 do %2").arg(min, max);
+    return QStringLiteral("Nie przyjęto %1: „%2” musi być datą %3.").arg(Wpisany, Pole, zakres);
 }

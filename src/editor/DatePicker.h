@@ -1,7 +1,10 @@
 // A date picker "dd-MM-yyyy" that takes a typed date digit by digit.
 #pragma once
 
+#include "model/Daty.h"
+
 #include <QDateEdit>
+#include <QString>
 #include <optional>
 
 // Typing overwrites the text position by position, as in the list panel's
@@ -54,3 +57,9 @@ private:
     // The date held when the digits being typed began.
     std::optional<QDate> fPrzedWpisaniem;
 };
+
+// Why a typed date was refused, in the words every date field of the program
+// uses: Wpisany as typed, Pole the field's label, Min and Max the days the
+// field takes (a bound that is only the calendar's own limit goes unsaid). A
+// text that is no day at all (31-02-2010) is told so.
+QString PowodOdrzuconejDaty(const QString& Wpisany, const QString& Pole, TDzien Min, TDzien Max);

@@ -210,18 +210,8 @@ void TfrmEdytujDaty::dtpChange(QDateEdit* Sender)
 void TfrmEdytujDaty::Odrzucona(TDatePicker* picker, const QString& wpisany)
 {
     const QString pole = picker == dtpOd ? QStringLiteral("Od") : QStringLiteral("Do");
-    // The range as the person needs it: a bound that is only the calendar's
-    // own limit goes unsaid.
-    const bool bezDolnej = picker->minimumDate() <= NaDate(Daty::DzienMin);
-    const bool bezGornej = picker->maximumDate() >= NaDate(Daty::DzienMax);
-    const QString min = Daty::Formatuj(ZDaty(picker->minimumDate()));
-    const QString max = Daty::Formatuj(ZDaty(picker->maximumDate()));
-    const QString zakres = bezDolnej && !bezGornej ? QStringLiteral("najpóźniej %1").arg(max)
-                           : bezGornej && !bezDolnej
-                               ? QStringLiteral("najwcześniej %1").arg(min)
-                               : QStringLiteral("od %1 do %2").arg(min, max);
-    const QString powod =
-        QStringLiteral("Nie przyjęto %1: „%2” musi być %3.").arg(wpisany, pole, zakres);
+    const QString powod = PowodOdrzuconejDaty(wpisany, pole, ZDaty(picker->minimumDate()),
+                                              ZDaty(picker->maximumDate()));
     fPowodOdrzucenia = powod;
     // Refused as the focus moves to OK (a click on it): that click must not
     // close before the reason is seen.

@@ -2,6 +2,7 @@
 #include "editor/Lista.h"
 
 #include "desktop/Czcionki.h"
+#include "editor/DatePicker.h"
 #include "editor/DatyZawarte.h"
 #include "editor/EdytujDaty.h"
 #include "editor/Ikonki.h"
@@ -300,7 +301,23 @@ void TfrmLista::meDataEnter(TMaskEdit* Sender)
 
 void TfrmLista::meDataExit(TMaskEdit* Sender)
 {
-    SprawdzDate(Sender);
+    const bool bylBlad = Sender->Blad();
+    if (SprawdzDate(Sender)) {
+        // The reason goes with the last wrong field; a refused addition's
+        // reason stays until the next addition.
+        if (bylBlad && !tmr1->isActive() && !medtOd->Blad() && !medtDo->Blad()) {
+            lblPowod->hide();
+            lblPowod->clear();
+        }
+        return;
+    }
+    // The red text says what is wrong at once, not only at "Dodaj".
+    const QString powod = PowodOdrzuconejDaty(
+        Sender->Text(), Sender == medtOd ? QStringLiteral("od") : QStringLiteral("do"),
+        Daty::Obetnij(FOkresy->MinDate()), Daty::Obetnij(FOkresy->MaxDate()));
+    lblPowod->setText(powod);
+    lblPowod->show();
+    pnlWarning->setToolTip(powod);
 }
 
 std::optional<TDzien> TfrmLista::SprawdzDate(TMaskEdit* pole)
