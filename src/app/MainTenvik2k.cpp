@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <utility>
 
 TfrmMainTenvik2k* frmMainTenvik2k = nullptr;
 TIniFile* ConfIni = nullptr;
@@ -173,6 +174,9 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
 
     mm1 = new QMenuBar(ClientArea());
     QMenu* plik = mm1->addMenu(QStringLiteral("Plik"));
+    mniNowy = plik->addAction(QStringLiteral("Nowy"), this, &TfrmMainTenvik2k::mniNowyClick);
+    mniNowy->setObjectName(QStringLiteral("mniNowy"));
+    mniNowy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     // The keyboard's way to the two buttons beside the fields.
     mniZapisz = plik->addAction(QStringLiteral("Zapisz do pliku..."), this,
                                 &TfrmMainTenvik2k::btnZapiszClick);
@@ -226,6 +230,9 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     dane->addWidget(btn1, 1, 2);
     dane->setColumnStretch(1, 1);
     uklad->addLayout(dane);
+    // Typing in the person's fields changes the record as a period does.
+    for (QLineEdit* pole : {edtImie, edtNazwisko, edtPesel, edtIdentyfDodat})
+        connect(pole, &QLineEdit::textEdited, this, [this] { PlikEdytowany = true; });
     connect(btnZapisz, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnZapiszClick);
     connect(btn1, &QPushButton::clicked, this, &TfrmMainTenvik2k::btn1Click);
 
@@ -297,7 +304,7 @@ void TfrmMainTenvik2k::FormCreate()
     btnClose->setText(QStringLiteral("Zamknij"));
 
     FCurrFileDataName = TPlikRekordu::PlikTymczasowy();
-    TPlikRekordu::UsunPlikTymczasowy();
+    const QString brudnopis = ZachowajBrudnopis();
 
     ConfIni = new TIniFile(PlikUstawien());
     RodzajeOkresow::UstawConfIni(ConfIni);
@@ -317,7 +324,11 @@ void TfrmMainTenvik2k::FormCreate()
     });
     TUstawieniaRodzajow::Wczytaj(*ConfIni).UstawFlagi(Okresy());
 
-    ParseParam();
+    // A record another Tenvik has open is opened only when the user wants it.
+    if (ParseParam() && !MoznaOtworzyc(FCurrFileDataName)) {
+        PlikPierwotny = true;
+        FCurrFileDataName = TPlikRekordu::PlikTymczasowy();
+    }
 
     FPlik = std::make_unique<TPlikRekordu>(FCurrFileDataName);
     TDaneOsoby dane;
@@ -325,7 +336,11 @@ void TfrmMainTenvik2k::FormCreate()
     try {
         TDoliczane doliczane;
         TSzkola szkola;
-        pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane, &szkola);
+        // Another run's scratch record is its own: this run starts empty.
+        if (PlikPierwotny && TBlokadaRekordu::Otwarty(FCurrFileDataName))
+            FPlik->PrzyjmijStan();
+        else
+            pominiete = FPlik->Wczytaj(dane, Okresy(), &doliczane, &szkola);
         tsDoliczane->Ustaw(doliczane);
         tsWyksztalcenie->Ustaw(szkola);
     } catch (const EIniError& e) {
@@ -355,7 +370,21 @@ void TfrmMainTenvik2k::FormCreate()
             QDir::toNativeSeparators(
                 QFileInfo(NazwaDoPokazania(CurrFileDataName())).absoluteFilePath()));
     PokazDaneOsoby(dane);
+    PoOtwarciu();
     ZglosPominiete(pominiete, dane);
+    if (!brudnopis.isEmpty()) {
+        try {
+            ConfIni->WriteBool(QStringLiteral("Odzyskane"), QFileInfo(brudnopis).fileName(), true);
+        } catch (const EIniError&) {
+            // named again among the recovery files at the next start
+        }
+        TMyApplication::MessageBox(
+            QStringLiteral("Poprzednie uruchomienie programu zakończyło się bez zapisania wpisanych "
+                           "danych pod nazwą. Zachowano je w pliku:\r\n\r\n%1\r\n\r\nMożesz go "
+                           "otworzyć przyciskiem „Wczytaj z pliku”.")
+                .arg(QDir::toNativeSeparators(brudnopis)),
+            QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
+    }
     ZglosOdzyskane();
     tmrPlikEdytowany->start();
 }
@@ -466,26 +495,168 @@ void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
     TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
-bool TfrmMainTenvik2k::ZapiszZmiany()
+bool TfrmMainTenvik2k::ZapiszZmiany(bool Pytaj)
 {
+    const bool pytaj = Pytaj && !FBezPytania;
+    if (FPlik->ZmienionyPoza()) {
+        // Nothing of this window's own to put over a newer file.
+        if (!PlikEdytowany)
+            return true;
+        const int odp =
+            pytaj ? TMyApplication::MessageBox(
+                        QStringLiteral(
+                            "Plik %1 został zmieniony przez inny program lub w innym oknie "
+                            "programu Tenvik, odkąd go tu wczytano lub zapisano.\r\n\r\nCzy "
+                            "zastąpić go danymi z tego okna? Wybierz „Nie”, aby zostawić plik "
+                            "bez zmian; dane z tego okna zostaną wtedy zapisane w osobnym "
+                            "pliku.")
+                            .arg(QDir::toNativeSeparators(NazwaDoPokazania(CurrFileDataName()))),
+                        QStringLiteral("Pytanie"), MB_YESNO | MB_ICONWARNING)
+                  : 0;
+        if (odp != IDYES)
+            return ZapiszOdzyskany(pytaj);
+    }
     try {
         FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
                             &tsWyksztalcenie->Szkola());
         return true;
     } catch (const EIniError& e) {
-        PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
+        if (pytaj)
+            PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
         return false;
     }
 }
 
+bool TfrmMainTenvik2k::ZapiszOdzyskany(bool Powiedz)
+{
+    QString nazwa;
+    try {
+        nazwa = TPlikRekordu::NowyPlikOdzyskany();
+        TPlikRekordu(nazwa).ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
+                                         &tsWyksztalcenie->Szkola());
+    } catch (const EIniError& e) {
+        if (Powiedz)
+            PokazBlad(QStringLiteral("Nie udało się zapisać danych.\r\n%1").arg(e.Message()));
+        return false;
+    }
+    if (Powiedz) {
+        try {
+            ConfIni->WriteBool(QStringLiteral("Odzyskane"), QFileInfo(nazwa).fileName(), true);
+        } catch (const EIniError&) {
+        }
+        TMyApplication::MessageBox(
+            QStringLiteral("Dane z tego okna zapisano w pliku:\r\n\r\n%1\r\n\r\nMożesz go "
+                           "otworzyć przyciskiem „Wczytaj z pliku”.")
+                .arg(QDir::toNativeSeparators(nazwa)),
+            QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
+    }
+    return true;
+}
+
+bool TfrmMainTenvik2k::MoznaOtworzyc(const QString& FileName)
+{
+    if (FBlokada &&
+        TBlokadaRekordu::NazwaBlokady(FBlokada->Plik()) == TBlokadaRekordu::NazwaBlokady(FileName))
+        return true; // this window's own
+    const std::optional<TBlokadaRekordu::TKto> kto = TBlokadaRekordu::Otwarty(FileName);
+    if (!kto)
+        return true;
+    const int odp = TMyApplication::MessageBox(
+        QStringLiteral("Plik %1 jest już otwarty w programie Tenvik (użytkownik %2, komputer %3, "
+                       "od %4).\r\n\r\nZmiany wprowadzane w dwóch oknach naraz mogą się "
+                       "wzajemnie zastąpić. Czy mimo to otworzyć go tutaj?")
+            .arg(QDir::toNativeSeparators(NazwaDoPokazania(FileName)), kto->Uzytkownik,
+                 kto->Komputer, kto->Od.toString(QStringLiteral("dd-MM-yyyy HH:mm"))),
+        QStringLiteral("Pytanie"), MB_YESNO | MB_ICONWARNING);
+    return odp == IDYES;
+}
+
+void TfrmMainTenvik2k::PoOtwarciu()
+{
+    FBlokada.reset();
+    const QString plik = CurrFileDataName();
+    if (!TBlokadaRekordu::Otwarty(plik))
+        FBlokada = TBlokadaRekordu::Zaloz(plik);
+    if (const std::optional<QString> powod = TPlikRekordu::PowodTylkoDoOdczytu(plik)) {
+        TMyApplication::MessageBox(
+            QStringLiteral("Zmian w pliku %1 nie będzie można zapisać: %2.\r\n\r\nAby zachować "
+                           "zmiany, zapisz dane pod inną nazwą przyciskiem „Zapisz do pliku”.")
+                .arg(QDir::toNativeSeparators(NazwaDoPokazania(plik)), *powod),
+            QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+    }
+}
+
+QString TfrmMainTenvik2k::ZachowajBrudnopis()
+{
+    const QString brudnopis = TPlikRekordu::PlikTymczasowy();
+    if (TBlokadaRekordu::Otwarty(brudnopis))
+        return QString(); // another run works on it now
+    QFile plik(brudnopis);
+    if (!QFileInfo(brudnopis).isFile() || !plik.open(QIODevice::ReadOnly)) {
+        TPlikRekordu::UsunPlikTymczasowy();
+        return QString();
+    }
+    const QByteArray bajty = plik.readAll();
+    plik.close();
+    bool dane = false;
+    try {
+        TPlikRekordu poprzedni(brudnopis);
+        TDaneOsoby osoba;
+        TOkresyCzasowe okresy;
+        TDoliczane doliczane;
+        TSzkola szkola;
+        poprzedni.Wczytaj(osoba, okresy, &doliczane, &szkola);
+        dane = osoba != TDaneOsoby{} || okresy.Count() > 0 || !doliczane.empty() || szkola;
+    } catch (const EIniError&) {
+        dane = !bajty.trimmed().isEmpty(); // something, if not a record
+    }
+    QString nazwa;
+    if (dane) {
+        // A run ended without a question keeps the same bytes itself.
+        const QDir folder(APPDATA_PATH);
+        bool zachowany = false;
+        for (const QString& p :
+             folder.entryList({QStringLiteral("Odzyskany_*.tvk")}, QDir::Files, QDir::Name)) {
+            QFile f(folder.absoluteFilePath(p));
+            if (f.size() == bajty.size() && f.open(QIODevice::ReadOnly) && f.readAll() == bajty)
+                zachowany = true;
+        }
+        if (!zachowany) {
+            try {
+                nazwa = TPlikRekordu::NowyPlikOdzyskany();
+                ReplaceFileAtomically(nazwa, bajty);
+            } catch (const EIniError&) {
+                // Not kept elsewhere: the scratch file stays and is shown.
+                if (!nazwa.isEmpty())
+                    QFile::remove(nazwa);
+                return QString();
+            }
+        }
+    }
+    TPlikRekordu::UsunPlikTymczasowy();
+    return nazwa;
+}
+
 bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
 {
+    if (!MoznaOtworzyc(FileName))
+        return false;
     TDaneOsoby dane = DaneOsoby();
+    try {
+        // What would refuse the file comes before the record shown is
+        // written back.
+        TPlikRekordu::SprawdzDoOtwarcia(FileName);
+    } catch (const EIniError& e) {
+        PokazBlad(QStringLiteral("Nie udało się otworzyć pliku.\r\n%1").arg(e.Message()));
+        return false;
+    }
+    if (!ZapiszZmiany())
+        return false;
     try {
         TDoliczane doliczane = tsDoliczane->Okresy();
         TSzkola szkola = tsWyksztalcenie->Szkola();
         const TSkutekPliku skutek =
-            FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane, &szkola);
+            FPlik->WczytajZPliku(FileName, dane, Okresy(), &doliczane, &szkola, false);
         PokazDaneOsoby(dane);
         tsDoliczane->Ustaw(doliczane);
         tsWyksztalcenie->Ustaw(szkola);
@@ -495,6 +666,7 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
             PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
         OdswiezWidok();
+        PoOtwarciu();
         ZglosPominiete(skutek.Pominiete, dane);
         return true;
     } catch (const EIniError& e) {
@@ -505,6 +677,19 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
 
 bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
 {
+    const bool biezacy =
+        TBlokadaRekordu::NazwaBlokady(FileName) == TBlokadaRekordu::NazwaBlokady(CurrFileDataName());
+    if (biezacy && FPlik->ZmienionyPoza()) {
+        // Saved over the file this window holds, which another has changed:
+        // the same question as writing it back.
+        const bool edytowany = std::exchange(PlikEdytowany, true);
+        const bool zachowany = ZapiszZmiany();
+        PlikEdytowany = edytowany;
+        if (!zachowany || FPlik->ZmienionyPoza())
+            return false; // kept in a recovery file, the file left as it was
+    } else if (!biezacy && !MoznaOtworzyc(FileName)) {
+        return false;
+    }
     try {
         const TSkutekPliku skutek =
             FPlik->ZapiszDoPliku(FileName, DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
@@ -512,6 +697,7 @@ bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
         PlikEdytowany = false;
         PlikPierwotny = false;
         lblNazwaPliku->setText(skutek.NazwaPliku);
+        PoOtwarciu();
         return true;
     } catch (const EIniError& e) {
         PokazBlad(QStringLiteral("Nie udało się zapisać pliku.\r\n%1").arg(e.Message()));
@@ -564,26 +750,59 @@ void TfrmMainTenvik2k::btnZapiszClick()
     ZapiszDoPliku(*plik);
 }
 
+bool TfrmMainTenvik2k::OpuscBrudnopis()
+{
+    // What was typed into the scratch file is offered a name first.
+    if (!NaBrudnopisie() || !CosWpisano())
+        return true;
+    const int odp = TMyApplication::MessageBox(
+        QStringLiteral("Wpisane dane nie zostały zapisane pod żadną nazwą i po wczytaniu "
+                       "innego pliku zostaną utracone.\r\nCzy chcesz je najpierw zapisać?"),
+        QStringLiteral("Pytanie"), MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (odp == IDYES) {
+        btnZapiszClick();
+        return !NaBrudnopisie(); // the save dialog was cancelled or the save failed
+    }
+    return odp == IDNO;
+}
+
 void TfrmMainTenvik2k::btn1Click()
 {
-    // The next start deletes the scratch file: what was typed into it is
-    // offered a name first.
-    if (NaBrudnopisie() && CosWpisano()) {
-        const int odp = TMyApplication::MessageBox(
-            QStringLiteral("Wpisane dane nie zostały zapisane pod żadną nazwą i po wczytaniu "
-                           "innego pliku zostaną utracone.\r\nCzy chcesz je najpierw zapisać?"),
-            QStringLiteral("Pytanie"), MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (odp == IDYES) {
-            btnZapiszClick();
-            if (NaBrudnopisie())
-                return; // the save dialog was cancelled or the save failed
-        } else if (odp != IDNO) {
-            return;
-        }
-    }
+    if (!OpuscBrudnopis())
+        return;
     const std::optional<QString> plik = WybierzPlik(false, QString());
     if (plik)
         WczytajZPliku(NazwaDoOtwarcia(*plik));
+}
+
+void TfrmMainTenvik2k::mniNowyClick()
+{
+    // A scratch record the user chose not to keep is simply left.
+    if (NaBrudnopisie()) {
+        if (!OpuscBrudnopis())
+            return;
+    }
+    if (!NaBrudnopisie() && !ZapiszZmiany())
+        return;
+    FBlokada.reset();
+    const QString brudnopis = TPlikRekordu::PlikTymczasowy();
+    if (!TBlokadaRekordu::Otwarty(brudnopis))
+        TPlikRekordu::UsunPlikTymczasowy();
+    FCurrFileDataName = brudnopis;
+    FPlik = std::make_unique<TPlikRekordu>(brudnopis);
+    FPlik->PrzyjmijStan();
+    PokazDaneOsoby(TDaneOsoby{});
+    Okresy().Clear();
+    tsDoliczane->Ustaw({});
+    tsWyksztalcenie->Ustaw(std::nullopt);
+    PlikEdytowany = false;
+    PlikPierwotny = true;
+    lblNazwaPliku->setText(QStringLiteral("?"));
+    tmrPlikEdytowanyTimer();
+    OdswiezWidok();
+    PoOtwarciu();
+    pgcMain->setCurrentWidget(tsStazOgolny);
+    frmSwiadectwa->medtOd->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
@@ -685,11 +904,17 @@ void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
     if (FBezPytania)
         return;
     if (PlikPierwotny && PlikEdytowany) {
+        // "Anuluj", Esc or the question's close box go back to the window, as
+        // does a save dialog cancelled after "Tak": nothing is closed.
         const int odp = TMyApplication::MessageBox(
             QStringLiteral("Dane nie zostały zapisane, czy chcesz to zrobić?"),
-            QStringLiteral("Pytanie"), MB_YESNO | MB_ICONQUESTION);
-        if (odp != IDNO)
+            QStringLiteral("Pytanie"), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (odp == IDYES)
             btnZapiszClick();
+        if ((odp == IDYES && PlikPierwotny) || (odp != IDYES && odp != IDNO)) {
+            CanClose = false;
+            return;
+        }
     }
     // The record goes into the current file on every close; when it cannot,
     // the window stays open unless the user chooses to leave without it.
@@ -708,18 +933,24 @@ void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
 // goes into a new file beside the scratch file.
 bool TfrmMainTenvik2k::ZapiszAwaryjnie()
 {
-    const QString nazwa =
-        APPDATA_PATH +
-        QStringLiteral("Odzyskany_%1.tvk")
-            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
-    try {
-        TPlikRekordu awaryjny(nazwa);
-        awaryjny.ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
-                              &tsWyksztalcenie->Szkola());
-        return true;
-    } catch (const EIniError&) {
-        return false;
+    // A scratch file written as it should be goes as it is: the next start
+    // then knows its bytes are kept already.
+    if (NaBrudnopisie() && !FPlik->ZmienionyPoza()) {
+        QString nazwa;
+        try {
+            QFile brudnopis(CurrFileDataName());
+            if (brudnopis.open(QIODevice::ReadOnly)) {
+                const QByteArray bajty = brudnopis.readAll();
+                nazwa = TPlikRekordu::NowyPlikOdzyskany();
+                ReplaceFileAtomically(nazwa, bajty);
+                return true;
+            }
+        } catch (const EIniError&) {
+            if (!nazwa.isEmpty())
+                QFile::remove(nazwa);
+        }
     }
+    return ZapiszOdzyskany(false);
 }
 
 void TfrmMainTenvik2k::FormDestroy()
@@ -728,21 +959,16 @@ void TfrmMainTenvik2k::FormDestroy()
     tmrPlikEdytowany->stop();
     // A close that went through the question has written the record already.
     if (FPlik && frmSwiadectwa) {
-        bool zapisany = FZapisanyPrzyZamknieciu;
-        if (!zapisany) {
-            try {
-                FPlik->ZapiszZmiany(DaneOsoby(), Okresy(), &tsDoliczane->Okresy(),
-                                    &tsWyksztalcenie->Szkola());
-                zapisany = true;
-            } catch (const EIniError&) {
-            }
-        }
+        // Nobody is asked now: a file another has changed meanwhile keeps
+        // its content, and the record goes into a recovery file.
+        const bool zapisany = FZapisanyPrzyZamknieciu || ZapiszZmiany(false);
         // Nobody can be asked (logout, shutdown). The next start deletes the
         // scratch file, so what was typed into it is kept elsewhere too.
         if (FBezPytania && (!zapisany || (NaBrudnopisie() && CosWpisano())))
             ZapiszAwaryjnie();
     }
     TfrmLista::PlikEdytowanyHook = nullptr;
+    FBlokada.reset();
     FPlik.reset();
     RodzajeOkresow::UstawConfIni(nullptr);
     delete ConfIni;

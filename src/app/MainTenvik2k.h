@@ -2,6 +2,7 @@
 // record file and the menus.
 #pragma once
 
+#include "core/BlokadaRekordu.h"
 #include "core/PlikRekordu.h"
 #include "framework/Ancestor.h"
 
@@ -54,8 +55,13 @@ public:
     TDaneOsoby DaneOsoby() const;
 
     // Record operations wired to the fields; each reports a failure to the
-    // user and returns false with everything as it was.
-    bool ZapiszZmiany();
+    // user and returns false with everything as it was. ZapiszZmiany writes
+    // the record into the current file unless another window or program has
+    // changed that file since it was read here: a record not changed in this
+    // window is then left out, a changed one goes over it only after "Tak"
+    // to a question (Pytaj) and otherwise into a recovery file, which is
+    // named. True when the record is kept somewhere.
+    bool ZapiszZmiany(bool Pytaj = true);
     bool WczytajZPliku(const QString& FileName);
     bool ZapiszDoPliku(const QString& FileName);
 
@@ -83,6 +89,7 @@ public:
     QMenuBar* mm1 = nullptr;
     QAction* mniZapisz = nullptr;  // "Plik" / "Zapisz do pliku..." (Ctrl+S)
     QAction* mniWczytaj = nullptr; // "Plik" / "Wczytaj z pliku..." (Ctrl+O)
+    QAction* mniNowy = nullptr;    // "Plik" / "Nowy" (Ctrl+N)
     QLineEdit* edtImie = nullptr;
     QLineEdit* edtNazwisko = nullptr;
     QLineEdit* edtPesel = nullptr;
@@ -106,6 +113,9 @@ public:
     bool ParseParam();
     void btnZapiszClick();
     void btn1Click();
+    // "Nowy": the record shown is written back as before opening another
+    // file, then an empty scratch record, as after a start without a file.
+    void mniNowyClick();
     void tmrPlikEdytowanyTimer();
     void pgcMainChange();
     void mmoPodsumowanieMouseMove();
@@ -138,11 +148,25 @@ private:
     bool NaBrudnopisie() const; // the scratch file is the current file
     bool CosWpisano() const;    // the record shown holds anything
     bool ZapiszAwaryjnie();
+    // The record into a new recovery file; named to the user when Powiedz.
+    bool ZapiszOdzyskany(bool Powiedz);
+    // Offers to keep unsaved typing before the scratch record is left; false
+    // when the user stays.
+    bool OpuscBrudnopis();
+    // A scratch record of an earlier run that holds anything is kept as a
+    // recovery file before this run starts on an empty one; its name, if any.
+    QString ZachowajBrudnopis();
+    // Whether FileName may be opened: a record another Tenvik has open is
+    // told and opened only on "Tak".
+    bool MoznaOtworzyc(const QString& FileName);
+    // The current file's lock, and a word when it cannot be written.
+    void PoOtwarciu();
     std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
 
     QStringList FParametry;
     QString FCurrFileDataName;
     std::unique_ptr<TPlikRekordu> FPlik;
+    std::unique_ptr<TBlokadaRekordu> FBlokada; // of the current file
     TfrmLista* frmSwiadectwa = nullptr;
     bool FBezPytania = false;
     bool FZapisanyPrzyZamknieciu = false;

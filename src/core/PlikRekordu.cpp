@@ -6,6 +6,8 @@
 #include "core/MainTenvik2kModule.h"
 #include "model/OkresyCzasowe.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -290,6 +292,7 @@ TPominiete TPlikRekordu::Wczytaj(TDaneOsoby& Dane, TOkresyCzasowe& Okresy, TDoli
     QByteArray bajty;
     TPominiete pominiete = CzytajRekord(*FDataIni, Dane, Okresy, bajty, Doliczane, Szkola);
     odczyt.Commit();
+    ZapamietajStan(&bajty);
     UstawOdczytane(std::move(bajty), !pominiete.isEmpty());
     return pominiete;
 }
@@ -358,24 +361,27 @@ void TPlikRekordu::ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Ok
     if (Doliczane)
         OkresyDoliczane::Zapisz(*FDataIni, *Doliczane);
     zmiana.Commit();
+    ZapamietajStan();
 }
 
 TSkutekPliku TPlikRekordu::WczytajZPliku(const QString& FileName, TDaneOsoby& Dane,
                                          TOkresyCzasowe& Okresy, TDoliczane* Doliczane,
-                                         TSzkola* Szkola)
+                                         TSzkola* Szkola, bool ZapiszBiezacy)
 {
     // Everything that can refuse the file comes before the shown record is
     // written away.
     SprawdzPlik(FileName);
     auto ini = std::make_unique<TIniFile>(FileName);
     SprawdzRekord(*ini);
-    ZapiszZmiany(Dane, Okresy, Doliczane, Szkola);
+    if (ZapiszBiezacy)
+        ZapiszZmiany(Dane, Okresy, Doliczane, Szkola);
 
     TSkutekPliku skutek;
     QByteArray bajty;
     skutek.Pominiete = CzytajRekord(*ini, Dane, Okresy, bajty, Doliczane, Szkola);
     FDataIni = std::move(ini);
     FCurrFileDataName = FileName;
+    ZapamietajStan(&bajty);
     UstawOdczytane(std::move(bajty), !skutek.Pominiete.isEmpty());
     skutek.NazwaPliku = FileName;
     return skutek;
@@ -386,6 +392,10 @@ TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOso
                                          const TSzkola* Szkola)
 {
     try {
+        // A current file that another has changed meanwhile is not written
+        // over: the record goes straight into the chosen file.
+        if (!TenSamPlik(FileName) && ZmienionyPoza())
+            throw EIniError(QStringLiteral("zmieniony przez inny program"));
         ZapiszZmiany(Dane, Okresy, Doliczane, Szkola);
         // Copying a file onto itself would first empty it.
         if (!TenSamPlik(FileName))
@@ -400,11 +410,113 @@ TSkutekPliku TPlikRekordu::ZapiszDoPliku(const QString& FileName, const TDaneOso
 
     FDataIni = std::make_unique<TIniFile>(FileName);
     FCurrFileDataName = FileName;
+    ZapamietajStan();
     UstawOdczytane(QByteArray(), false); // the new file holds all there was
     TSkutekPliku skutek;
     skutek.NazwaPliku = FileName;
     skutek.WyczyscPlikPierwotny = true;
     return skutek;
+}
+
+TPlikRekordu::TStanPliku TPlikRekordu::Stan(const QString& FileName, const QByteArray* Bajty)
+{
+    TStanPliku stan;
+#ifdef Q_OS_UNIX
+    struct stat st = {};
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0)
+        return stan;
+    stan.Istnieje = true;
+    stan.Rozmiar = st.st_size;
+    stan.Czas = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stan.Urzadzenie = quint64(st.st_dev);
+    stan.Wezel = quint64(st.st_ino);
+#else
+    const QFileInfo info(FileName);
+    if (!info.exists())
+        return stan;
+    stan.Istnieje = true;
+    stan.Rozmiar = info.size();
+    stan.Czas = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    if (Bajty) {
+        stan.Skrot = QCryptographicHash::hash(*Bajty, QCryptographicHash::Sha256);
+    } else {
+        QFile f(FileName);
+        if (f.open(QIODevice::ReadOnly))
+            stan.Skrot = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    return stan;
+}
+
+void TPlikRekordu::ZapamietajStan(const QByteArray* Bajty)
+{
+    FStan = Stan(FCurrFileDataName, Bajty);
+}
+
+bool TPlikRekordu::ZmienionyPoza() const
+{
+    if (!FStan)
+        return false;
+#ifdef Q_OS_UNIX
+    struct stat st = {};
+    const bool istnieje = ::stat(QFile::encodeName(FCurrFileDataName).constData(), &st) == 0;
+    if (istnieje != FStan->Istnieje)
+        return true;
+    if (!istnieje)
+        return false;
+    if (qint64(st.st_size) != FStan->Rozmiar)
+        return true;
+    // The same file, untouched since: nothing to read.
+    if (qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == FStan->Czas &&
+        quint64(st.st_dev) == FStan->Urzadzenie && quint64(st.st_ino) == FStan->Wezel)
+        return false;
+#else
+    const QFileInfo info(FCurrFileDataName);
+    if (info.exists() != FStan->Istnieje)
+        return true;
+    if (!info.exists())
+        return false;
+    if (info.size() != FStan->Rozmiar)
+        return true;
+#endif
+    // Written again or replaced: changed only when the content differs.
+    return Stan(FCurrFileDataName, nullptr).Skrot != FStan->Skrot;
+}
+
+std::optional<QString> TPlikRekordu::PowodTylkoDoOdczytu(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("plik jest tylko do odczytu");
+    // A record is replaced whole through a new file beside it.
+    const QFileInfo folder(info.absolutePath());
+    if (folder.exists() && !folder.isWritable())
+        return QStringLiteral("brak prawa zapisu w folderze %1").arg(Natywna(folder.absoluteFilePath()));
+    return std::nullopt;
+}
+
+void TPlikRekordu::SprawdzDoOtwarcia(const QString& FileName)
+{
+    SprawdzPlik(FileName);
+    SprawdzRekord(TIniFile(FileName));
+}
+
+QString TPlikRekordu::NowyPlikOdzyskany()
+{
+    const QString poczatek =
+        APPDATA_PATH + QStringLiteral("Odzyskany_") +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    for (int n = 1; n <= 1000; ++n) {
+        const QString nazwa =
+            poczatek + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".tvk");
+        QFile f(nazwa);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return nazwa;
+        if (!f.exists())
+            break; // not taken, just not creatable (a full disk, no permission)
+    }
+    throw EIniError(QStringLiteral("Nie można utworzyć pliku odzyskanych danych w folderze „%1”.")
+                        .arg(Natywna(APPDATA_PATH)));
 }
 
 bool TPlikRekordu::TenSamPlik(const QString& FileName) const

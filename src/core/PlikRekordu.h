@@ -108,6 +108,25 @@ public:
     // write (loading changed something that the write would not restore).
     void ZachowajKopie();
 
+    // Whether the current file is no longer the one this object last read or
+    // wrote: another window or program wrote, replaced or removed it. Told by
+    // its identity, size and time, and by its content when those differ.
+    bool ZmienionyPoza() const;
+    // Takes the current file as it stands now as the one read, without
+    // reading the record (a new scratch record over another run's file).
+    void PrzyjmijStan() { ZapamietajStan(); }
+
+    // Why FileName could not take a write (Polish, without the file name): a
+    // read-only file, a folder without write permission; nothing when it can.
+    static std::optional<QString> PowodTylkoDoOdczytu(const QString& FileName);
+    // Refuses (EPlikRekordu) what Wczytaj would refuse, reading nothing else.
+    static void SprawdzDoOtwarcia(const QString& FileName);
+
+    // A new, empty file "Odzyskany_<date>_<time>[_n].tvk" beside the scratch
+    // file, created exclusively: two runs ending in the same second never get
+    // the same name. Throws EIniError when none can be created.
+    static QString NowyPlikOdzyskany();
+
     // Writes the "Dane" keys and the periods into the current file as one
     // atomic replace (after the ".bak" copy, when one is due).
     void ZapiszZmiany(const TDaneOsoby& Dane, const TOkresyCzasowe& Okresy,
@@ -116,12 +135,16 @@ public:
     // Writes the record shown (Dane, Okresy) into the current file, then
     // makes FileName current and loads it into Dane and Okresy. A file that
     // Wczytaj refuses, or a failed write, stops the open with nothing changed.
+    // With ZapiszBiezacy false the caller has dealt with the current file
+    // already and nothing is written.
     TSkutekPliku WczytajZPliku(const QString& FileName, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
-                               TDoliczane* Doliczane = nullptr, TSzkola* Szkola = nullptr);
+                               TDoliczane* Doliczane = nullptr, TSzkola* Szkola = nullptr,
+                               bool ZapiszBiezacy = true);
 
     // Writes the record into the current file, copies that file byte for
     // byte onto FileName (atomically) and makes FileName current. Saving onto
     // the current file itself only writes the record. When the current file
+    // was changed by another (ZmienionyPoza) it is left as it is, and when it
     // cannot be written, its content as it stands (other sections included)
     // with the record written over it goes into FileName instead.
     TSkutekPliku ZapiszDoPliku(const QString& FileName, const TDaneOsoby& Dane,
@@ -135,6 +158,23 @@ private:
 
     // The bytes of the last load, and whether they must go to ".bak" first.
     void UstawOdczytane(QByteArray Bajty, bool KopiaNalezna);
+
+    // The current file as this object last read or wrote it.
+    struct TStanPliku
+    {
+        bool Istnieje = false;
+        qint64 Rozmiar = 0;
+        qint64 Czas = 0; // modification time, ns
+        quint64 Urzadzenie = 0;
+        quint64 Wezel = 0;
+        QByteArray Skrot; // SHA-256 of the content
+    };
+    static TStanPliku Stan(const QString& FileName, const QByteArray* Bajty);
+    // Remembers the current file as it stands now; Bajty, when given, are
+    // its content as just read.
+    void ZapamietajStan(const QByteArray* Bajty = nullptr);
+    // Unknown until the first read or write: the file is then taken as is.
+    std::optional<TStanPliku> FStan;
 
     QString FCurrFileDataName;
     std::unique_ptr<TIniFile> FDataIni;

@@ -318,8 +318,15 @@ void TfrmMyMessageWindow::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        // Esc has no window-wide meaning; the caption's close box is the way out.
+        // Esc answers "Anuluj" where the window offers it, as the system's own
+        // message box does; otherwise the caption's close box is the way out.
         event->accept();
+        for (QPushButton* b : fButtons) {
+            if (b->text() == QLatin1String("Anuluj")) {
+                b->click();
+                return;
+            }
+        }
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

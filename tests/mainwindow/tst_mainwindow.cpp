@@ -49,7 +49,7 @@ private slots:
     void init();
     void cleanup();
 
-    void typedNameOnlyClosesWithoutQuestion();
+    void typedNameOnlyCountsAsChange();
     void closeQuestionAnswers_data();
     void closeQuestionAnswers();
     void recordFromCommandLineIsWrittenBack();
@@ -128,45 +128,70 @@ void TestMainWindow::DodajOkres(TfrmMainTenvik2k& okno, const QString& od, const
     panel->btnDodajClick();
 }
 
-void TestMainWindow::typedNameOnlyClosesWithoutQuestion()
+// The person's fields are the record too: typing a name only and closing
+// asks; after "Nie" the scratch record keeps the name, and the next start
+// keeps it as a recovery file and names it before it starts empty.
+void TestMainWindow::typedNameOnlyCountsAsChange()
 {
     auto okno = Start();
     QTest::keyClicks(okno->edtImie, "Zofia");
+    QVERIFY(okno->PlikEdytowany);
+    TMessageBoxScript::Answer(IDNO);
     QVERIFY(okno->close());
     okno.reset();
-    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
     QVERIFY(FDialogi.isEmpty());
     QCOMPARE(TIniFile(Tymczasowy()).ReadString("Dane", "Imie", ""), QStringLiteral("Zofia"));
 
-    auto nastepne = Start(); // the scratch file of the last run is deleted first
+    TMessageBoxScript::ClearCalls();
+    auto nastepne = Start();
     QCOMPARE(nastepne->edtImie->text(), QString());
     QCOMPARE(nastepne->lblNazwaPliku->text(), QStringLiteral("?"));
+    const QStringList odzyskane = QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"});
+    QCOMPARE(odzyskane.size(), 1);
+    QCOMPARE(TIniFile(APPDATA_PATH + odzyskane.first()).ReadString("Dane", "Imie", ""),
+             QStringLiteral("Zofia"));
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    QVERIFY2(TMessageBoxScript::Calls()[0].Text.contains(
+                 QDir::toNativeSeparators(APPDATA_PATH + odzyskane.first())),
+             qPrintable(TMessageBoxScript::Calls()[0].Text));
+    nastepne->ZamknijBezPytania();
+    nastepne.reset();
+    // Named once: the start after says nothing of it.
+    TMessageBoxScript::ClearCalls();
+    Start()->ZamknijBezPytania();
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
 }
 
 void TestMainWindow::closeQuestionAnswers_data()
 {
     QTest::addColumn<int>("odpowiedz");
     QTest::addColumn<bool>("dialogZapisu");
-    QTest::newRow("Nie: no save dialog") << IDNO << false;
-    QTest::newRow("Tak, then the save dialog is cancelled") << IDYES << true;
-    QTest::newRow("closed by the caption counts as Tak") << 0 << true;
+    QTest::addColumn<bool>("zamkniete");
+    QTest::newRow("Nie: closed, no save dialog") << IDNO << false << true;
+    QTest::newRow("Tak, then the save dialog is cancelled: back to the window")
+        << IDYES << true << false;
+    QTest::newRow("Anuluj or Esc: back to the window") << IDCANCEL << false << false;
+    QTest::newRow("closed by the caption: back to the window") << 0 << false << false;
 }
 
 void TestMainWindow::closeQuestionAnswers()
 {
     QFETCH(int, odpowiedz);
     QFETCH(bool, dialogZapisu);
+    QFETCH(bool, zamkniete);
     auto okno = Start();
     DodajOkres(*okno, "01-01-2000", "31-12-2000");
     QVERIFY(okno->PlikEdytowany);
     TMessageBoxScript::Answer(odpowiedz);
-    QVERIFY(okno->close()); // the window closes whatever happened
+    QCOMPARE(okno->close(), zamkniete);
     QCOMPARE(TMessageBoxScript::Calls().size(), 1);
     const TMessageBoxCall pytanie = TMessageBoxScript::Calls().first();
     QCOMPARE(pytanie.Text, QStringLiteral("Dane nie zostały zapisane, czy chcesz to zrobić?"));
     QCOMPARE(pytanie.Caption, QStringLiteral("Pytanie"));
-    QCOMPARE(pytanie.Flags, MB_YESNO | MB_ICONQUESTION);
+    QCOMPARE(pytanie.Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
     QCOMPARE(FDialogi.size(), dialogZapisu ? 1 : 0);
+    QCOMPARE(okno->Okresy().Count(), 1);
     okno.reset();
     QCOMPARE(TIniFile(Tymczasowy()).ReadString("Main", "Main0", ""),
              QStringLiteral("36526;36891;0"));
@@ -459,15 +484,15 @@ void TestMainWindow::terminationClosesWithoutQuestion()
     QCOMPARE(TIniFile(APPDATA_PATH + odzyskane.first()).ReadString("Main", "Main0", ""),
              QStringLiteral("36526;36891;0"));
 
-    // An empty scratch record or a named file needs no rescue copy.
-    QFile::remove(APPDATA_PATH + odzyskane.first());
+    // The next start finds those bytes kept already: no second copy. An
+    // empty scratch record or a named file needs no rescue copy.
     Start()->ZamknijBezPytania();
     const QString nazwany = FKatalog->path() + "/nazwany.tvk";
     auto drugie = Start({nazwany});
     drugie->edtImie->setText("Ewa");
     drugie->ZamknijBezPytania();
     drugie.reset();
-    QCOMPARE(QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"}), QStringList());
+    QCOMPARE(QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"}), odzyskane);
     QCOMPARE(TIniFile(nazwany).ReadString("Dane", "Imie", ""), QStringLiteral("Ewa"));
 }
 
@@ -929,6 +954,11 @@ void TestMainWindow::terminationOnReadOnlyDiskKeepsTheRecord()
 
     auto okno = Start({rekord});
     QCOMPARE(okno->edtImie->text(), QStringLiteral("Jan"));
+    // Told at once that changes cannot go into it.
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    QVERIFY2(TMessageBoxScript::Calls()[0].Text.contains("nie będzie można zapisać"),
+             qPrintable(TMessageBoxScript::Calls()[0].Text));
+    TMessageBoxScript::ClearCalls();
     okno->edtImie->setText("Janina");
     DodajOkres(*okno, "01-01-2000", "31-12-2000");
     okno->ZakonczNaSygnal();

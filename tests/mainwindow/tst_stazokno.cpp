@@ -123,7 +123,10 @@ void TestStazOkno::cleanup()
 
 std::unique_ptr<TfrmMainTenvik2k> TestStazOkno::Start(const QByteArray& rekord)
 {
-    const QString plik = FKatalog->filePath("rekord.tvk");
+    // A file of its own for each window: two windows on one record are
+    // asked about each other.
+    static int numer = 0;
+    const QString plik = FKatalog->filePath(QStringLiteral("rekord%1.tvk").arg(numer++));
     QFile f(plik);
     if (!f.open(QIODevice::WriteOnly))
         return nullptr;
