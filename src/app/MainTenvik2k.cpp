@@ -48,6 +48,8 @@
 
 TfrmMainTenvik2k* frmMainTenvik2k = nullptr;
 TIniFile* ConfIni = nullptr;
+// Main windows alive: the settings file goes with the last of them.
+static int gOknaGlowne = 0;
 TfrmMainTenvik2k::TDialogPliku TfrmMainTenvik2k::DialogPliku;
 
 namespace {
@@ -306,7 +308,8 @@ void TfrmMainTenvik2k::FormCreate()
     FCurrFileDataName = TPlikRekordu::PlikTymczasowy();
     const QString brudnopis = ZachowajBrudnopis();
 
-    ConfIni = new TIniFile(PlikUstawien());
+    if (gOknaGlowne++ == 0)
+        ConfIni = new TIniFile(PlikUstawien());
     RodzajeOkresow::UstawConfIni(ConfIni);
 
     frmSwiadectwa = TfrmLista::CreateFrm(nullptr, true);
@@ -918,7 +921,9 @@ void TfrmMainTenvik2k::FormCloseQuery(bool& CanClose)
     }
     // The record goes into the current file on every close; when it cannot,
     // the window stays open unless the user chooses to leave without it.
-    FZapisanyPrzyZamknieciu = ZapiszZmiany();
+    // A named record not changed here needs no write it could lose.
+    const bool cos = PlikEdytowany || NaBrudnopisie();
+    FZapisanyPrzyZamknieciu = ZapiszZmiany(cos) || !cos;
     if (!FZapisanyPrzyZamknieciu) {
         const int odp = TMyApplication::MessageBox(
             QStringLiteral("Dane nie zostały zapisane w pliku %1.\r\nCzy mimo to zamknąć "
@@ -962,17 +967,23 @@ void TfrmMainTenvik2k::FormDestroy()
         // Nobody is asked now: a file another has changed meanwhile keeps
         // its content, and the record goes into a recovery file.
         const bool zapisany = FZapisanyPrzyZamknieciu || ZapiszZmiany(false);
-        // Nobody can be asked (logout, shutdown). The next start deletes the
-        // scratch file, so what was typed into it is kept elsewhere too.
-        if (FBezPytania && (!zapisany || (NaBrudnopisie() && CosWpisano())))
+        // Nobody can be asked (logout, shutdown): what was typed into the
+        // scratch file, or could not be written, is kept in a recovery file
+        // too, named at the next start.
+        // A record not changed here is in its file as it was read.
+        if (FBezPytania &&
+            ((!zapisany && (PlikEdytowany || NaBrudnopisie())) || (NaBrudnopisie() && CosWpisano())))
             ZapiszAwaryjnie();
     }
-    TfrmLista::PlikEdytowanyHook = nullptr;
+    if (frmMainTenvik2k == this)
+        TfrmLista::PlikEdytowanyHook = nullptr;
     FBlokada.reset();
     FPlik.reset();
-    RodzajeOkresow::UstawConfIni(nullptr);
-    delete ConfIni;
-    ConfIni = nullptr;
+    if (--gOknaGlowne == 0) {
+        RodzajeOkresow::UstawConfIni(nullptr);
+        delete ConfIni;
+        ConfIni = nullptr;
+    }
     delete frmSwiadectwa;
     frmSwiadectwa = nullptr;
 }

@@ -466,10 +466,6 @@ bool TPlikRekordu::ZmienionyPoza() const
         return false;
     if (qint64(st.st_size) != FStan->Rozmiar)
         return true;
-    // The same file, untouched since: nothing to read.
-    if (qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec == FStan->Czas &&
-        quint64(st.st_dev) == FStan->Urzadzenie && quint64(st.st_ino) == FStan->Wezel)
-        return false;
 #else
     const QFileInfo info(FCurrFileDataName);
     if (info.exists() != FStan->Istnieje)
@@ -479,7 +475,8 @@ bool TPlikRekordu::ZmienionyPoza() const
     if (info.size() != FStan->Rozmiar)
         return true;
 #endif
-    // Written again or replaced: changed only when the content differs.
+    // The same size: the content tells, also of a write in place within the
+    // same tick of the clock (a record is small to read).
     return Stan(FCurrFileDataName, nullptr).Skrot != FStan->Skrot;
 }
 

@@ -110,7 +110,7 @@ public:
 
     // Whether the current file is no longer the one this object last read or
     // wrote: another window or program wrote, replaced or removed it. Told by
-    // its identity, size and time, and by its content when those differ.
+    // its size, and by its content when the size is the same.
     bool ZmienionyPoza() const;
     // Takes the current file as it stands now as the one read, without
     // reading the record (a new scratch record over another run's file).
