@@ -804,8 +804,9 @@ void TfrmMainTenvik2k::mniNowyClick()
     tmrPlikEdytowanyTimer();
     OdswiezWidok();
     PoOtwarciu();
+    // The date fields as after a start, ready for the first digit.
     pgcMain->setCurrentWidget(tsStazOgolny);
-    frmSwiadectwa->medtOd->setFocus(Qt::OtherFocusReason);
+    frmSwiadectwa->FormShow();
 }
 
 void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
