@@ -2,6 +2,7 @@
 #include "app/About.h"
 
 #include "desktop/Pulpit.h"
+#include "framework/Dostepnosc.h"
 #include "platform/Adresy.h"
 
 #include <QIcon>
@@ -46,6 +47,8 @@ TfrmAbout::TfrmAbout(QWidget* AOwner) : QDialog(AOwner)
     lblStrona->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     lblStrona->setCursor(Qt::PointingHandCursor);
     lblStrona->setToolTip(QStringLiteral("Odwiedź stronę producenta programu"));
+    lblStrona->setAccessibleName(QStringLiteral("Strona producenta: ") + strona);
+    Dostepnosc::RamkaFokusu(lblStrona);
     connect(lblStrona, &QLabel::linkActivated, this,
             [](const QString& adres) { Pulpit::OtworzAdres(adres); });
     uklad->addWidget(lblStrona);

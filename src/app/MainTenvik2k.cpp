@@ -32,6 +32,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -40,6 +41,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -172,25 +174,26 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     uklad->setContentsMargins(8, 0, 8, 4);
 
     mm1 = new QMenuBar(ClientArea());
-    QMenu* plik = mm1->addMenu(QStringLiteral("Plik"));
+    QMenu* plik = mm1->addMenu(QStringLiteral("&Plik"));
     // The keyboard's way to the two buttons beside the fields.
-    mniZapisz = plik->addAction(QStringLiteral("Zapisz do pliku..."), this,
+    mniZapisz = plik->addAction(QStringLiteral("&Zapisz do pliku..."), this,
                                 &TfrmMainTenvik2k::btnZapiszClick);
     mniZapisz->setObjectName(QStringLiteral("mniZapisz"));
     mniZapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mniWczytaj =
-        plik->addAction(QStringLiteral("Wczytaj z pliku..."), this, &TfrmMainTenvik2k::btn1Click);
+        plik->addAction(QStringLiteral("&Wczytaj z pliku..."), this, &TfrmMainTenvik2k::btn1Click);
     mniWczytaj->setObjectName(QStringLiteral("mniWczytaj"));
     mniWczytaj->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     plik->addSeparator();
-    plik->addAction(QStringLiteral("Ustawienia..."), this, &TfrmMainTenvik2k::mniUstawienia1Click);
+    plik->addAction(QStringLiteral("&Ustawienia..."), this, &TfrmMainTenvik2k::mniUstawienia1Click);
     plik->addSeparator();
-    plik->addAction(QStringLiteral("Zamknij"), this, &TfrmMainTenvik2k::mniZamknij1Click);
-    QMenu* pomoc = mm1->addMenu(QStringLiteral("Pomoc"));
-    pomoc->addAction(QStringLiteral("Strona produktu..."), this,
+    plik->addAction(QStringLiteral("Za&mknij"), this, &TfrmMainTenvik2k::mniZamknij1Click);
+    // "Pomo&c": Alt+P is "Plik".
+    QMenu* pomoc = mm1->addMenu(QStringLiteral("Pomo&c"));
+    pomoc->addAction(QStringLiteral("&Strona produktu..."), this,
                      &TfrmMainTenvik2k::mniStronaproduktu1Click);
     pomoc->addSeparator();
-    pomoc->addAction(QStringLiteral("O programie..."), this,
+    pomoc->addAction(QStringLiteral("&O programie..."), this,
                      &TfrmMainTenvik2k::mniOprogramie1Click);
     uklad->setMenuBar(mm1);
 
@@ -271,11 +274,12 @@ void TfrmMainTenvik2k::ZbudujPodsumowanie()
     mmoPodsumowanie = new QPlainTextEdit;
     mmoPodsumowanie->setObjectName(QStringLiteral("mmoPodsumowanie"));
     mmoPodsumowanie->setReadOnly(true);
+    mmoPodsumowanie->setAccessibleName(QStringLiteral("Podsumowanie stażu"));
     // Mouse drags select nothing; the keyboard still selects and copies.
     mmoPodsumowanie->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
     mmoPodsumowanie->viewport()->setMouseTracking(true);
     mmoPodsumowanie->viewport()->installEventFilter(this);
-    btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
+    btnDrukuj = new QPushButton(QStringLiteral("&Drukuj"));
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
     connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
     pnlStazu = new TPanelStazu(mmoPodsumowanie);
@@ -590,6 +594,55 @@ void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
 {
     btnZapisz->setText(PlikEdytowany ? QStringLiteral("Zapisz do pliku *")
                                      : QStringLiteral("Zapisz do pliku"));
+}
+
+void TfrmMainTenvik2k::FormKeyDown(QKeyEvent* event, bool& swallow)
+{
+    TfrmAncestor::FormKeyDown(event, swallow);
+    if (swallow || !(event->modifiers() & Qt::ControlModifier) ||
+        (event->modifiers() & Qt::AltModifier))
+        return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    int krok = 0;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        krok = shift ? -1 : 1;
+        break;
+    case Qt::Key_Backtab:
+        krok = -1;
+        break;
+    case Qt::Key_PageDown:
+        krok = shift ? 0 : 1;
+        break;
+    case Qt::Key_PageUp:
+        krok = shift ? 0 : -1;
+        break;
+    default:
+        break;
+    }
+    if (krok == 0 || pgcMain->count() < 2)
+        return;
+    swallow = true;
+    pgcMain->setCurrentIndex((pgcMain->currentIndex() + krok + pgcMain->count()) %
+                             pgcMain->count());
+    FokusNaZakladke();
+}
+
+void TfrmMainTenvik2k::FokusNaZakladke()
+{
+    QWidget* strona = pgcMain->currentWidget();
+    if (strona == tsStazOgolny)
+        return; // the date-from field has it (pgcMainChange)
+    if (QWidget* w = focusWidget(); w && strona->isAncestorOf(w) && w->isVisible())
+        return;
+    for (QWidget* w = strona->nextInFocusChain(); w && w != strona; w = w->nextInFocusChain()) {
+        if (strona->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    pgcMain->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void TfrmMainTenvik2k::pgcMainChange()

@@ -125,9 +125,15 @@ protected:
     void FormCloseQuery(bool& CanClose) override;
     void FormDestroy() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PgDown, Ctrl+PgUp) change the tab
+    // from whatever control has the focus, before the control sees the key.
+    void FormKeyDown(QKeyEvent* event, bool& swallow) override;
 
 private:
     void ZbudujKontrolki();
+    // After a change of tab by the keyboard: the focus goes to the first
+    // control of the new tab, so that it stays in sight.
+    void FokusNaZakladke();
     void ZbudujPodsumowanie();
     void OdswiezWidok();
     void PokazDaneOsoby(const TDaneOsoby& Dane);

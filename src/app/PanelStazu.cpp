@@ -49,7 +49,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     auto* dzien = new QHBoxLayout;
     FWierszDnia = dzien;
-    lblStanNaDzien = new QLabel(QStringLiteral("Stan na dzień:"));
+    lblStanNaDzien = new QLabel(QStringLiteral("S&tan na dzień:"));
     edtStanNaDzien = new TMaskEdit;
     edtStanNaDzien->setObjectName(QStringLiteral("edtStanNaDzien"));
     edtStanNaDzien->setToolTip(
@@ -71,6 +71,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lblProgiStazu = new QLabel(QStringLiteral("Progi stażu:"));
     lstProgiStazu = new QListWidget;
     lstProgiStazu->setObjectName(QStringLiteral("lstProgiStazu"));
+    lstProgiStazu->setAccessibleName(QStringLiteral("Progi stażu"));
     lstProgiStazu->setToolTip(QStringLiteral(
         "10 lat: urlop 26 dni; 20 do 45 lat: nagrody jubileuszowe. „(prognoza)”: jeśli ostatni "
         "okres trwa dalej."));
@@ -87,7 +88,8 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     // With extra lines the thresholds can count the employment periods alone,
     // with the parallel employments, or with every extra line.
-    lblPodstawaProgow = new QLabel(QStringLiteral("&Podstawa progów:"));
+    // Alt+P is the menu "Plik".
+    lblPodstawaProgow = new QLabel(QStringLiteral("Podsta&wa progów:"));
     cbPodstawaProgow = new QComboBox;
     cbPodstawaProgow->setObjectName(QStringLiteral("cbPodstawaProgow"));
     cbPodstawaProgow->addItem(QStringLiteral("okresy zatrudnienia"), int(TPodstawaStazu::psGlowna));
@@ -133,6 +135,9 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     tblOkresy->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblOkresy->horizontalHeader()->setStretchLastSection(true);
     tblOkresy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table (the arrows move within it): "Drukuj" after it is reached.
+    tblOkresy->setTabKeyNavigation(false);
+    tblOkresy->setAccessibleName(QStringLiteral("Staż w poszczególnych okresach"));
     tblOkresy->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblOkresy->setAlternatingRowColors(true);
     tblOkresy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -282,6 +287,8 @@ void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
     btnUprawnienia = new QPushButton(QStringLiteral("&Uprawnienia"));
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
     btnUprawnienia->setCheckable(true);
+    btnUprawnienia->setAccessibleDescription(
+        QStringLiteral("Włączony: uprawnienia zamiast tabeli okresów"));
     btnUprawnienia->setToolTip(QStringLiteral(
         "Staż urlopowy (z latami szkoły z zakładki „Wykształcenie”), wymiar urlopu, dodatek za "
         "wieloletnią pracę i najbliższa nagroda jubileuszowa na dzień z pola „Stan na dzień” "
@@ -312,6 +319,9 @@ void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
     Uklad->addWidget(stkOkresyUprawnienia, 1);
     connect(btnUprawnienia, &QPushButton::toggled, this, [this, blok, Tabela](bool uprawnienia) {
         stkOkresyUprawnienia->setCurrentWidget(uprawnienia ? blok : Tabela);
+        // Whether it is on shows in the caption, not only in a pressed look.
+        btnUprawnienia->setText(uprawnienia ? QStringLiteral("&Uprawnienia ✓")
+                                            : QStringLiteral("&Uprawnienia"));
     });
 }
 

@@ -31,6 +31,9 @@ TfrmUstawienia::TfrmUstawienia(TIniFile& Ini, QWidget* AOwner)
         TPoleWin1250::Zaloz(*pola[i]);
         *flagi[i] = new QCheckBox(QStringLiteral("Niezaliczany"));
         (*flagi[i])->setObjectName(QStringLiteral("chk%1").arg(i + 1));
+        // Three boxes with one caption: the name says which kind each is for.
+        (*flagi[i])->setAccessibleName(
+            QStringLiteral("Niezaliczany: rodzaj okresu %1").arg(QChar(u'A' + i)));
         auto* lbl = new QLabel(QString::fromUtf8(etykiety[i]));
         lbl->setBuddy(*pola[i]);
         siatka->addWidget(lbl, i, 0);

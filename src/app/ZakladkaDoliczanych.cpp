@@ -6,11 +6,13 @@
 #include "editor/DatePicker.h"
 #include "editor/EdytujDaty.h"
 #include "editor/PytanieTakNie.h"
+#include "framework/Dostepnosc.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,7 +88,7 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     pola->addWidget(dtpDo, 0, 3);
     pola->addWidget(etykieta(QStringLiteral("&Rodzaj"), cbRodzaj), 1, 0);
     pola->addWidget(cbRodzaj, 1, 1, 1, 3);
-    pola->addWidget(etykieta(QStringLiteral("&Płatnik"), edPlatnik), 2, 0);
+    pola->addWidget(etykieta(QStringLiteral("Pła&tnik"), edPlatnik), 2, 0);
     pola->addWidget(edPlatnik, 2, 1, 1, 3);
     pola->addWidget(etykieta(QStringLiteral("Do&kument"), edDokument), 3, 0);
     pola->addWidget(edDokument, 3, 1, 1, 3);
@@ -100,15 +102,21 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     uklad->addWidget(lblBlad);
 
     auto* przyciski = new QHBoxLayout;
-    btnDodaj = new QPushButton(QStringLiteral("Dodaj"), this);
-    btnZmien = new QPushButton(QStringLiteral("Zmień"), this);
-    btnUsun = new QPushButton(QStringLiteral("Usuń..."), this);
+    btnDodaj = new QPushButton(QStringLiteral("Dod&aj"), this);
+    btnZmien = new QPushButton(QStringLiteral("&Zmień"), this);
+    btnUsun = new QPushButton(QStringLiteral("U&suń..."), this);
     btnDodaj->setObjectName(QStringLiteral("btnDodaj"));
     btnZmien->setObjectName(QStringLiteral("btnZmien"));
     btnUsun->setObjectName(QStringLiteral("btnUsun"));
     przyciski->addStretch(1);
-    for (QPushButton* b : {btnDodaj, btnZmien, btnUsun})
+    for (QPushButton* b : {btnDodaj, btnZmien, btnUsun}) {
+        b->setAutoDefault(false); // Enter is the fields' own (keyPressEvent)
         przyciski->addWidget(b);
+    }
+    tvDoliczane->setAccessibleName(QStringLiteral("Okresy doliczane"));
+    dtpOd->setAccessibleName(QStringLiteral("Okres doliczany od"));
+    dtpDo->setAccessibleName(QStringLiteral("Okres doliczany do"));
+    Dostepnosc::PowodDlaPol(lblBlad, {dtpOd, dtpDo});
     uklad->addLayout(przyciski);
 
     connect(btnDodaj, &QPushButton::clicked, this, [this] { Dodaj(); });
@@ -241,6 +249,24 @@ void TZakladkaDoliczanych::WybranoWiersz()
     edDokument->setText(o.Dokument);
     edUwagi->setText(o.Uwagi);
     lblBlad->hide();
+}
+
+void TZakladkaDoliczanych::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* pole = focusWidget();
+    const QList<QWidget*> pola{dtpOd, dtpDo, cbRodzaj, edPlatnik, edDokument, edUwagi};
+    if (!enter || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        !std::any_of(pola.begin(), pola.end(),
+                     [pole](QWidget* p) { return p == pole || p->isAncestorOf(pole); })) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (tvDoliczane->currentItem() != nullptr)
+        Zmien();
+    else
+        Dodaj();
 }
 
 void TZakladkaDoliczanych::PokazBlad(const QString& Powod)

@@ -47,6 +47,11 @@ signals:
     // A line was added, changed or deleted.
     void Zmieniono();
 
+protected:
+    // Enter in a field changes the line chosen in the list, or adds one when
+    // none is chosen.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // The line the fields describe, or none with the reason shown.
     std::optional<TOkresDoliczany> ZPol();

@@ -33,8 +33,9 @@ TZakladkaOsiCzasu::TZakladkaOsiCzasu(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("tsOsCzasu"));
     auto* uklad = new QVBoxLayout(this);
     OsCzasu = new TOsCzasu;
+    OsCzasu->setAccessibleName(QStringLiteral("Oś czasu"));
     uklad->addWidget(OsCzasu, 1);
-    btnZapiszObraz = new QPushButton(QStringLiteral("Zapisz obraz..."));
+    btnZapiszObraz = new QPushButton(QStringLiteral("Zapisz &obraz..."));
     btnZapiszObraz->setObjectName(QStringLiteral("btnZapiszObraz"));
     btnZapiszObraz->setAutoDefault(false);
     uklad->addWidget(btnZapiszObraz, 0, Qt::AlignRight);

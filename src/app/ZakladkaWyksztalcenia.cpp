@@ -4,10 +4,13 @@
 #include "app/PoleDatyRekordu.h"
 #include "editor/DatePicker.h"
 #include "editor/EdytujDaty.h"
+#include "editor/PytanieTakNie.h"
+#include "framework/Dostepnosc.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -80,6 +83,11 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     btnZatwierdz->setObjectName(QStringLiteral("btnZatwierdzSzkole"));
     btnUsun = new QPushButton(QStringLiteral("&Usuń"), this);
     btnUsun->setObjectName(QStringLiteral("btnUsunSzkole"));
+    btnZatwierdz->setAutoDefault(false);
+    btnUsun->setAutoDefault(false);
+    dtpOd->setAccessibleName(QStringLiteral("Nauka od"));
+    dtpDo->setAccessibleName(QStringLiteral("Nauka ukończona dnia"));
+    Dostepnosc::PowodDlaPol(lblBlad, {dtpOd, dtpDo});
     przyciski->addStretch(1);
     przyciski->addWidget(btnZatwierdz);
     przyciski->addWidget(btnUsun);
@@ -144,6 +152,9 @@ void TZakladkaWyksztalcenia::Usun()
     lblBlad->hide();
     if (!FSzkola)
         return;
+    if (!PytanieTakNie::Zapytaj(this, QStringLiteral("Usunąć szkołę (%1) z zapisu?")
+                                          .arg(Wyksztalcenie::NazwaPoziomu(FSzkola->Poziom))))
+        return;
     FSzkola.reset();
     PokazStan();
     emit Zmieniono();
@@ -166,6 +177,22 @@ void TZakladkaWyksztalcenia::PokazStan()
                          .arg(Wyksztalcenie::NazwaPoziomu(FSzkola->Poziom),
                               Daty::Formatuj(FSzkola->Od), Daty::Formatuj(FSzkola->Do))
                          .arg(Wyksztalcenie::LataZaliczone(*FSzkola)));
+}
+
+void TZakladkaWyksztalcenia::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* pole = focusWidget();
+    bool wPolu = false;
+    for (QWidget* p : {static_cast<QWidget*>(cbPoziom), static_cast<QWidget*>(dtpOd),
+                       static_cast<QWidget*>(dtpDo), static_cast<QWidget*>(spnLata)})
+        wPolu = wPolu || p == pole || p->isAncestorOf(pole);
+    if (!enter || !wPolu || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Zatwierdz();
 }
 
 void TZakladkaWyksztalcenia::PokazBlad(const QString& Powod)

@@ -4,6 +4,7 @@
 #include "editor/DatePicker.h"
 #include "editor/Ikonki.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/Dostepnosc.h"
 #include "model/OkresyCzasowe.h"
 
 #include <QApplication>
@@ -112,6 +113,9 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     }
     lblBlad->hide();
     naglowekBlad->addWidget(lblBlad, 0, 0);
+    dtpOd->setAccessibleName(QStringLiteral("Okres od"));
+    dtpDo->setAccessibleName(QStringLiteral("Okres do"));
+    Dostepnosc::PowodDlaPol(lblBlad, {dtpOd, dtpDo});
 
     pnlOkres = new QWidget(klient);
     pnlOkres->setObjectName(QStringLiteral("pnlOkres"));

@@ -9,6 +9,7 @@
 #include "editor/OkresyTree.h"
 #include "editor/PytanieTakNie.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/Dostepnosc.h"
 #include "model/OkresyCzasowe.h"
 
 #include <QApplication>
@@ -162,6 +163,7 @@ void TfrmLista::ZbudujKontrolki()
     czerwony.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
     lblPowod->setPalette(czerwony);
     lblPowod->hide();
+    Dostepnosc::PowodDlaPol(lblPowod, {medtOd, medtDo});
 
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
@@ -240,6 +242,14 @@ bool TfrmLista::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmLista::FormCreate()
 {
+    // Names for a screen reader: the captions show the meaning only by place.
+    const QString czego = FSubOkresy ? QStringLiteral("Okres") : QStringLiteral("Okres zawarty");
+    medtOd->setAccessibleName(czego + QStringLiteral(" od"));
+    medtDo->setAccessibleName(czego + QStringLiteral(" do"));
+    tv->setAccessibleName(FSubOkresy ? QStringLiteral("Okresy zatrudnienia")
+                                     : QStringLiteral("Okresy zawarte"));
+    icbbStatus->setAccessibleName(QStringLiteral("Rodzaj okresu zawartego"));
+    imgWarning->setAccessibleName(QStringLiteral("Nieprawidłowe daty!"));
     FOkresy = std::make_unique<TOkresyCzasowe>(tv);
     WczytajRodzaje();
     btnOkresy->setVisible(FSubOkresy);
@@ -251,6 +261,7 @@ void TfrmLista::WczytajRodzaje()
     const int wybrany = icbbStatus->currentIndex();
     const QStringList nazwy = RodzajeOkresow::Nazwy();
     icbbStatus->clear();
+    tv->UstawNazwyRodzajow(nazwy);
     for (int i = 0; i < nazwy.size(); ++i)
         icbbStatus->addItem(ilIkonki.value(i + 1), nazwy[i]);
     icbbStatus->setCurrentIndex(wybrany >= 0 ? wybrany : 0);

@@ -5,6 +5,7 @@
 #include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
 #include "framework/JakDlaczego.h"
+#include "framework/KlawiszeOkna.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"
@@ -262,22 +263,31 @@ void TfrmAncestor::BuildDesign()
     btnJakDlaczego->setText(QStringLiteral("Jak? Dlaczego?"));
     btnJakDlaczego->setFont(PixelFont(QStringLiteral("Small Fonts"), 8));
     btnJakDlaczego->setAutoRaise(true);
-    btnJakDlaczego->setFocusPolicy(Qt::NoFocus);
+    // A stop of the Tab order like any button; F1 anywhere in the window opens its menu.
+    btnJakDlaczego->setFocusPolicy(Qt::StrongFocus);
+    btnJakDlaczego->setAccessibleDescription(QStringLiteral("Tematy pomocy tego okna (F1)"));
+    btnJakDlaczego->setToolTip(QStringLiteral("Tematy pomocy tego okna (F1)"));
     btnJakDlaczego->setGeometry(0, 2, 125, 15);
     btnJakDlaczego->setContextMenuPolicy(Qt::CustomContextMenu);
     ppmJakDlaczego = new QMenu(this);
     ppmJakDlaczego->setObjectName(QStringLiteral("ppmJakDlaczego"));
     miBrak = ppmJakDlaczego->addAction(QStringLiteral("Brak tematów w tym oknie"));
     miBrak->setObjectName(QStringLiteral("miBrak"));
-    connect(btnJakDlaczego, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-        ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
-    });
-    // A left click opens the menu too: the button has no action of its own.
-    connect(btnJakDlaczego, &QToolButton::clicked, this, [this] {
-        ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
-    });
+    connect(btnJakDlaczego, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { OtworzTematy(); });
+    // A left click, Space or F1 opens the menu too: the button has no action of its own.
+    connect(btnJakDlaczego, &QToolButton::clicked, this, [this] { OtworzTematy(); });
     // Hidden while the window has no help topics.
     btnJakDlaczego->hide();
+}
+
+void TfrmAncestor::OtworzTematy()
+{
+    ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
+    // Opened from the keyboard as much as by the mouse: the arrows start on the first topic.
+    const QList<QAction*> tematy = ppmJakDlaczego->actions();
+    if (!tematy.isEmpty())
+        ppmJakDlaczego->setActiveAction(tematy.first());
 }
 
 QString TfrmAncestor::KluczOkna(const QString& className, const QString& componentName)
@@ -532,10 +542,15 @@ void TfrmAncestor::FormDestroy()
 
 void TfrmAncestor::FormKeyDown(QKeyEvent* event, bool& swallow)
 {
-    Q_UNUSED(swallow);
     // Ctrl+F12, also with Shift and Alt: mail a screenshot. The key goes on.
     if (event->key() == Qt::Key_F12 && (event->modifiers() & Qt::ControlModifier))
         SendScreenshot();
+    // F1: the window's help topics, when it has any.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier &&
+        !btnJakDlaczego->isHidden()) {
+        OtworzTematy();
+        swallow = true;
+    }
 }
 
 void TfrmAncestor::FormKeyPress(QKeyEvent* event, bool& swallow)
@@ -648,26 +663,11 @@ void TfrmAncestor::closeEvent(QCloseEvent* event)
 
 void TfrmAncestor::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Esc has no meaning in the base window.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // No default button: Enter presses the focused button, as on Windows.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            if (button->isEnabled() && !(event->modifiers() & Qt::ControlModifier)) {
-                button->click();
-                event->accept();
-                return;
-            }
-        }
+    // Enter presses the focused button; Esc is a modal window's cancel button
+    // (the main window, not modal, stays open).
+    QAbstractButton* anuluj = ShownModally() ? fCancelButton : nullptr;
+    if (!KlawiszeOkna::Obsluz(this, event, nullptr, anuluj))
         QDialog::keyPressEvent(event);
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TfrmAncestor::resizeEvent(QResizeEvent* event)

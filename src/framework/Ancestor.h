@@ -249,6 +249,8 @@ private:
     friend class TKeyPreview;
 
     void BuildDesign();
+    // Opens the help-topic menu under btnJakDlaczego, its first topic active.
+    void OtworzTematy();
     void ButtonClicked(QPushButton* button);
     bool PreviewKey(QKeyEvent* event);
     void PlaceJakDlaczego();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -35,6 +36,7 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
     RichEdit = new QTextEdit(this);
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
     RichEdit->setReadOnly(true);
+    RichEdit->setAccessibleName(QStringLiteral("Temat pomocy"));
     RichEdit->setAcceptRichText(false);
     RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = RichEdit->palette();
@@ -80,6 +82,7 @@ void TfrmJakDlaczego::PokazTemat(const QString& title, const QStringList& paragr
     heading.setFontWeight(QFont::Bold);
     heading.setForeground(QColor(0x00, 0x00, 0x80)); // navy
     cursor.insertText(title, heading);
+    RichEdit->setAccessibleName(title);
     cursor.insertBlock(cursor.blockFormat(), plain);
     for (const QString& paragraph : paragraphs) {
         cursor.insertBlock(cursor.blockFormat(), plain);
@@ -135,6 +138,16 @@ void TfrmJakDlaczego::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QWidget::closeEvent(event);
+}
+
+void TfrmJakDlaczego::keyPressEvent(QKeyEvent* event)
+{
+    // Esc closes the topic, as its close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmJakDlaczego::resizeEvent(QResizeEvent* event)

@@ -2,6 +2,7 @@
 #include "framework/MyMessageWindow.h"
 
 #include "desktop/Pulpit.h"
+#include "framework/KlawiszeOkna.h"
 #include "framework/MyApplication.h"
 #include "platform/Adresy.h"
 
@@ -44,6 +45,9 @@ constexpr TIconRow IconRows[] = {
     {0x40, "i", 0x000080, 0xFFF1CE, 0xFFFBF0, 0, "Informacja"},
 };
 constexpr TIconRow OtherIcon = {-1, nullptr, 0x000080, 0xFFFFFF, 0xDFFFFF, 0, "???"};
+
+// Dynamic property of a button: its code (cbOK ...).
+constexpr const char* ButtonCodeProperty = "KodPrzycisku";
 
 const TIconRow& IconRow(int bits)
 {
@@ -268,6 +272,25 @@ void TfrmMyMessageWindow::SetMsg(const QString& Text, const QString& _Caption, i
     htmlvMsgBody->setHtml(fBodyHtml);
 
     setWindowTitle(caption);
+
+    // Esc is "Anuluj", or "OK" when it is the only answer; with "Tak" and
+    // "Nie" alone it closes the window as its close box does.
+    fEscButton = nullptr;
+    for (QPushButton* b : std::as_const(fButtons)) {
+        if (b->property(ButtonCodeProperty).toInt() == cbAnuluj)
+            fEscButton = b;
+    }
+    if (setBits == MB_OK && !fButtons.isEmpty())
+        fEscButton = fButtons.first();
+    // Tab goes over the body, then the buttons left to right; the focus starts
+    // on the button Enter presses.
+    QWidget* poprzedni = htmlvMsgBody;
+    for (qsizetype i = fButtons.size() - 1; i >= 0; --i) {
+        setTabOrder(poprzedni, fButtons[i]);
+        poprzedni = fButtons[i];
+    }
+    if (QPushButton* domyslny = DefaultButton())
+        domyslny->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMyMessageWindow::CreateButton(int code)
@@ -275,6 +298,7 @@ void TfrmMyMessageWindow::CreateButton(int code)
     auto* holder = new QWidget(_pnlBtns);
     holder->setFixedSize(102, 36);
     auto* button = new QPushButton(holder);
+    button->setProperty(ButtonCodeProperty, code);
     button->setGeometry(5, 4, 90, 28);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -316,26 +340,17 @@ void TfrmMyMessageWindow::CreateButton(int code)
 
 void TfrmMyMessageWindow::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Esc has no window-wide meaning; the caption's close box is the way out.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // No default button; Enter presses the focused button, as on Windows.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-                button->click();
-                event->accept();
-                return;
-            }
-        }
-        event->accept();
-        return;
-    default:
+    const bool zamknij = event->key() == Qt::Key_Escape && fEscButton == nullptr;
+    if (!KlawiszeOkna::Obsluz(this, event, DefaultButton(), fEscButton))
         QDialog::keyPressEvent(event);
-    }
+    else if (zamknij)
+        reject(); // no cancel among the buttons: as the caption's close box
+}
+
+QPushButton* TfrmMyMessageWindow::DefaultButton() const
+{
+    // The first button created, at the right edge ("OK", "Tak").
+    return fButtons.isEmpty() ? nullptr : fButtons.first();
 }
 
 void TfrmMyMessageWindow::CloseWith(int resultId)

@@ -83,9 +83,12 @@ private slots:
 
 private:
     void CloseWith(int resultId);
+    // The button Enter presses when no button has the focus.
+    QPushButton* DefaultButton() const;
 
     QString fHelpLink;
     QString fBodyHtml;
     int fBeep = 0;
     QList<QPushButton*> fButtons;
+    QPushButton* fEscButton = nullptr;
 };

@@ -269,7 +269,7 @@ void TestStazOkno::thresholdBasisSwitch()
     TPanelStazu* panel = okno->pnlStazu;
     QVERIFY(panel->cbPodstawaProgow->isVisibleTo(okno.get()));
     QCOMPARE(panel->lblPodstawaProgow->buddy(), panel->cbPodstawaProgow);
-    QCOMPARE(panel->lblPodstawaProgow->text(), QStringLiteral("&Podstawa progów:"));
+    QCOMPARE(panel->lblPodstawaProgow->text(), QStringLiteral("Podsta&wa progów:"));
 
     // Every basis: the label names it, the thresholds count it.
     const QList<std::tuple<TPodstawaStazu, QString, QString>> podstawy{

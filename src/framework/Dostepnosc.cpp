@@ -1,0 +1,132 @@
+// Reason lines as alerts tied to their fields.
+#include "framework/Dostepnosc.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+
+namespace Dostepnosc {
+
+namespace {
+
+constexpr const char* kAlert = "TenvikPowod";
+
+// A reason line: an alert, named by its text.
+class TAlert : public QAccessibleWidget
+{
+public:
+    explicit TAlert(QWidget* w) : QAccessibleWidget(w, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* Fabryka(const QString& klasa, QObject* obiekt)
+{
+    Q_UNUSED(klasa);
+    if (obiekt && obiekt->isWidgetType() && obiekt->property(kAlert).toBool() &&
+        qobject_cast<QLabel*>(obiekt))
+        return new TAlert(static_cast<QWidget*>(obiekt));
+    return nullptr;
+}
+
+class TPowod : public QObject
+{
+public:
+    TPowod(QLabel* etykieta, const QList<QWidget*>& pola) : QObject(etykieta), fEtykieta(etykieta)
+    {
+        for (QWidget* p : pola)
+            fPola.append(p);
+        etykieta->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == fEtykieta && (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
+                               e->type() == QEvent::Paint))
+            Odswiez();
+        return false;
+    }
+
+private:
+    void Odswiez()
+    {
+        const QString tekst = fEtykieta->isVisible() ? fEtykieta->text() : QString();
+        if (tekst == fOgloszony)
+            return;
+        fOgloszony = tekst;
+        for (const QPointer<QWidget>& p : std::as_const(fPola)) {
+            if (p)
+                p->setAccessibleDescription(tekst);
+        }
+        if (tekst.isEmpty())
+            return;
+        QAccessibleEvent zmiana(fEtykieta, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&zmiana);
+        QAccessibleEvent alert(fEtykieta, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+
+    QLabel* fEtykieta;
+    QList<QPointer<QWidget>> fPola;
+    QString fOgloszony;
+};
+
+class TRamkaFokusu : public QObject
+{
+public:
+    explicit TRamkaFokusu(QFrame* ramka) : QObject(ramka), fRamka(ramka)
+    {
+        ramka->setFrameStyle(QFrame::Box | QFrame::Plain);
+        ramka->setLineWidth(2);
+        Ustaw(false);
+        ramka->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == fRamka && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+            Ustaw(e->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    void Ustaw(bool fokus)
+    {
+        QPalette p = fRamka->palette();
+        const QColor tlo = fRamka->parentWidget()
+                               ? fRamka->parentWidget()->palette().color(QPalette::Window)
+                               : p.color(QPalette::Window);
+        p.setColor(QPalette::WindowText, fokus ? QColor(0x1f, 0x7a, 0x2c) : tlo);
+        fRamka->setPalette(p);
+    }
+
+    QFrame* fRamka;
+};
+
+} // namespace
+
+void RamkaFokusu(QFrame* Ramka)
+{
+    new TRamkaFokusu(Ramka);
+}
+
+void PowodDlaPol(QLabel* Etykieta, const QList<QWidget*>& Pola)
+{
+    static const bool zainstalowana = [] {
+        QAccessible::installFactory(Fabryka);
+        return true;
+    }();
+    Q_UNUSED(zainstalowana);
+    Etykieta->setProperty(kAlert, true);
+    new TPowod(Etykieta, Pola);
+}
+
+} // namespace Dostepnosc
