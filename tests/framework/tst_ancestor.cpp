@@ -319,7 +319,7 @@ void TestAncestor::enterAsTab()
     QVERIFY(f.isVisible()); // Enter on btnOK moved on, it did not press the button
     QCOMPARE(f.CloseKind(), ckUndefined);
 
-    // Esc means nothing.
+    // Esc means nothing in a window that is not modal (the main window).
     QTest::keyClick(f.e3, Qt::Key_Escape);
     QVERIFY(f.isVisible());
 }
@@ -488,6 +488,9 @@ void TestAncestor::closing_data()
     QTest::newRow("accept()") << "accept" << mrOk << int(ckUndefined);
     QTest::newRow("reject()") << "reject" << mrCancel << int(ckUndefined);
     QTest::newRow("Enter on the focused btnOK") << "enter" << mrOk << int(ckOk);
+    QTest::newRow("Esc in a field: btnClose") << "esc" << mrCancel << int(ckCancel);
+    QTest::newRow("Enter in a field presses nothing, then Esc")
+        << "enter in field" << mrCancel << int(ckCancel);
 }
 
 void TestAncestor::closing()
@@ -511,6 +514,14 @@ void TestAncestor::closing()
         else if (how == "enter") {
             f.btnOK->setFocus();
             QTest::keyClick(f.btnOK, Qt::Key_Return);
+        } else if (how == "esc") {
+            f.e1->setFocus();
+            QTest::keyClick(f.e1, Qt::Key_Escape);
+        } else if (how == "enter in field") {
+            f.e1->setFocus();
+            QTest::keyClick(f.e1, Qt::Key_Return);
+            QVERIFY(f.isVisible());
+            QTest::keyClick(f.e1, Qt::Key_Escape);
         }
     });
     QCOMPARE(got, result);
