@@ -16,6 +16,7 @@
 #include "editor/Lista.h"
 #include "editor/MaskEdit.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/Dostepnosc.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
@@ -152,6 +153,7 @@ TfrmMainTenvik2k::TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner
       FParametry(Parametry)
 {
     frmMainTenvik2k = this;
+    Dostepnosc::OknoGlowne(this);
     setWindowTitle(QStringLiteral("KELVARO Tenvik"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -633,7 +635,8 @@ void TfrmMainTenvik2k::FokusNaZakladke()
     QWidget* strona = pgcMain->currentWidget();
     if (strona == tsStazOgolny)
         return; // the date-from field has it (pgcMainChange)
-    if (QWidget* w = focusWidget(); w && strona->isAncestorOf(w) && w->isVisible())
+    if (QWidget* w = focusWidget();
+        w && strona->isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
         return;
     for (QWidget* w = strona->nextInFocusChain(); w && w != strona; w = w->nextInFocusChain()) {
         if (strona->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&

@@ -13,6 +13,7 @@ namespace Dostepnosc {
 namespace {
 
 constexpr const char* kAlert = "TenvikPowod";
+constexpr const char* kOknoGlowne = "TenvikOknoGlowne";
 
 // A reason line: an alert, named by its text.
 class TAlert : public QAccessibleWidget
@@ -31,10 +32,22 @@ public:
 QAccessibleInterface* Fabryka(const QString& klasa, QObject* obiekt)
 {
     Q_UNUSED(klasa);
-    if (obiekt && obiekt->isWidgetType() && obiekt->property(kAlert).toBool() &&
-        qobject_cast<QLabel*>(obiekt))
+    if (obiekt == nullptr || !obiekt->isWidgetType())
+        return nullptr;
+    if (obiekt->property(kAlert).toBool() && qobject_cast<QLabel*>(obiekt))
         return new TAlert(static_cast<QWidget*>(obiekt));
+    if (obiekt->property(kOknoGlowne).toBool())
+        return new QAccessibleWidget(static_cast<QWidget*>(obiekt), QAccessible::Window);
     return nullptr;
+}
+
+void ZainstalujFabryke()
+{
+    static const bool zainstalowana = [] {
+        QAccessible::installFactory(Fabryka);
+        return true;
+    }();
+    Q_UNUSED(zainstalowana);
 }
 
 class TPowod : public QObject
@@ -113,6 +126,12 @@ private:
 
 } // namespace
 
+void OknoGlowne(QWidget* Okno)
+{
+    ZainstalujFabryke();
+    Okno->setProperty(kOknoGlowne, true);
+}
+
 void RamkaFokusu(QFrame* Ramka)
 {
     new TRamkaFokusu(Ramka);
@@ -120,11 +139,7 @@ void RamkaFokusu(QFrame* Ramka)
 
 void PowodDlaPol(QLabel* Etykieta, const QList<QWidget*>& Pola)
 {
-    static const bool zainstalowana = [] {
-        QAccessible::installFactory(Fabryka);
-        return true;
-    }();
-    Q_UNUSED(zainstalowana);
+    ZainstalujFabryke();
     Etykieta->setProperty(kAlert, true);
     new TPowod(Etykieta, Pola);
 }

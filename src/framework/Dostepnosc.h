@@ -16,6 +16,10 @@ namespace Dostepnosc {
 // screen reader reads the reason with the field.
 void PowodDlaPol(QLabel* Etykieta, const QList<QWidget*>& Pola);
 
+// The program's main window: announced as a window (a frame), not as the
+// dialog its class derives from. Call before the window is first shown.
+void OknoGlowne(QWidget* Okno);
+
 // A control that the style draws no focus mark for (a page of the print
 // preview, a link): a green frame around it while it has the focus.
 void RamkaFokusu(QFrame* Ramka);

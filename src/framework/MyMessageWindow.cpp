@@ -172,6 +172,7 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
 
     htmlvMsgBody = new QTextBrowser(_pnlMsg);
     htmlvMsgBody->setObjectName(QStringLiteral("htmlvMsgBody"));
+    htmlvMsgBody->setAccessibleName(QStringLiteral("Treść komunikatu"));
     htmlvMsgBody->setFrameShape(QFrame::NoFrame);
     htmlvMsgBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     htmlvMsgBody->setOpenLinks(false);
