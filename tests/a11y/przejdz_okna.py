@@ -190,6 +190,7 @@ def sprawdz_tab(w, gdzie, musi_byc=()):
     for kierunek in ("Tab", "shift+Tab"):
         widziane = []
         wrocil = False
+        w_sobie = 0
         for _ in range(60):
             klawisz(kierunek)
             f = czekaj(lambda: fokus(w), gdzie + ": fokus po " + kierunek)
@@ -198,6 +199,10 @@ def sprawdz_tab(w, gdzie, musi_byc=()):
             if os.environ.get("TENVIK_A11Y_GADAJ"):
                 print("   ", gdzie, kierunek, opis(f), klucz(f), flush=True)
             if klucz(f) == klucz(start):
+                if not widziane and w_sobie < 2:
+                    # A label with a link takes one Tab for the link itself.
+                    w_sobie += 1
+                    continue
                 wrocil = True
                 break
             widziane.append(f)
@@ -271,16 +276,14 @@ def main():
     klawisz("ctrl+Tab")  # back to "Edycja danych"
     pompuj(0.4)
 
-    # F1: the help topics, in the tree, by keyboard.
+    # F1: the help topics, in the tree, by keyboard. A popup menu is no
+    # top-level object of the application: a screen reader meets it through
+    # the focus on its items.
     klawisz("F1")
-    menu = czekaj(lambda: [m for m in dzieci(aplikacja()) if stan(m, pyatspi.STATE_SHOWING)
-                           and m.name != "KELVARO Tenvik"
-                           and any(x.getRoleName() == "menu item" for x in drzewo(m))],
-                  "menu tematów po F1")
-    if not menu:
-        print("po F1:", [(opis(m), stan(m, pyatspi.STATE_SHOWING)) for m in dzieci(aplikacja())])
-    if menu:
-        tematy = [x.name for x in drzewo(menu[0]) if x.getRoleName() == "menu item"]
+    pozycja = czekaj(lambda: FOKUS[0] if FOKUS[0] is not None and FOKUS[0].getRoleName() == "menu item"
+                     else None, "temat pomocy z fokusem po F1")
+    if pozycja:
+        tematy = [x.name for x in dzieci(pozycja.parent) if x.getRoleName() == "menu item"]
         if "Jak pracować samą klawiaturą?" not in tematy:
             blad("menu tematów nie ma tematu o klawiaturze: %s" % tematy)
         klawisz("Return")

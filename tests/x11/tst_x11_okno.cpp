@@ -97,8 +97,8 @@ void TestX11Okno::saveAndOpenFromTheKeyboard()
     };
     auto okno = Start();
     QVERIFY(okno);
-    QCOMPARE(okno->mniZapisz->text(), QStringLiteral("Zapisz do pliku..."));
-    QCOMPARE(okno->mniWczytaj->text(), QStringLiteral("Wczytaj z pliku..."));
+    QCOMPARE(okno->mniZapisz->text(), QStringLiteral("&Zapisz do pliku..."));
+    QCOMPARE(okno->mniWczytaj->text(), QStringLiteral("&Wczytaj z pliku..."));
     QTRY_COMPARE(QApplication::focusWidget(), okno->Panel()->medtOd);
 
     Klawisz(QStringLiteral("ctrl+s"));
@@ -269,7 +269,7 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
         Wpisz(doo);
     };
     wpiszLinie(QStringLiteral("01012004"), QStringLiteral("31122011"));
-    Klawisz(QStringLiteral("alt+p"));
+    Klawisz(QStringLiteral("alt+t")); // "Pła&tnik": Alt+P is the menu "Plik"
     QTRY_VERIFY(z->edPlatnik->hasFocus());
     Wpisz(QStringLiteral("Zleceniodawca SA"));
     Klawisz(QStringLiteral("alt+k"));
@@ -327,7 +327,7 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
     QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
     QCOMPARE(panel->lblProgiStazu->text(), QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
-    Klawisz(QStringLiteral("alt+p"));
+    Klawisz(QStringLiteral("alt+w")); // "Podsta&wa progów"
     QTRY_VERIFY(panel->cbPodstawaProgow->hasFocus());
     Klawisz(QStringLiteral("Home"));
     QTRY_COMPARE(panel->lblProgiStazu->text(),
