@@ -50,6 +50,8 @@ struct TOkresDoliczany
     QString Platnik;
     QString Dokument;
     QString Uwagi;
+    // The day the line's document was presented to the employer, when known.
+    std::optional<TDzien> Przedlozono;
     bool operator==(const TOkresDoliczany&) const = default;
 };
 
