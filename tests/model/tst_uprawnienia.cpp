@@ -624,6 +624,7 @@ void TestUprawnien::documentsPresentedLate()
     const TUprawnienia u =
         Uprawnienia::Oblicz(r, std::nullopt, D("01-06-2029"), zasady, TSkaleUprawnien());
     QCOMPARE(u.PoTerminie.size(), std::size_t(pominiety ? 1 : 0));
+    QCOMPARE(u.TerminDokumentow.has_value(), okresy == u"01-01-2018 31-12-2030");
     // Without the sole trade of 2005-2017 the job alone counts.
     const TUprawnienia bez = Uprawnienia::Oblicz(Rekord(okresy), std::nullopt, D("01-06-2029"),
                                                  zasady, TSkaleUprawnien());
