@@ -32,8 +32,15 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
 
     cbPoziom = new QComboBox(this);
     cbPoziom->setObjectName(QStringLiteral("cbPoziom"));
-    for (const int p : Wyksztalcenie::Poziomy())
+    for (const int p : Wyksztalcenie::Poziomy()) {
         cbPoziom->addItem(Wyksztalcenie::NazwaPoziomu(p), p);
+        cbPoziom->setItemData(cbPoziom->count() - 1, Wyksztalcenie::NazwaPoziomu(p),
+                              Qt::ToolTipRole);
+    }
+    // The longest name would widen the window; the box shortens it, its
+    // list and its tooltip show it whole.
+    cbPoziom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPoziom->setMinimumContentsLength(24);
     const auto picker = [this](const QString& nazwa) {
         return NowePoleDaty(this, nazwa, [this](const QString& powod) { PokazBlad(powod); });
     };
@@ -147,6 +154,7 @@ void TZakladkaWyksztalcenia::Usun()
 
 void TZakladkaWyksztalcenia::PoziomZmieniony()
 {
+    cbPoziom->setToolTip(cbPoziom->currentText());
     spnLata->setEnabled(ZDlugosciaProgramu(cbPoziom->currentData().toInt()));
 }
 
