@@ -79,10 +79,11 @@ const std::vector<TOpcjaCli>& Opcje()
                   true),
             opcja({"strict"}, {},
                   QStringLiteral("Plik, z którego któryś wiersz został pominięty (nieczytelny, "
-                                 "nakładający się na inny), liczy się jak nieczytelny: bez "
-                                 "wyniku dla niego i z kodem wyjścia 1. Bez tej opcji każdy "
-                                 "pominięty wiersz daje ostrzeżenie na standardowym wyjściu "
-                                 "błędów.")),
+                                 "nakładający się na inny) albo przycięty (okres zawarty "
+                                 "wykraczający poza swój okres zatrudnienia), liczy się jak "
+                                 "nieczytelny: bez wyniku dla niego i z kodem wyjścia 1. Bez tej "
+                                 "opcji każdy pominięty lub przycięty wiersz daje ostrzeżenie na "
+                                 "standardowym wyjściu błędów.")),
             opcja({"help", "h"}, {},
                   QStringLiteral("Ta pomoc; po nazwie polecenia pomoc tego polecenia.")),
             opcja({"version"}, {}, QStringLiteral("Wersja programu.")),
