@@ -623,9 +623,10 @@ void TfrmMainTenvik2k::OdswiezWidok()
         return;
     if (pgcMain->currentWidget() == tsOsCzasu)
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
-                           &tsDoliczane->Okresy());
+                           &tsDoliczane->Okresy(), TZasadyUprawnien::Wczytaj(*ConfIni).Metoda);
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
-        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni));
+        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni),
+                                   TZasadyUprawnien::Wczytaj(*ConfIni));
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
     }
 }
@@ -785,12 +786,13 @@ void TfrmMainTenvik2k::btnDrukujClick()
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
     dane.UstawDoliczane(tsDoliczane->Okresy());
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
-    // The entitlements as the summary shows them, printed for a record with
-    // a school or extra lines.
+    // The entitlements as the summary counts them, printed for a record with
+    // a school or extra lines as of the page's one day.
     dane.Uprawnienia.clear();
     if (pnlStazu && (tsWyksztalcenie->Szkola() || !tsDoliczane->Okresy().empty())) {
-        dane.Uprawnienia = pnlStazu->WierszeUprawnien();
-        dane.UprawnieniaNaDzien = Daty::Formatuj(pnlStazu->DzienUprawnien());
+        const TDzien dzien = DzienRaportu(Okresy(), pnlStazu->StanNaDzien());
+        dane.Uprawnienia = pnlStazu->WierszeUprawnien(dzien);
+        dane.UprawnieniaNaDzien = Daty::Formatuj(dzien);
     }
     Raport::TRaportPrzygotowany raport;
     QString blad;

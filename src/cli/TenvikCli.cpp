@@ -5,6 +5,7 @@
 #include "cli/RaportCli.h"
 #include "core/MainTenvik2kModule.h"
 #include "core/PlikRekordu.h"
+#include "core/RaportStazu.h"
 #include "core/Podsumowanie.h"
 #include "core/StanStazu.h"
 #include "core/UstawieniaRodzajow.h"
@@ -53,10 +54,20 @@ const std::vector<TOpcjaCli>& Opcje()
                                  "trwające dłużej kończą się tego dnia. Wydruk pokazuje wtedy "
                                  "okresy ucięte na tym dniu i wiersz „Stan na dzień”.")),
             opcja({"method"}, QStringLiteral("calendar|anniversary"),
-                  QStringLiteral("Sposób liczenia: calendar (domyślny) – pełne miesiące "
-                                 "kalendarzowe i dni miesięcy niepełnych, jak w programie; "
-                                 "anniversary – miesiące od rocznic dnia poprzedzającego "
-                                 "początek okresu i pozostałe dni.")),
+                  QStringLiteral("Sposób liczenia: calendar – pełne miesiące kalendarzowe i dni "
+                                 "miesięcy niepełnych, jak w podsumowaniu programu (domyślny "
+                                 "dla summary); anniversary – miesiące od rocznic dnia "
+                                 "poprzedzającego początek okresu i pozostałe dni, jak liczą "
+                                 "sądy (art. 112 KC). Dla milestones i entitlements domyślna "
+                                 "jest reguła dat uprawnień z „Ustawień” (klucz Metoda w "
+                                 "sekcji [Uprawnienia] pliku „data.ini”), bez niej "
+                                 "anniversary.")),
+            opcja({"sector"}, QStringLiteral("public|other"),
+                  QStringLiteral("Pracodawca: public – jednostka sektora finansów publicznych "
+                                 "(okresy z art. 302¹ KP dają prawa od 01-01-2026), other – inny "
+                                 "pracodawca (od 01-05-2026). Bez opcji: ustawienie z "
+                                 "„data.ini” (sekcja [Pracodawca], klucz Sektor), bez niego "
+                                 "other.")),
             opcja({"basis"}, QStringLiteral("main|employment|all"),
                   QStringLiteral("Dni, które liczą progi: main – same okresy zatrudnienia; "
                                  "employment – także okresy doliczane zatrudnienia "
@@ -405,7 +416,24 @@ private:
     TSkaleUprawnien fSkale;
     bool fBladWyjscia = false;
     std::optional<TDzien> fNaDzien;
-    TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
+    // The method asked for; without one the summary's arithmetic for the
+    // summary and the rule for dates of rights for the thresholds and rights.
+    std::optional<TMetodaStazu> fMetoda;
+    std::optional<TSektorPracodawcy> fSektor;
+    TZasadyUprawnien fZasady;
+    TMetodaStazu MetodaPodsumowania() const
+    {
+        return fMetoda.value_or(TMetodaStazu::msKalendarzowa);
+    }
+    TMetodaStazu MetodaDat() const { return fMetoda.value_or(fZasady.Metoda); }
+    TZasadyUprawnien Zasady() const
+    {
+        TZasadyUprawnien z = fZasady;
+        z.Metoda = MetodaDat();
+        if (fSektor)
+            z.Sektor = *fSektor;
+        return z;
+    }
     TPodstawaStazu fPodstawa = TPodstawaStazu::psWszystkie;
 };
 
@@ -499,6 +527,9 @@ std::optional<QString> TCli::CzytajWartosci()
     if (auto blad = slowo(QStringLiteral("method"), StanStazu::MetodaZNazwy,
                           QStringLiteral("metoda"), fMetoda))
         return blad;
+    if (auto blad = slowo(QStringLiteral("sector"), StanStazu::SektorZNazwy,
+                          QStringLiteral("wartość"), fSektor))
+        return blad;
     if (auto blad = slowo(QStringLiteral("basis"), StanStazu::PodstawaZNazwy,
                           QStringLiteral("podstawa"), fPodstawa))
         return blad;
@@ -538,6 +569,10 @@ bool TCli::WczytajUstawienia()
     TIniFile ini(plik);
     fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
     fSkale = TSkaleUprawnien::Wczytaj(ini);
+    QStringList bledy;
+    fZasady = TZasadyUprawnien::Wczytaj(ini, &bledy);
+    for (const QString& b : bledy)
+        Blad(QStringLiteral("ustawienia „%1”: %2").arg(NazwaWKomunikacie(plik), b));
     return true;
 }
 
@@ -574,6 +609,13 @@ QByteArray WierszCsv(const QStringList& pola)
     for (const QString& p : pola)
         pole.append(PoleCsv(p));
     return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
+}
+
+// The rule a table's days were found by, as its last column names it.
+QString NazwaMetodyCsv(TMetodaStazu Metoda)
+{
+    return Metoda == TMetodaStazu::msKalendarzowa ? QStringLiteral("kalendarzowa")
+                                                  : QStringLiteral("rocznicowa");
 }
 
 // The bases that take extra lines, as the tables add them.
@@ -617,9 +659,10 @@ int TCli::Podsumowanie(const QStringList& pliki)
     if (!Wczytaj(plik, dane, okresy, &doliczane))
         return kCliBladPliku;
     QStringList wiersze =
-        TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, fMetoda), fUstawienia.NazwaA,
+        TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, MetodaPodsumowania()), fUstawienia.NazwaA,
                           fUstawienia.NazwaB, fUstawienia.NazwaC);
-    wiersze << StanStazu::BlokiDoliczanych(RekordNaDzien(okresy, std::move(doliczane)), fMetoda);
+    wiersze << StanStazu::BlokiDoliczanych(RekordNaDzien(okresy, std::move(doliczane)),
+                                           MetodaPodsumowania());
     Pisz(wiersze.join(u'\n') + u'\n');
     return kCliOk;
 }
@@ -645,13 +688,16 @@ int TCli::PodsumowanieCsv(const QStringList& pliki)
     return Tabela(naglowek, pliki,
                   [this](const QString& plik, const TDaneOsoby& dane, TOkresyCzasowe& okresy,
                          const TDoliczane& doliczane) {
-                      const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
+                      const TStazRekordu s =
+                          StanStazu::Oblicz(okresy, fNaDzien, MetodaPodsumowania());
                       const TRekordStazu rekord = RekordNaDzien(okresy, doliczane);
                       QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
                       for (const TLataMiesiaceDni& l :
                            {s.Ogolem, s.A, s.B, s.C,
-                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0], fMetoda),
-                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1], fMetoda)}) {
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0],
+                                                    MetodaPodsumowania()),
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1],
+                                                    MetodaPodsumowania())}) {
                           pola << QString::number(l.Lat) << QString::number(l.Miesiecy)
                                << QString::number(l.Dni);
                       }
@@ -720,7 +766,7 @@ int TCli::Progi(const QStringList& pliki)
     if (!Wczytaj(pliki.first(), dane, okresy, &doliczane))
         return kCliBladPliku;
     QString tekst;
-    for (const TProgStazu& p : StanStazu::Progi(okresy, doliczane, fMetoda, fPodstawa)) {
+    for (const TProgStazu& p : StanStazu::Progi(okresy, doliczane, MetodaDat(), fPodstawa)) {
         if (p.Data)
             tekst += StanStazu::TekstProgu(p) + u'\n';
     }
@@ -738,6 +784,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
         naglowek << StanStazu::NazwaPodstawy(p) + QStringLiteral(" data")
                  << StanStazu::NazwaPodstawy(p) + QStringLiteral(" prognoza");
     }
+    naglowek << QStringLiteral("Reguła dat");
     return Tabela(
         naglowek, pliki,
         [this](const QString& plik, const TDaneOsoby&, TOkresyCzasowe& okresy,
@@ -745,7 +792,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
             std::vector<std::vector<TProgStazu>> progi;
             for (const TPodstawaStazu p :
                  {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0], kPodstawyDoliczanych[1]})
-                progi.push_back(StanStazu::Progi(okresy, doliczane, fMetoda, p));
+                progi.push_back(StanStazu::Progi(okresy, doliczane, MetodaDat(), p));
             QByteArray wiersze;
             for (std::size_t i = 0; i < progi[0].size(); ++i) {
                 QStringList pola{plik, QString::number(progi[0][i].Lata)};
@@ -754,6 +801,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
                     pola << (p.Data ? Daty::Formatuj(*p.Data) : QString())
                          << (p.Prognoza ? QStringLiteral("1") : QStringLiteral("0"));
                 }
+                pola << NazwaMetodyCsv(MetodaDat());
                 wiersze += WierszCsv(pola);
             }
             return wiersze;
@@ -778,7 +826,7 @@ std::optional<TUprawnienia> TCli::UprawnieniaRekordu(const QString& plik, TDaneO
         return std::nullopt;
     TRekordStazu rekord = RekordStazu::Z(okresy);
     rekord.Doliczane = std::move(doliczane);
-    return Uprawnienia::Oblicz(rekord, szkola, fNaDzien.value_or(Daty::Dzisiaj()), fMetoda,
+    return Uprawnienia::Oblicz(rekord, szkola, fNaDzien.value_or(Daty::Dzisiaj()), Zasady(),
                                fSkale);
 }
 
@@ -816,7 +864,13 @@ int TCli::UprawnieniaCsv(const QStringList& pliki)
                            QStringLiteral("Nagroda jubileuszowa od"),
                            QStringLiteral("Nagroda jubileuszowa prognoza"),
                            QStringLiteral("Nagroda jubileuszowa %"),
-                           QStringLiteral("Próg przekroczony po doliczeniu okresów")}));
+                           QStringLiteral("Próg przekroczony po doliczeniu okresów"),
+                           QStringLiteral("Nagroda jubileuszowa należna lat"),
+                           QStringLiteral("Nagroda jubileuszowa należna od"),
+                           QStringLiteral("Nagroda jubileuszowa należna %"),
+                           QStringLiteral("Okresy pominięte po terminie"),
+                           QStringLiteral("Podstawa uprawnień"),
+                           QStringLiteral("Reguła dat")}));
     const auto dzien = [](const std::optional<TDzien>& d) {
         return d ? Daty::Formatuj(*d) : QString();
     };
@@ -844,7 +898,17 @@ int TCli::UprawnieniaCsv(const QStringList& pliki)
                         dzien(u->Nagroda ? u->ProgNagrody.Data : std::nullopt),
                         flaga(u->Nagroda && u->ProgNagrody.Prognoza),
                         liczba(u->Nagroda ? std::optional(u->Nagroda->Procent) : std::nullopt),
-                        flaga(u->ProgPrzekroczony)}));
+                        flaga(u->ProgPrzekroczony),
+                        liczba(u->NagrodaNalezna ? std::optional(u->NagrodaNalezna->Lata)
+                                                 : std::nullopt),
+                        dzien(u->NagrodaNalezna ? std::optional(u->DzienNaleznej) : std::nullopt),
+                        liczba(u->NagrodaNalezna ? std::optional(u->NagrodaNalezna->Procent)
+                                                 : std::nullopt),
+                        QString::number(u->PoTerminie.size()),
+                        u->Podstawa == TPodstawaStazu::psWszystkie
+                            ? QStringLiteral("wszystkie okresy")
+                            : QStringLiteral("bez okresów z art. 302¹ KP"),
+                        NazwaMetodyCsv(u->Zasady.Metoda)}));
     }
     return wynik;
 }
@@ -874,13 +938,13 @@ int TCli::Raport(const QStringList& pliki)
     TZamowienieRaportu zamowienie;
     zamowienie.Doliczane = doliczane;
     // The entitlements, as the program prints them: for a record with a
-    // school or extra lines, by the calendar method.
+    // school or extra lines, as of the page's day.
     if (szkola || !doliczane.empty()) {
         TRekordStazu rekord = RekordStazu::Z(okresy);
         rekord.Doliczane = std::move(doliczane);
-        const TDzien dzien = fNaDzien.value_or(Daty::Dzisiaj());
-        zamowienie.Uprawnienia = StanStazu::WierszeUprawnien(Uprawnienia::Oblicz(
-            rekord, szkola, dzien, TMetodaStazu::msKalendarzowa, fSkale));
+        const TDzien dzien = DzienRaportu(okresy, fNaDzien);
+        zamowienie.Uprawnienia = StanStazu::WierszeUprawnien(
+            Uprawnienia::Oblicz(rekord, szkola, dzien, Zasady(), fSkale));
         zamowienie.UprawnieniaNaDzien = Daty::Formatuj(dzien);
     }
     zamowienie.Pdf = Jest(QStringLiteral("pdf"));
@@ -961,7 +1025,8 @@ const std::vector<TPolecenieCli>& Polecenia()
           {QStringLiteral("entitlements --csv PLIK..."),
            QStringLiteral("Tabela CSV: po jednym wierszu na plik z tymi samymi danymi; daty "
                           "puste, gdy ich brak, prognoza i próg przekroczony jako 1 albo 0.")}},
-         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("csv")},
+         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("sector"),
+          QStringLiteral("csv")},
          &TCli::WypiszUprawnienia},
         {QStringLiteral("periods"),
          {QStringLiteral("[--config PLIK] periods PLIK")},
@@ -983,7 +1048,7 @@ const std::vector<TPolecenieCli>& Polecenia()
                           "albo RTF (--rtf WYNIK), tak jak z okna „Podgląd wydruku”; niczego "
                           "nie wypisuje.")}},
          {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("as-of"),
-          QStringLiteral("template")},
+          QStringLiteral("sector"), QStringLiteral("template")},
          &TCli::Raport,
          &TCli::SprawdzRaport,
          true},

@@ -4,6 +4,12 @@
 #include "app/MainTenvik2k.h"
 #include "app/OsCzasu.h"
 #include "app/Ustawienia.h"
+#include "app/PanelStazu.h"
+#include "model/Uprawnienia.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QLabel>
 #include "app/ZakladkaDoliczanych.h"
 #include "app/ZakladkaOsiCzasu.h"
 #include "app/ZakladkaWyksztalcenia.h"
@@ -373,6 +379,40 @@ void TestMainWindow::settingsDialogChangesTheTotal()
     const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
     QCOMPARE(linie.value(1), QStringLiteral("Lat: 6 Miesięcy: 0 Dni: 0"));
     QCOMPARE(linie.value(5), QString()); // a cleared name gives an empty caption line
+    // The anniversary rule by default: six whole years from 01-01-2000 end
+    // on 31-12-2005, the ten years (projected) on 31-12-2009.
+    QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 31-12-2009 (prognoza)"));
+
+    // The rule for dates of rights and the employer, kept in "data.ini" and
+    // shown at once.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->cbMetodaDat->currentData().toInt(), int(TMetodaStazu::msRocznicowa));
+        QCOMPARE(dlg->cbPracodawca->currentData().toInt(), int(TSektorPracodawcy::spInny));
+        dlg->cbMetodaDat->setCurrentIndex(
+            dlg->cbMetodaDat->findData(int(TMetodaStazu::msKalendarzowa)));
+        dlg->cbPracodawca->setCurrentIndex(
+            dlg->cbPracodawca->findData(int(TSektorPracodawcy::spPubliczny)));
+        dlg->btnOK->click();
+    });
+    okno->mniUstawienia1Click();
+    TIniFile dane(APPCONFIG_PATH + "data.ini");
+    QCOMPARE(dane.ReadString("Uprawnienia", "Metoda", ""), QStringLiteral("kalendarzowa"));
+    QCOMPARE(dane.ReadString("Pracodawca", "Sektor", ""), QStringLiteral("publiczny"));
+    QCOMPARE(dane.ReadString("OkresA", "Niez", ""), QStringLiteral("0")); // kept
+    QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 30-12-2009 (prognoza)"));
+    QVERIFY(okno->pnlStazu->lblProgiStazu->text().contains(u"arytmetyką podsumowania"));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->cbMetodaDat->currentData().toInt(), int(TMetodaStazu::msKalendarzowa));
+        QCOMPARE(dlg->cbPracodawca->currentData().toInt(), int(TSektorPracodawcy::spPubliczny));
+        dlg->btnClose->click();
+    });
+    okno->mniUstawienia1Click();
 }
 
 // The current file's folder disappears: closing reports it, the record stays

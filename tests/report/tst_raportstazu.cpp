@@ -984,7 +984,8 @@ void TestRaportStazu::cliReportPdfAndRtf()
     QVERIFY2(kod == 0, bledy.constData());
     const QStringList u = Wiersze(Pdftotext(pdf));
     QVERIFY2(u.contains("Uprawnienia na dzień 31-10-2015"), qPrintable(u.join('\n')));
-    QVERIFY(u.contains("Wymiar 26 dni od: 30-10-2015"));
+    // The rule for dates of rights is the anniversary rule by default.
+    QVERIFY(u.contains("Wymiar 26 dni od: 31-10-2015"));
 
     // A record with extra lines: they and both bases' totals are printed.
     const QString zDoliczanymi = FKatalog->filePath("doliczane.tvk");
