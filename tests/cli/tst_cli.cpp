@@ -879,7 +879,8 @@ void TestCli::subPeriodPastItsPeriod()
 }
 
 // The help of "entitlements" names every school level with its code, in the
-// order the school tab lists them, and the articles of the credit.
+// order the school tab lists them, and the articles of the credit; the
+// entitlements name a record's school of level 6.
 void TestCli::entitlementsHelpNamesTheSchools()
 {
     const TWynik w = Uruchom({"entitlements", "--help"});
@@ -895,6 +896,18 @@ void TestCli::entitlementsHelpNamesTheSchools()
     QVERIFY(pomoc.contains("art. 155 § 1 KP"));
     QVERIFY(pomoc.contains("art. 155 § 2 KP"));
     QVERIFY(!pomoc.contains("155¹"));
+
+    // A record's school of level 6 is named with its 5 years, whatever its length.
+    const QString plik = fKatalog + "szkola6.tvk";
+    Zapisz(plik, "[Dane]\r\nImie=Ewa\r\n[Wyksztalcenie]\r\nPoziom=6\r\nOd=36404\r\n"
+                 "Do=36707\r\nLata=1\r\n[Main]\r\nCount=1\r\nMain0=36708;40359;0\r\n");
+    const TWynik u = Uruchom({"entitlements", "--as-of", "31-12-2009", plik});
+    QCOMPARE(u.kod, kCliOk);
+    QCOMPARE(u.bledy, QByteArray());
+    QVERIFY2(u.wyjscie.contains("Szkoła: średnia szkoła zawodowa dla absolwentów zasadniczych "
+                                "(branżowych) szkół zawodowych, ukończona 30-06-2000: 5 lat do "
+                                "stażu urlopowego\n"),
+             u.wyjscie.constData());
 }
 
 // A name in Windows-1250 bytes (as unpacked from a zip) names its file: the

@@ -793,8 +793,9 @@ void TestUprawnien::schoolLevels()
     QCOMPARE(Wyksztalcenie::Powod(s, Daty::DzienMin, Daty::DzienMax), std::nullopt);
 
     // One year of work from 15-07-2000, as of its first anniversary.
-    const TUprawnienia u = Uprawnienia::Oblicz(Rekord("15-07-2000 31-12-2020"), s, D("14-07-2001"),
-                                               TMetodaStazu::msRocznicowa, TSkaleUprawnien());
+    const TUprawnienia u =
+        Uprawnienia::Oblicz(Rekord("15-07-2000 31-12-2020"), s, D("14-07-2001"),
+                            Zasady(TMetodaStazu::msRocznicowa), TSkaleUprawnien());
     QCOMPARE(Tekst(u.StazUrlopowy), QStringLiteral("%1-0-0").arg(lata + 1));
     QCOMPARE(u.WymiarUrlopu, lata + 1 >= 10 ? 26 : 20);
 
