@@ -478,10 +478,9 @@ void TOkresyCzasowe::WczytajPodokresy(const QString& Sekcja, IIniStore& Ini, con
             if (wOkresie(od) && wOkresie(doo)) {
                 idx = AddDates(std::uint8_t(typ & 0xFF), false, od, doo);
             } else {
-                // Cut to the period's days; the cut ones stay apart as the
-                // whole ones were, so no overlap comes of it.
-                // A cut one refused all the same shares a day with another
-                // one within the period: left out as any overlap is.
+                // Cut to the period's days. Cutting keeps apart what was
+                // apart, so a cut one refused shares a day with another
+                // within the period: left out as any overlap is.
                 const TDzien odW = std::max<TDzien>(od, e.DataOd);
                 const TDzien doW = std::min<TDzien>(doo, e.DataDo);
                 const bool maDni = od <= doo && odW <= doW;
