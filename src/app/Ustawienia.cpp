@@ -65,6 +65,11 @@ TfrmUstawienia::TfrmUstawienia(TIniFile& Ini, QWidget* AOwner)
         "Od kiedy okresy z art. 302¹ KP (umowy zlecenia, działalność, praca za granicą) "
         "dają prawa ze stażu: w jednostkach sektora finansów publicznych od 01-01-2026, u "
         "innych pracodawców od 01-05-2026."));
+    // As wide as the dialog allows; the full text shows in the open list.
+    for (QComboBox* cb : {cbMetodaDat, cbPracodawca}) {
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        cb->setMinimumContentsLength(24);
+    }
     auto* lblMetoda = new QLabel(QStringLiteral("&Daty uprawnień:"));
     lblMetoda->setBuddy(cbMetodaDat);
     auto* lblPracodawca = new QLabel(QStringLiteral("Pra&codawca:"));
@@ -73,7 +78,7 @@ TfrmUstawienia::TfrmUstawienia(TIniFile& Ini, QWidget* AOwner)
     formularz->addRow(lblPracodawca, cbPracodawca);
     uklad->addWidget(prawa);
     uklad->addStretch();
-    resize(423, 263); // the client area, the inherited bottom area included
+    resize(423, 283); // the client area, the inherited bottom area included
     FireCreate();
 }
 

@@ -222,7 +222,8 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     TDoliczane doliczane = OkresyDoliczane::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
                                                     Daty::Obetnij(Okresy.MaxDate()), odrzucone);
     for (const OkresyDoliczane::TOdrzucona& o : odrzucone)
-        pominiete.append({OkresyDoliczane::Sekcja, o.Klucz, o.Wartosc});
+        pominiete.append({o.Sekcja.isEmpty() ? OkresyDoliczane::Sekcja : o.Sekcja, o.Klucz,
+                          o.Wartosc});
     // A school that does not parse goes whole: each of its lines is told.
     std::optional<OkresyDoliczane::TOdrzucona> szkolaOdrzucona;
     TSzkola szkola = Wyksztalcenie::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
@@ -270,6 +271,9 @@ QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystki
         return Linia.Powod;
     if (Linia.Sekcja.compare(kDane, Qt::CaseInsensitive) == 0)
         return QStringLiteral("wartość ma ponad 2047 znaków; wczytano tylko jej początek");
+    if (OkresyDoliczane::SekcjaDoliczanych(Linia.Sekcja) &&
+        Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) != 0)
+        return OkresyDoliczane::PowodPrzedlozenia();
     if (Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0) {
         TOkresDoliczany o;
         return OkresyDoliczane::Powod(Linia.Wartosc, Daty::DzienMin, Daty::DzienMax, o)

@@ -137,6 +137,7 @@ private slots:
     void schoolLevelSixRoundTrip();
     void subPeriodPastItsPeriodIsCut_data();
     void subPeriodPastItsPeriodIsCut();
+    void presentedDayRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -954,7 +955,8 @@ void TestApp::schoolSectionRoundTrip()
                                 "[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n"
                                 "[Main0]\r\nMain00=37316;37437;1\r\n"
                                 "[Doliczane]\r\nCount=1\r\nDoliczane0=36526;36891;2\r\n"
-                                "[Doliczane0]\r\nPlatnik=Sp\xF3\xB3dzielnia\r\n";
+                                "[Doliczane0]\r\nPlatnik=Sp\xF3\xB3dzielnia\r\n"
+                                "Przedlozono=46203\r\n";
     const QString nazwa = fKatalog + "szkola.tvk";
     Zapisz(nazwa, zeSzkola);
     TPlikRekordu rekord(nazwa);
@@ -964,6 +966,7 @@ void TestApp::schoolSectionRoundTrip()
     TSzkola szkola;
     QCOMPARE(rekord.Wczytaj(dane, oc, &doliczane, &szkola), TPominiete());
     QCOMPARE(szkola, (TWyksztalcenie{2, D("01-09-1996"), D("30-06-2000"), 4}));
+    QCOMPARE(doliczane.front().Przedlozono, std::optional(D("30-06-2026")));
     rekord.ZapiszZmiany(dane, oc, &doliczane, &szkola);
     QCOMPARE(Bajty(nazwa), zeSzkola);
 
@@ -1141,6 +1144,31 @@ void TestApp::subPeriodPastItsPeriodIsCut()
     TOkresyCzasowe oc2;
     QCOMPARE(TPlikRekordu(sciezka).Wczytaj(dane2, oc2), TPominiete());
     QCOMPARE(Linie(oc2), Linie(oc));
+}
+
+// A day of presentation that is no day number: the line stays, the value is
+// reported with its reason, and the next save keeps the file as ".bak".
+void TestApp::presentedDayRefused()
+{
+    const QByteArray plik = Bajty(kData + "przyklad.tvk") +
+                            "[Doliczane]\r\nCount=1\r\nDoliczane0=36526;36891;2\r\n"
+                            "[Doliczane0]\r\nPrzedlozono=1 maja\r\n";
+    const QString nazwa = fKatalog + "przedlozono.tvk";
+    Zapisz(nazwa, plik);
+    TPlikRekordu rekord(nazwa);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    TDoliczane doliczane;
+    const TPominiete pominiete = rekord.Wczytaj(dane, oc, &doliczane);
+    QCOMPARE(doliczane.size(), std::size_t(1));
+    QCOMPARE(doliczane.front().Przedlozono, std::nullopt);
+    QCOMPARE(pominiete.size(), 1);
+    QCOMPARE(pominiete.front().Sekcja + "/" + pominiete.front().Klucz + "=" +
+                 pominiete.front().Wartosc + ": " + PowodPominiecia(pominiete.front(), pominiete),
+             QStringLiteral("Doliczane0/Przedlozono=1 maja: dzień przedłożenia dokumentu nie jest "
+                            "dniem z zakresu dat rekordu"));
+    rekord.ZapiszZmiany(dane, oc, &doliczane);
+    QCOMPARE(Bajty(nazwa + ".bak"), plik);
 }
 
 QTEST_GUILESS_MAIN(TestApp)
