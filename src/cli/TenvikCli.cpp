@@ -90,10 +90,11 @@ const std::vector<TOpcjaCli>& Opcje()
                   true),
             opcja({"strict"}, {},
                   QStringLiteral("Plik, z którego któryś wiersz został pominięty (nieczytelny, "
-                                 "nakładający się na inny), liczy się jak nieczytelny: bez "
-                                 "wyniku dla niego i z kodem wyjścia 1. Bez tej opcji każdy "
-                                 "pominięty wiersz daje ostrzeżenie na standardowym wyjściu "
-                                 "błędów.")),
+                                 "nakładający się na inny) albo przycięty (okres zawarty "
+                                 "wykraczający poza swój okres zatrudnienia), liczy się jak "
+                                 "nieczytelny: bez wyniku dla niego i z kodem wyjścia 1. Bez tej "
+                                 "opcji każdy pominięty lub przycięty wiersz daje ostrzeżenie na "
+                                 "standardowym wyjściu błędów.")),
             opcja({"help", "h"}, {},
                   QStringLiteral("Ta pomoc; po nazwie polecenia pomoc tego polecenia.")),
             opcja({"version"}, {}, QStringLiteral("Wersja programu.")),
@@ -1009,7 +1010,12 @@ const std::vector<TPolecenieCli>& Polecenia()
                          "        PLIK...")},
          {{QStringLiteral("entitlements PLIK"),
            QStringLiteral("Uprawnienia ze stażu na dzień --as-of (bez niej: na dziś): staż "
-                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie], "
+                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie] "
+                          "(art. 155 § 1 KP; klucz Poziom: 1 zasadnicza (branżowa) szkoła "
+                          "zawodowa, 2 średnia szkoła zawodowa, 6 średnia szkoła zawodowa dla "
+                          "absolwentów zasadniczych (branżowych) szkół zawodowych, 3 średnia "
+                          "szkoła ogólnokształcąca, 4 szkoła policealna, 5 szkoła wyższa) albo z "
+                          "pracą w czasie nauki, gdy jest korzystniejsza (art. 155 § 2 KP), "
                           "wymiar urlopu (20 albo 26 dni) i dzień, od którego przysługuje 26 dni; "
                           "dodatek za wieloletnią pracę w procentach i jego następny próg z "
                           "dniem, od którego jest wypłacany; następna nagroda jubileuszowa z "
