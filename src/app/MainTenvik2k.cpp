@@ -109,7 +109,12 @@ QString OpisLinii(const TPominietaLinia& l, const TPominiete& Wszystkie)
         Daty::Formatuj(TDzien(dzien[0])) + QStringLiteral(" – ") + Daty::Formatuj(TDzien(dzien[1]));
     if (l.Sekcja.compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("okres %1 (%2)").arg(daty, wiersz);
-    return QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+    const QString opis =
+        QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+    // A sub-period past its period says so, and what was taken of it.
+    if (!l.Powod.isEmpty())
+        return opis + QStringLiteral(": ") + l.Powod;
+    return opis;
 }
 
 // The message telling what a load left out, or nothing when it left nothing.
@@ -129,10 +134,15 @@ QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStr
     if (linie.size() > kNajwyzej)
         punkty << QStringLiteral("… oraz %1 innych wierszy").arg(linie.size() - kNajwyzej);
     const QString nazwa = QDir::toNativeSeparators(plik);
+    const bool przyciete = std::any_of(
+        linie.begin(), linie.end(), [](const TPominietaLinia& l) { return !l.Wczytano.isEmpty(); });
     return QStringLiteral("Nie wszystko z pliku %1 zostało wczytane:\r\n\r\n- %2\r\n\r\n"
-                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku; "
-                          "wcześniej plik w obecnej postaci zostanie zachowany jako %3.")
-        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")), nazwa + QStringLiteral(".bak"));
+                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku%3; "
+                          "wcześniej plik w obecnej postaci zostanie zachowany jako %4.")
+        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")),
+             przyciete ? QStringLiteral(", a okresy przycięte zapisane w przyciętej postaci")
+                       : QString(),
+             nazwa + QStringLiteral(".bak"));
 }
 
 QLineEdit* PoleTekstowe(const QString& nazwa)

@@ -90,10 +90,11 @@ const std::vector<TOpcjaCli>& Opcje()
                   true),
             opcja({"strict"}, {},
                   QStringLiteral("Plik, z którego któryś wiersz został pominięty (nieczytelny, "
-                                 "nakładający się na inny), liczy się jak nieczytelny: bez "
-                                 "wyniku dla niego i z kodem wyjścia 1. Bez tej opcji każdy "
-                                 "pominięty wiersz daje ostrzeżenie na standardowym wyjściu "
-                                 "błędów.")),
+                                 "nakładający się na inny) albo przycięty (okres zawarty "
+                                 "wykraczający poza swój okres zatrudnienia), liczy się jak "
+                                 "nieczytelny: bez wyniku dla niego i z kodem wyjścia 1. Bez tej "
+                                 "opcji każdy pominięty lub przycięty wiersz daje ostrzeżenie na "
+                                 "standardowym wyjściu błędów.")),
             opcja({"help", "h"}, {},
                   QStringLiteral("Ta pomoc; po nazwie polecenia pomoc tego polecenia.")),
             opcja({"version"}, {}, QStringLiteral("Wersja programu.")),
@@ -989,7 +990,7 @@ const std::vector<TPolecenieCli>& Polecenia()
                          "        [--method ...] PLIK"),
           QStringLiteral("[--config PLIK] milestones --csv [--method ...] PLIK...")},
          {{QStringLiteral("milestones PLIK"),
-           QStringLiteral("Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35, 40 i 45 lat "
+           QStringLiteral("Progi stażu: 10 lat oraz 20, 25, 30, 35, 40 i 45 lat "
                           "(nagrody jubileuszowe), po jednym w wierszu: „N lat: DD-MM-RRRR”, z "
                           "dopiskiem „(prognoza)”, gdy próg wypada po końcu ostatniego okresu "
                           "(przy założeniu, że ten okres trwa dalej). Próg, którego nie da się "
@@ -1005,17 +1006,27 @@ const std::vector<TPolecenieCli>& Polecenia()
          &TCli::SprawdzProgi},
         {QStringLiteral("entitlements"),
          {QStringLiteral("[--config PLIK] [--strict] entitlements [--as-of DD-MM-RRRR]\n"
-                         "        [--method calendar|anniversary] [--csv] PLIK...")},
+                         "        [--method calendar|anniversary] [--sector public|other] [--csv]\n"
+                         "        PLIK...")},
          {{QStringLiteral("entitlements PLIK"),
            QStringLiteral("Uprawnienia ze stażu na dzień --as-of (bez niej: na dziś): staż "
-                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie], "
+                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie] "
+                          "(art. 155 § 1 KP; klucz Poziom: 1 zasadnicza (branżowa) szkoła "
+                          "zawodowa, 2 średnia szkoła zawodowa, 6 średnia szkoła zawodowa dla "
+                          "absolwentów zasadniczych (branżowych) szkół zawodowych, 3 średnia "
+                          "szkoła ogólnokształcąca, 4 szkoła policealna, 5 szkoła wyższa) albo z "
+                          "pracą w czasie nauki, gdy jest korzystniejsza (art. 155 § 2 KP), "
                           "wymiar urlopu (20 albo 26 dni) i dzień, od którego przysługuje 26 dni; "
                           "dodatek za wieloletnią pracę w procentach i jego następny próg z "
                           "dniem, od którego jest wypłacany; następna nagroda jubileuszowa z "
                           "dniem i procentem. „(prognoza)” oznacza próg osiągany dopiero po "
                           "końcu ostatniego okresu, przy założeniu, że ten okres trwa dalej; "
-                          "wiersz bez dnia jest pomijany. Skale dodatku i nagród można zmienić "
-                          "w pliku „data.ini” (sekcje [Dodatek] i [Nagrody]).")},
+                          "wiersz bez dnia jest pomijany. Okresy z art. 302¹ KP dają prawa nie "
+                          "wcześniej niż od 01-01-2026 (--sector public) albo 01-05-2026 (inny "
+                          "pracodawca); nagrodę, którą ten dzień uczynił należną, podaje wiersz "
+                          "„Nagroda jubileuszowa należna”. Na końcu podstawa, pracodawca i reguła "
+                          "dat. Skale dodatku i nagród można zmienić w pliku „data.ini” (sekcje "
+                          "[Dodatek] i [Nagrody]).")},
           {QStringLiteral("entitlements --csv PLIK..."),
            QStringLiteral("Tabela CSV: po jednym wierszu na plik z tymi samymi danymi; daty "
                           "puste, gdy ich brak, prognoza i próg przekroczony jako 1 albo 0.")}},

@@ -232,6 +232,10 @@ QStringList WierszeUprawnien(const TUprawnienia& U)
                  .arg(Daty::Formatuj(d.Od), Daty::Formatuj(d.Do), Daty::Formatuj(*d.Przedlozono),
                       Daty::Formatuj(U.Zasady.TerminDokumentow()));
     }
+    if (U.TerminDokumentow) {
+        w << QStringLiteral("Termin przedłożenia dokumentów okresów z art. 302¹ KP: %1")
+                 .arg(Daty::Formatuj(*U.TerminDokumentow));
+    }
     w << WierszPodstawyUprawnien(U);
     if (U.MaOkresy302)
         w << QStringLiteral("Pracodawca: ") + NazwaSektora(U.Zasady.Sektor);

@@ -65,9 +65,7 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
             else if (Liczba(przedlozono, dzien) && TDzien(dzien) >= Min && TDzien(dzien) <= Max)
                 o.Przedlozono = TDzien(dzien);
             else
-                Odrzucone.push_back({szczegoly + u'/' + kPrzedlozono, przedlozono,
-                                     QStringLiteral("dzień przedłożenia dokumentu nie jest "
-                                                    "poprawnym numerem dnia")});
+                Odrzucone.push_back({kPrzedlozono, przedlozono, PowodPrzedlozenia(), szczegoly});
         }
         wynik.push_back(std::move(o));
     }
@@ -123,6 +121,11 @@ void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy)
         }
     }
     zmiana.Commit();
+}
+
+QString PowodPrzedlozenia()
+{
+    return QStringLiteral("dzień przedłożenia dokumentu nie jest dniem z zakresu dat rekordu");
 }
 
 QString Linia(const TOkresDoliczany& Okres)

@@ -260,6 +260,8 @@ TUprawnienia Oblicz(const TRekordStazu& Zapis, const std::optional<TWyksztalceni
     // Without such lines both bases hold the same days.
     u.Podstawa = u.MaOkresy302 ? PodstawaNaDzien(NaDzien, Zasady) : TPodstawaStazu::psWszystkie;
     const TRekordStazu Rekord = DoUprawnien(Zapis, Zasady, &u.PoTerminie);
+    if (u.MaOkresy302)
+        u.TerminDokumentow = TerminDokumentow(Zapis, Zasady);
     const TRekordStazu naDzien = RekordStazu::NaDzien(Rekord, NaDzien);
     // The years of the rights' basis on a day, the last line taken to go on
     // (the same as the record's own up to its end).

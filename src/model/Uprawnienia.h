@@ -87,6 +87,9 @@ struct TUprawnienia
     // Lines presented after the deadline of an employment that covers the
     // rules' first day: left out of every right below.
     std::vector<TOkresDoliczany> PoTerminie;
+    // The deadline for those documents, for a person employed on that day
+    // whose record has such lines.
+    std::optional<TDzien> TerminDokumentow;
     std::optional<TWyksztalcenie> Szkola;
 
     TLataMiesiaceDni StazUrlopowy;

@@ -399,6 +399,7 @@ void TestCliStaz::entitlements()
              (QStringList{"Dodatek za wieloletnią pracę: 20 %",
                           "Nagroda jubileuszowa należna: 45 lat od 01-05-2026, 400 %",
                           "uwaga: próg przekroczony po doliczeniu okresów",
+                          "Termin przedłożenia dokumentów okresów z art. 302¹ KP: 30-04-2028",
                           "Podstawa: wszystkie okresy",
                           "Pracodawca: inny niż jednostka sektora finansów publicznych", regula,
                           ""}));

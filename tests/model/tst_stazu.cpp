@@ -127,6 +127,7 @@ private slots:
     void thresholds_data();
     void thresholds();
     void thresholdIsTheFirstDayReached();
+    void oneJobCompletesItsYearsTheDayBeforeTheSameDate();
 };
 
 void TestStazu::anniversaryRun_data()
@@ -798,6 +799,29 @@ void TestStazu::thresholdIsTheFirstDayReached()
             const TProgStazu p = ProgiStazu::Prog(r, lata, metoda);
             QCOMPARE(p.Data, pierwszy);
             QCOMPARE(p.Prognoza, *pierwszy > r.Okresy.back().Do);
+        }
+    }
+}
+
+// One job counts from its first day to the day before the same date N years
+// on (or the last day of February for 29 February): every start day of
+// 2000-2003, ten and twenty years, by the anniversary rule.
+void TestStazu::oneJobCompletesItsYearsTheDayBeforeTheSameDate()
+{
+    for (TDzien od = D("01-01-2000"); od <= D("31-12-2003"); ++od) {
+        const Daty::TDataCywilna c = Daty::Rozkoduj(od);
+        TRekordStazu r;
+        r.Okresy.push_back({od, D("31-12-2060"), 0, false, {}});
+        for (int lata : {10, 20}) {
+            const std::int64_t rok = c.rok + lata;
+            const TDzien oczekiwany =
+                c.miesiac == 2 && c.dzien == 29 && !Daty::RokPrzestepny(rok)
+                    ? *Daty::Zakoduj(rok, 2, 28)
+                    : *Daty::Zakoduj(rok, c.miesiac, c.dzien) - 1;
+            const TProgStazu p = ProgiStazu::Prog(r, lata, TMetodaStazu::msRocznicowa);
+            QVERIFY2(p.Data == oczekiwany,
+                     qPrintable(Daty::Formatuj(od) + QStringLiteral(" %1 lat: ").arg(lata) +
+                                (p.Data ? Daty::Formatuj(*p.Data) : QStringLiteral("-"))));
         }
     }
 }

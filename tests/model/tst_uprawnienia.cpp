@@ -94,6 +94,8 @@ private slots:
     void schoolSection();
     void refusedSchoolSection_data();
     void refusedSchoolSection();
+    void schoolLevels_data();
+    void schoolLevels();
 };
 
 void TestUprawnien::leaveSeniority_data()
@@ -624,6 +626,7 @@ void TestUprawnien::documentsPresentedLate()
     const TUprawnienia u =
         Uprawnienia::Oblicz(r, std::nullopt, D("01-06-2029"), zasady, TSkaleUprawnien());
     QCOMPARE(u.PoTerminie.size(), std::size_t(pominiety ? 1 : 0));
+    QCOMPARE(u.TerminDokumentow.has_value(), okresy == u"01-01-2018 31-12-2030");
     // Without the sole trade of 2005-2017 the job alone counts.
     const TUprawnienia bez = Uprawnienia::Oblicz(Rekord(okresy), std::nullopt, D("01-06-2029"),
                                                  zasady, TSkaleUprawnien());
@@ -716,10 +719,12 @@ void TestUprawnien::refusedSchoolSection_data()
     QTest::addColumn<QStringList>("klucze");
     QTest::addColumn<QString>("odrzucona"); // key=value: reason
 
-    QTest::newRow("unknown level") << QStringList{"Poziom=6", "Od=36000", "Do=37000"}
-                                   << "Poziom=6: nieznany poziom wykształcenia (1 do 5)";
+    QTest::newRow("unknown level") << QStringList{"Poziom=7", "Od=36000", "Do=37000"}
+                                   << "Poziom=7: nieznany poziom wykształcenia (1 do 6)";
+    QTest::newRow("level 0") << QStringList{"Poziom=0", "Od=36000", "Do=37000"}
+                             << "Poziom=0: nieznany poziom wykształcenia (1 do 6)";
     QTest::newRow("no level") << QStringList{"Od=36000", "Do=37000"}
-                              << "Poziom=: nieznany poziom wykształcenia (1 do 5)";
+                              << "Poziom=: nieznany poziom wykształcenia (1 do 6)";
     QTest::newRow("date not a day number")
         << QStringList{"Poziom=5", "Od=01-09-2000", "Do=37000"}
         << "Od=01-09-2000: brak daty albo to nie jest numer dnia";
@@ -749,6 +754,61 @@ void TestUprawnien::refusedSchoolSection()
     QCOMPARE(Wyksztalcenie::Wczytaj(ini, Daty::DzienMin, Daty::DzienMax, o), std::nullopt);
     QVERIFY(o);
     QCOMPARE(o->Klucz + "=" + o->Wartosc + ": " + o->Powod, odrzucona);
+}
+
+void TestUprawnien::schoolLevels_data()
+{
+    QTest::addColumn<QString>("szkola"); // level, dates, programme length as in Szkola()
+    QTest::addColumn<int>("lata");       // years credited
+    QTest::addColumn<QString>("nazwa");
+
+    const QString zasadnicza = QStringLiteral("zasadnicza (branżowa) szkoła zawodowa");
+    const QString srednia = QStringLiteral("średnia szkoła zawodowa");
+    const QString dlaAbsolwentow = QStringLiteral("średnia szkoła zawodowa dla absolwentów "
+                                                  "zasadniczych (branżowych) szkół zawodowych");
+    QTest::newRow("1, 2-year programme") << "1 01-09-1998 30-06-2000 2" << 2 << zasadnicza;
+    QTest::newRow("1, 4-year programme: at most 3")
+        << "1 01-09-1996 30-06-2000 4" << 3 << zasadnicza;
+    QTest::newRow("2, 4-year programme") << "2 01-09-1996 30-06-2000 4" << 4 << srednia;
+    QTest::newRow("2, 6-year programme: at most 5") << "2 01-09-1994 30-06-2000 6" << 5 << srednia;
+    // For graduates of a basic school: 5 years whatever its length.
+    QTest::newRow("6, no length given") << "6 01-09-1998 30-06-2000" << 5 << dlaAbsolwentow;
+    QTest::newRow("6, 2-year programme") << "6 01-09-1998 30-06-2000 2" << 5 << dlaAbsolwentow;
+    QTest::newRow("6, 3-year programme") << "6 01-09-1997 30-06-2000 3" << 5 << dlaAbsolwentow;
+    QTest::newRow("3") << "3 01-09-1996 30-04-2000" << 4
+                       << QStringLiteral("średnia szkoła ogólnokształcąca");
+    QTest::newRow("4") << "4 01-09-1998 30-06-2000" << 6 << QStringLiteral("szkoła policealna");
+    QTest::newRow("5") << "5 01-10-1995 30-06-2000" << 8 << QStringLiteral("szkoła wyższa");
+}
+
+// Each level's credit, alone and within the leave seniority of a job that
+// follows the school; its name; the section written and read back as it was.
+void TestUprawnien::schoolLevels()
+{
+    QFETCH(QString, szkola);
+    QFETCH(int, lata);
+    QFETCH(QString, nazwa);
+    const TWyksztalcenie s = *Szkola(szkola);
+    QCOMPARE(Wyksztalcenie::LataZaliczone(s), lata);
+    QCOMPARE(Wyksztalcenie::NazwaPoziomu(s.Poziom), nazwa);
+    QCOMPARE(Wyksztalcenie::Powod(s, Daty::DzienMin, Daty::DzienMax), std::nullopt);
+
+    // One year of work from 15-07-2000, as of its first anniversary.
+    const TUprawnienia u =
+        Uprawnienia::Oblicz(Rekord("15-07-2000 31-12-2020"), s, D("14-07-2001"),
+                            Zasady(TMetodaStazu::msRocznicowa), TSkaleUprawnien());
+    QCOMPARE(Tekst(u.StazUrlopowy), QStringLiteral("%1-0-0").arg(lata + 1));
+    QCOMPARE(u.WymiarUrlopu, lata + 1 >= 10 ? 26 : 20);
+
+    FakeIni ini;
+    Wyksztalcenie::Zapisz(ini, s);
+    QCOMPARE(ini.ReadString("Wyksztalcenie", "Poziom", ""), QString::number(s.Poziom));
+    std::optional<OkresyDoliczane::TOdrzucona> odrzucona;
+    QCOMPARE(Wyksztalcenie::Wczytaj(ini, Daty::DzienMin, Daty::DzienMax, odrzucona), s);
+    QVERIFY(!odrzucona);
+    // Every level is listed once, the one for graduates of a basic school
+    // right after the secondary vocational school.
+    QCOMPARE(Wyksztalcenie::Poziomy().count(s.Poziom), 1);
 }
 
 QTEST_GUILESS_MAIN(TestUprawnien)
