@@ -170,6 +170,12 @@ void TestCliPrzyklady::opublikowane_data()
     QTest::newRow("gazetaprawna.pl: średnia szkoła zawodowa 5 lat")
         << naDzien("30-06-2015") << QStringList{"szkola 2 01-09-2010 30-06-2015 5"}
         << QStringList{"Staż urlopowy", "Lat: 5 Miesięcy: 0 Dni: 0"};
+    // A two-year school after the basic vocational one counts 5 years.
+    QTest::newRow("gazetaprawna.pl: średnia szkoła zawodowa po zasadniczej 5 lat")
+        << naDzien("30-06-2015") << QStringList{"szkola 6 01-09-2013 30-06-2015"}
+        << QStringList{"Staż urlopowy", "Lat: 5 Miesięcy: 0 Dni: 0",
+                       "Szkoła: średnia szkoła zawodowa dla absolwentów zasadniczych (branżowych) "
+                       "szkół zawodowych, ukończona 30-06-2015: 5 lat do stażu urlopowego"};
     QTest::newRow("gazetaprawna.pl: liceum 4 lata")
         << naDzien("30-06-2015") << QStringList{"szkola 3 01-09-2011 30-06-2015"}
         << QStringList{"Staż urlopowy", "Lat: 4 Miesięcy: 0 Dni: 0",
