@@ -19,6 +19,8 @@ QByteArray Dzien(const QString& Tekst)
 
 // A record from lines such as
 //   "okres 01-07-2020 31-12-2030"                 an employment period,
+//   "urlop 01-03-2010 31-05-2010"                  an unpaid leave inside the
+//                                                  period before it,
 //   "doliczany 01-01-2013 31-12-2016 2 [DD-MM-YYYY]" an extra line of a kind,
 //                                                  with the day its document
 //                                                  was presented,
@@ -26,13 +28,17 @@ QByteArray Dzien(const QString& Tekst)
 //                                                  the programme's years.
 QByteArray Rekord(const QStringList& Opis)
 {
-    QByteArray okresy, doliczane, szczegoly, szkola;
+    QByteArray okresy, urlopy, doliczane, szczegoly, szkola;
     int nOkresow = 0, nDoliczanych = 0;
     for (const QString& wiersz : Opis) {
         const QStringList p = wiersz.split(u' ');
         if (p[0] == u"okres") {
             okresy += "Main" + QByteArray::number(nOkresow++) + '=' + Dzien(p[1]) + ';' +
                       Dzien(p[2]) + ";0\r\n";
+        } else if (p[0] == u"urlop") {
+            const QByteArray okres = QByteArray::number(nOkresow - 1);
+            urlopy += "[Main" + okres + "]\r\nMain" + okres + "0=" + Dzien(p[1]) + ';' +
+                      Dzien(p[2]) + ";1\r\n";
         } else if (p[0] == u"doliczany") {
             doliczane += "Doliczane" + QByteArray::number(nDoliczanych) + '=' + Dzien(p[1]) + ';' +
                          Dzien(p[2]) + ';' + p[3].toLatin1() + "\r\n";
@@ -52,7 +58,7 @@ QByteArray Rekord(const QStringList& Opis)
     }
     QByteArray tresc = "[Dane]\r\nImie=Ewa\r\nNazwisko=Nowak\r\n" + szkola;
     if (nOkresow)
-        tresc += "[Main]\r\nCount=" + QByteArray::number(nOkresow) + "\r\n" + okresy;
+        tresc += "[Main]\r\nCount=" + QByteArray::number(nOkresow) + "\r\n" + okresy + urlopy;
     if (nDoliczanych) {
         tresc += "[Doliczane]\r\nCount=" + QByteArray::number(nDoliczanych) + "\r\n" + doliczane +
                  szczegoly;
@@ -141,6 +147,13 @@ void TestCliPrzyklady::opublikowane_data()
     QTest::newRow("rp.pl: dni ponad pełne miesiące, 30 dni = miesiąc")
         << ogolem << QStringList{"okres 10-01-2010 24-03-2010", "okres 10-05-2011 24-07-2011"}
         << QStringList{"Ogółem", "Lat: 0 Miesięcy: 5 Dni: 0"};
+    // https://pro.rp.pl/prawo-w-firmie/art15430771-o-uprawnieniach-przesadza-rodzaj-przerwy
+    // An unpaid leave does not count towards the rights (art. 174 § 2 KP):
+    // three months of it put the 20-year award three months later.
+    QTest::newRow("pro.rp.pl: urlop bezpłatny 3 miesiące przesuwa 20 lat na 30-11-2024")
+        << QStringList{"milestones"}
+        << QStringList{"okres 01-09-2004 31-12-2060", "urlop 01-03-2010 31-05-2010"}
+        << QStringList{"10 lat: 30-11-2014", "20 lat: 30-11-2024"};
     // prawo.pl as above: the right to a jubilee award arises on the day
     // before the one that corresponds to the first day of work (SN I PZP
     // 16/91); work taken up on 1 January completes its year on 31 December.
