@@ -66,14 +66,20 @@ QByteArray Rekord(const QStringList& Opis)
     return tresc;
 }
 
-// Whether Blok stands in Linie as consecutive lines.
-bool MaBlok(const QStringList& Linie, const QStringList& Blok)
+// Whether each block of Wiersze (blocks parted by "...") stands in Linie as
+// consecutive lines, the blocks in their order.
+bool MaBloki(const QStringList& Linie, const QStringList& Wiersze)
 {
-    for (qsizetype i = 0; i + Blok.size() <= Linie.size(); ++i) {
-        if (Linie.mid(i, Blok.size()) == Blok)
-            return true;
+    qsizetype od = 0;
+    for (const QString& tekst : Wiersze.join(u'\n').split(QStringLiteral("\n...\n"))) {
+        const QStringList blok = tekst.split(u'\n');
+        while (od + blok.size() <= Linie.size() && Linie.mid(od, blok.size()) != blok)
+            ++od;
+        if (od + blok.size() > Linie.size())
+            return false;
+        od += blok.size();
     }
-    return false;
+    return true;
 }
 
 } // namespace
@@ -102,7 +108,8 @@ void TestCliPrzyklady::opublikowane_data()
 {
     QTest::addColumn<QStringList>("argumenty"); // the command and its options, the file last
     QTest::addColumn<QStringList>("rekord");
-    QTest::addColumn<QStringList>("wiersze"); // printed one after another
+    // Printed one after another; "..." parts blocks with other lines between.
+    QTest::addColumn<QStringList>("wiersze");
 
     const QStringList ogolem{"summary", "--method", "anniversary"};
     const auto naDzien = [](const char* Dzien) {
@@ -349,7 +356,9 @@ void TestCliPrzyklady::opublikowane_data()
         << publicznyNaDzien("15-01-2028")
         << QStringList{"okres 01-01-2019 31-12-2030", "doliczany 01-01-2013 31-12-2016 2 03-01-2028"}
         << QStringList{"Staż urlopowy", "Lat: 9 Miesięcy: 0 Dni: 15", "Wymiar urlopu: 20 dni",
-                       "Wymiar 26 dni od: 31-12-2028"};
+                       "Wymiar 26 dni od: 31-12-2028", "...",
+                       "Pominięty okres doliczany 01-01-2013 – 31-12-2016: dokument przedłożony "
+                       "03-01-2028, po terminie 31-12-2027"};
     QTest::newRow("infor.pl: inny pracodawca, przedłożone 30-04-2028, w terminie")
         << naDzien("15-05-2028")
         << QStringList{"okres 01-01-2019 31-12-2030", "doliczany 01-01-2013 31-12-2016 2 30-04-2028"}
@@ -357,7 +366,9 @@ void TestCliPrzyklady::opublikowane_data()
     QTest::newRow("infor.pl: inny pracodawca, przedłożone 02-05-2028, po terminie")
         << naDzien("15-05-2028")
         << QStringList{"okres 01-01-2019 31-12-2030", "doliczany 01-01-2013 31-12-2016 2 02-05-2028"}
-        << QStringList{"Wymiar urlopu: 20 dni", "Wymiar 26 dni od: 31-12-2028"};
+        << QStringList{"Wymiar urlopu: 20 dni", "Wymiar 26 dni od: 31-12-2028", "...",
+                       "Pominięty okres doliczany 01-01-2013 – 31-12-2016: dokument przedłożony "
+                       "02-05-2028, po terminie 30-04-2028"};
     QTest::newRow("infor.pl: zatrudniony po 01-01-2026 bez limitu 24 miesięcy")
         << publicznyNaDzien("15-01-2028")
         << QStringList{"okres 01-02-2026 31-12-2030", "doliczany 01-01-2013 31-12-2022 2 03-01-2028"}
@@ -384,7 +395,7 @@ void TestCliPrzyklady::opublikowane()
     const QString tekst = QString::fromUtf8(wyjscie.data());
     QCOMPARE(QString::fromUtf8(bledy.data()), QString());
     QCOMPARE(kod, kCliOk);
-    QVERIFY2(MaBlok(tekst.split(u'\n'), wiersze), qPrintable(tekst));
+    QVERIFY2(MaBloki(tekst.split(u'\n'), wiersze), qPrintable(tekst));
 }
 
 QTEST_GUILESS_MAIN(TestCliPrzyklady)
