@@ -229,8 +229,8 @@ QString TOkresyTree::OpisWezla(const QString& tekst, int obrazek) const
     const QString daty = QString(tekst).replace(QStringLiteral("<->"), QStringLiteral(" – "));
     if (obrazek <= 0)
         return QStringLiteral("okres ") + daty;
-    QString rodzaj = obrazek <= fNazwyRodzajow.size() ? fNazwyRodzajow.at(obrazek - 1).trimmed()
-                                                      : QString();
+    QString rodzaj =
+        obrazek <= fNazwyRodzajow.size() ? fNazwyRodzajow.at(obrazek - 1).trimmed() : QString();
     if (rodzaj.isEmpty())
         rodzaj = QStringLiteral("rodzaj %1").arg(obrazek);
     else if (rodzaj.size() > 1 && !rodzaj.at(1).isUpper())

@@ -245,7 +245,8 @@ void TfrmAncestor::BuildDesign()
     _PanelNazwaOkna->setAlignment(Qt::AlignCenter);
     _PanelNazwaOkna->setFont(FixedPixelFont(11));
     _PanelNazwaOkna->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    _PanelNazwaOkna->setFocusPolicy(Qt::NoFocus); // selectable by the mouse, no stop of the keyboard
+    // Selectable by the mouse, no stop of the keyboard.
+    _PanelNazwaOkna->setFocusPolicy(Qt::NoFocus);
     _PanelNazwaOkna->setAccessibleName(QStringLiteral("Klucz okna"));
     QPalette keyPalette = _PanelNazwaOkna->palette();
     keyPalette.setColor(QPalette::WindowText, QColor(0x64, 0x64, 0x64)); // clWindowFrame

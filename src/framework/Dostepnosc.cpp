@@ -62,8 +62,8 @@ public:
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == fEtykieta && (e->type() == QEvent::Show || e->type() == QEvent::Hide ||
-                               e->type() == QEvent::Paint))
+        if (o == fEtykieta &&
+            (e->type() == QEvent::Show || e->type() == QEvent::Hide || e->type() == QEvent::Paint))
             Odswiez();
         return false;
     }

@@ -15,7 +15,6 @@ namespace KlawiszeOkna {
 // A button that is disabled or not shown is not pressed. Returns true when the
 // key was Enter or Esc: the window takes it either way, so that no other
 // handler (Qt's autoDefault buttons, QDialog::reject) acts on it as well.
-bool Obsluz(QWidget* Okno, QKeyEvent* Klawisz, QAbstractButton* Domyslny,
-            QAbstractButton* Anuluj);
+bool Obsluz(QWidget* Okno, QKeyEvent* Klawisz, QAbstractButton* Domyslny, QAbstractButton* Anuluj);
 
 } // namespace KlawiszeOkna

@@ -32,8 +32,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -101,8 +101,7 @@ QMultiMap<QChar, QString> LiteryAlt(QWidget* Okno)
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             if (b->isEnabled()) // the main window's "OK" is there, disabled
                 dodaj(b->text());
-        }
-        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+        } else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
             dodaj(l->text());
         else if (auto* m = qobject_cast<QMenuBar*>(w)) {
             for (QAction* a : m->actions())
@@ -189,16 +188,26 @@ void TestX11Klawiatura::ctrlTabFromEveryField_data()
 
     // Tabs: 0 "Edycja danych", 1 "Okresy doliczane", 2 "Podsumowanie", 3 "Oś
     // czasu", 4 "Wykształcenie".
-    QTest::newRow("period date field, Ctrl+Tab") << 0 << "medtOd" << "ctrl+Tab" << 1;
-    QTest::newRow("period date field, Ctrl+Shift+Tab") << 0 << "medtDo" << "ctrl+shift+Tab" << -1;
-    QTest::newRow("extra line date picker, Ctrl+Tab") << 1 << "dtpOd" << "ctrl+Tab" << 1;
-    QTest::newRow("extra line date picker, Ctrl+Shift+Tab") << 1 << "dtpDo" << "ctrl+shift+Tab" << -1;
-    QTest::newRow("extra line date picker, Ctrl+PgUp") << 1 << "dtpOd" << "ctrl+Prior" << -1;
-    QTest::newRow("extra line date picker, Ctrl+PgDown") << 1 << "dtpDo" << "ctrl+Next" << 1;
-    QTest::newRow("payer field, Ctrl+Tab") << 1 << "edPlatnik" << "ctrl+Tab" << 1;
-    QTest::newRow("as-of day, Ctrl+Tab") << 2 << "edtStanNaDzien" << "ctrl+Tab" << 1;
-    QTest::newRow("school date picker, Ctrl+Tab") << 4 << "dtpSzkolaOd" << "ctrl+Tab" << 1;
-    QTest::newRow("school date picker, Ctrl+PgUp") << 4 << "dtpSzkolaDo" << "ctrl+Prior" << -1;
+    QTest::newRow("period date field, Ctrl+Tab") << 0 << "medtOd"
+                                                 << "ctrl+Tab" << 1;
+    QTest::newRow("period date field, Ctrl+Shift+Tab") << 0 << "medtDo"
+                                                       << "ctrl+shift+Tab" << -1;
+    QTest::newRow("extra line date picker, Ctrl+Tab") << 1 << "dtpOd"
+                                                      << "ctrl+Tab" << 1;
+    QTest::newRow("extra line date picker, Ctrl+Shift+Tab") << 1 << "dtpDo"
+                                                            << "ctrl+shift+Tab" << -1;
+    QTest::newRow("extra line date picker, Ctrl+PgUp") << 1 << "dtpOd"
+                                                       << "ctrl+Prior" << -1;
+    QTest::newRow("extra line date picker, Ctrl+PgDown") << 1 << "dtpDo"
+                                                         << "ctrl+Next" << 1;
+    QTest::newRow("payer field, Ctrl+Tab") << 1 << "edPlatnik"
+                                           << "ctrl+Tab" << 1;
+    QTest::newRow("as-of day, Ctrl+Tab") << 2 << "edtStanNaDzien"
+                                         << "ctrl+Tab" << 1;
+    QTest::newRow("school date picker, Ctrl+Tab") << 4 << "dtpSzkolaOd"
+                                                  << "ctrl+Tab" << 1;
+    QTest::newRow("school date picker, Ctrl+PgUp") << 4 << "dtpSzkolaDo"
+                                                   << "ctrl+Prior" << -1;
 }
 
 void TestX11Klawiatura::ctrlTabFromEveryField()
@@ -238,7 +247,8 @@ void TestX11Klawiatura::noAltLetterTwiceOnAnyTab()
     auto okno = Start();
     QVERIFY(okno);
     // Records with extra lines show the basis of the thresholds too.
-    okno->tsDoliczane->Ustaw({TOkresDoliczany{D("01-01-2007"), D("31-12-2008"), 2, "Firma", "", ""}});
+    okno->tsDoliczane->Ustaw(
+        {TOkresDoliczany{D("01-01-2007"), D("31-12-2008"), 2, "Firma", "", ""}});
     for (int i = 0; i < okno->pgcMain->count(); ++i) {
         okno->pgcMain->setCurrentIndex(i);
         QTRY_VERIFY(okno->pgcMain->currentWidget()->isVisible());
@@ -271,7 +281,7 @@ void TestX11Klawiatura::helpTopicsByKeyboard()
     // The main window's topics, as a site's file would give them.
     QDir().mkpath(PROGRAMDATA_PATH + "Why");
     TIniFile plik(PROGRAMDATA_PATH + "Why/" +
-                    TfrmAncestor::KluczOkna("TfrmMainTenvik2k", "frmMainTenvik2k") + ".why");
+                  TfrmAncestor::KluczOkna("TfrmMainTenvik2k", "frmMainTenvik2k") + ".why");
     plik.WriteString("Pierwszy temat", "1", "Akapit pierwszego.");
     plik.WriteString("Drugi temat", "1", "Akapit drugiego.");
     auto okno = Start();
@@ -366,9 +376,9 @@ void TestX11Klawiatura::tabbingIntoThePeriodListSelectsARow()
         frmEdytujDaty, [&](TfrmEdytujDaty* dlg) { otwarty = Daty::Formatuj(dlg->dtOd); });
     Klawisz(QStringLiteral("Return"));
     QTRY_COMPARE(otwarty, Daty::Formatuj(TDzien(panel->tv->indexOfTopLevelItem(
-                                              panel->tv->selectedItems().first()) == 0
-                                                          ? D("01-01-2000")
-                                                          : D("01-01-2010"))));
+                                                    panel->tv->selectedItems().first()) == 0
+                                                    ? D("01-01-2000")
+                                                    : D("01-01-2010"))));
 }
 
 void TestX11Klawiatura::enterChangesTheChosenExtraLine()
