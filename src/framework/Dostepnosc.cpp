@@ -4,7 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
-#include <QFrame>
+#include <QPainter>
+#include <QPen>
 #include <QLabel>
 #include <QPointer>
 
@@ -92,36 +93,53 @@ private:
     QString fOgloszony;
 };
 
-class TRamkaFokusu : public QObject
+// The green ring, drawn over the control's edge by a child of its own that
+// shows only while the control has the focus and lets the mouse through.
+class TRamkaFokusu : public QWidget
 {
 public:
-    explicit TRamkaFokusu(QFrame* ramka) : QObject(ramka), fRamka(ramka)
+    explicit TRamkaFokusu(QWidget* pole) : QWidget(pole), fPole(pole)
     {
-        ramka->setFrameStyle(QFrame::Box | QFrame::Plain);
-        ramka->setLineWidth(2);
-        Ustaw(false);
-        ramka->installEventFilter(this);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        pole->installEventFilter(this);
     }
 
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (o == fRamka && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
-            Ustaw(e->type() == QEvent::FocusIn);
+        if (o != fPole)
+            return false;
+        switch (e->type()) {
+        case QEvent::FocusIn:
+            setGeometry(fPole->rect());
+            raise();
+            show();
+            break;
+        case QEvent::FocusOut:
+            hide();
+            break;
+        case QEvent::Resize:
+            setGeometry(fPole->rect());
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
-private:
-    void Ustaw(bool fokus)
+protected:
+    void paintEvent(QPaintEvent*) override
     {
-        QPalette p = fRamka->palette();
-        const QColor tlo = fRamka->parentWidget()
-                               ? fRamka->parentWidget()->palette().color(QPalette::Window)
-                               : p.color(QPalette::Window);
-        p.setColor(QPalette::WindowText, fokus ? QColor(0x1f, 0x7a, 0x2c) : tlo);
-        fRamka->setPalette(p);
+        QPainter p(this);
+        p.setPen(QPen(QColor(0x1f, 0x7a, 0x2c), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 
-    QFrame* fRamka;
+private:
+    QWidget* fPole;
 };
 
 } // namespace
@@ -132,9 +150,9 @@ void OknoGlowne(QWidget* Okno)
     Okno->setProperty(kOknoGlowne, true);
 }
 
-void RamkaFokusu(QFrame* Ramka)
+void RamkaFokusu(QWidget* Pole)
 {
-    new TRamkaFokusu(Ramka);
+    new TRamkaFokusu(Pole);
 }
 
 void PowodDlaPol(QLabel* Etykieta, const QList<QWidget*>& Pola)

@@ -4,7 +4,6 @@
 
 #include <QList>
 
-class QFrame;
 class QLabel;
 class QWidget;
 
@@ -22,6 +21,6 @@ void OknoGlowne(QWidget* Okno);
 
 // A control that the style draws no focus mark for (a page of the print
 // preview, a link): a green frame around it while it has the focus.
-void RamkaFokusu(QFrame* Ramka);
+void RamkaFokusu(QWidget* Pole);
 
 } // namespace Dostepnosc

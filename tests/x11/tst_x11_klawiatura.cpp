@@ -6,6 +6,7 @@
 #include "EdytorTest.h"
 #include "PrzezSerwerX.h"
 #include "StartTestowy.h"
+#include "app/About.h"
 #include "app/MainTenvik2k.h"
 #include "app/PanelStazu.h"
 #include "app/Program.h"
@@ -22,6 +23,7 @@
 #include "framework/MyApplication.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/AppConsts.h"
+#include "preview/PodgladWydruku.h"
 #include "platform/IniFile.h"
 
 #include <QAbstractButton>
@@ -33,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -134,6 +137,7 @@ private slots:
     void tabbingIntoThePeriodListSelectsARow();
     void enterChangesTheChosenExtraLine();
     void schoolIsDeletedOnlyAfterAQuestion();
+    void focusShowsOnTheLinkAndThePreviewPage();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
@@ -427,6 +431,44 @@ void TestX11Klawiatura::schoolIsDeletedOnlyAfterAQuestion()
     QCOMPARE(PytanieTakNie::ZadanePytania().size(), 2);
     QVERIFY2(PytanieTakNie::ZadanePytania().first().contains(QStringLiteral("szkoła wyższa")),
              qPrintable(PytanieTakNie::ZadanePytania().first()));
+}
+
+void TestX11Klawiatura::focusShowsOnTheLinkAndThePreviewPage()
+{
+    // Green pixels of the focus frame in a control's picture.
+    const auto zielonych = [](QWidget* w) {
+        const QImage obraz = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < obraz.height(); ++y) {
+            for (int x = 0; x < obraz.width(); ++x) {
+                const QColor c = obraz.pixelColor(x, y);
+                n += c.green() > 100 && c.green() - c.red() > 60 && c.green() - c.blue() > 60;
+            }
+        }
+        return n;
+    };
+
+    auto about = PokazIAktywuj(std::make_unique<TfrmAbout>());
+    QVERIFY(about);
+    about->btnOK->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(about->btnOK->hasFocus());
+    const int bez = zielonych(about->lblStrona);
+    Klawisz(QStringLiteral("Tab"));
+    QTRY_VERIFY(about->lblStrona->hasFocus());
+    QVERIFY2(zielonych(about->lblStrona) > bez + 20, "the focused link shows no focus");
+    Klawisz(QStringLiteral("shift+Tab")); // and leaves it again: no trap
+    QTRY_VERIFY(about->btnOK->hasFocus());
+    about.reset();
+
+    Raport::TRaportPrzygotowany pusty;
+    auto podglad = PokazIAktywuj(std::make_unique<TfrmPodgladWydruku>(pusty, QStringLiteral("test")));
+    QVERIFY(podglad);
+    podglad->btnZamknij->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(podglad->btnZamknij->hasFocus());
+    const int strona = zielonych(podglad->sbxStrona);
+    Klawisz(QStringLiteral("Tab"));
+    QTRY_VERIFY(podglad->sbxStrona->hasFocus());
+    QVERIFY2(zielonych(podglad->sbxStrona) > strona + 20, "the focused page shows no focus");
 }
 
 TENVIK_TEST_MAIN(TestX11Klawiatura)
