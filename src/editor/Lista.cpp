@@ -116,13 +116,13 @@ void TfrmLista::ZbudujKontrolki()
         return b;
     };
     btnEdytuj =
-        przycisk(QStringLiteral("btnEdytuj"), QStringLiteral("Zmień..."), Ikonki::Edytuj(), 28);
-    btnUsun = przycisk(QStringLiteral("btnUsun"), QStringLiteral("Usuń"), Ikonki::Usun(), 28);
+        przycisk(QStringLiteral("btnEdytuj"), QStringLiteral("&Zmień..."), Ikonki::Edytuj(), 28);
+    btnUsun = przycisk(QStringLiteral("btnUsun"), QStringLiteral("&Usuń"), Ikonki::Usun(), 28);
     btnUsunWszystkie = przycisk(QStringLiteral("btnUsunWszystkie"),
-                                QStringLiteral("Usuń wszystkie..."), Ikonki::UsunWszystkie(), 28);
-    btnOkresy = przycisk(QStringLiteral("btnOkresy"), QStringLiteral("Okresy zawarte..."),
+                                QStringLiteral("Usuń &wszystkie..."), Ikonki::UsunWszystkie(), 28);
+    btnOkresy = przycisk(QStringLiteral("btnOkresy"), QStringLiteral("O&kresy zawarte..."),
                          Ikonki::OkresyZawarte(), 28);
-    btnDodaj = przycisk(QStringLiteral("btnDodaj"), QStringLiteral("Dodaj"), Ikonki::Dodaj(), 24);
+    btnDodaj = przycisk(QStringLiteral("btnDodaj"), QStringLiteral("Dod&aj"), Ikonki::Dodaj(), 24);
 
     icbbStatus = new QComboBox(this);
     icbbStatus->setObjectName(QStringLiteral("icbbStatus"));
