@@ -224,7 +224,7 @@ def uruchom(argumenty):
 
 
 def glowne():
-    return czekaj(lambda: okno("KELVARO Tenvik"), "okno główne")
+    return czekaj(lambda: okno("KELVARO Tenvik"), "okno główne", 30.0)
 
 
 def main():
