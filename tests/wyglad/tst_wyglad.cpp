@@ -160,10 +160,11 @@ void TestWyglad::focusedFieldOnTooltipColour()
     okno.edtImie->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(okno.edtImie->hasFocus());
     QLineEdit* pole = okno.edtImie;
-    // Inside: the tooltip colour (clInfoBk); the edge: the green frame.
+    // Inside: the tooltip colour (clInfoBk); the edge: the green frame, dark
+    // enough to stand out 3:1 from the window and the field.
     QCOMPARE(Piksel(pole, QPoint(pole->width() - 6, pole->height() / 2)), QColor(0xFFFFE1));
-    QCOMPARE(Piksel(pole, QPoint(0, pole->height() / 2)), QColor(0x2E9B3A));
-    QCOMPARE(Piksel(pole, QPoint(1, pole->height() / 2)), QColor(0x2E9B3A));
+    QCOMPARE(Piksel(pole, QPoint(0, pole->height() / 2)), QColor(0x237A2E));
+    QCOMPARE(Piksel(pole, QPoint(1, pole->height() / 2)), QColor(0x237A2E));
     Zrzut(&okno, QStringLiteral("okno-glowne"));
     // Another field, not focused, keeps the window colour.
     QCOMPARE(Piksel(okno.edtNazwisko, okno.edtNazwisko->rect().center()), okna);
