@@ -211,7 +211,8 @@ void TPanelStazu::PokazProgi()
         auto* pozycja = new QListWidgetItem(p.Data ? StanStazu::TekstProgu(p)
                                                    : QStringLiteral("%1 lat: —").arg(p.Lata));
         if (p.Prognoza)
-            pozycja->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            // Grey, yet 4.5:1 on the list's white: a forecast is read too.
+            pozycja->setForeground(QColor(0x6B, 0x6B, 0x6B));
         lstProgiStazu->addItem(pozycja);
     }
     // Every threshold whole: as many lines as there are thresholds.

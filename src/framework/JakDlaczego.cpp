@@ -5,7 +5,6 @@
 #include "platform/PlikObokProgramu.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,7 +12,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
@@ -49,19 +47,6 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
 
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(60000);
-    Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, this, &TfrmJakDlaczego::TimerTimer);
-
-    // Losing the whole program to another one counts as losing the focus.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    FormDeactivate();
-            });
-
     resize(524, 407);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->availableGeometry();
@@ -95,46 +80,9 @@ void TfrmJakDlaczego::FormCreate()
     RichEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-void TfrmJakDlaczego::FormActivate()
-{
-    Timer->stop();
-}
-
-void TfrmJakDlaczego::FormDeactivate()
-{
-    // A running count is not restarted.
-    if (!Timer->isActive())
-        Timer->start();
-}
-
-void TfrmJakDlaczego::TimerTimer()
-{
-    close();
-}
-
-void TfrmJakDlaczego::FormClose()
-{
-    Timer->stop();
-}
-
 void TfrmJakDlaczego::FormResize()
 {
     RichEdit->viewport()->update();
-}
-
-bool TfrmJakDlaczego::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        FormDeactivate();
-    return QWidget::event(event);
-}
-
-void TfrmJakDlaczego::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    QWidget::closeEvent(event);
 }
 
 void TfrmJakDlaczego::resizeEvent(QResizeEvent* event)
