@@ -212,7 +212,7 @@ void TPanelStazu::PokazProgi()
                                                    : QStringLiteral("%1 lat: —").arg(p.Lata));
         if (p.Prognoza)
             // Grey, yet 4.5:1 on the list's white: a forecast is read too.
-            pozycja->setForeground(QColor(0x6B, 0x6B, 0x6B));
+            pozycja->setForeground(QColor(0x5E, 0x5E, 0x5E));
         lstProgiStazu->addItem(pozycja);
     }
     // Every threshold whole: as many lines as there are thresholds.

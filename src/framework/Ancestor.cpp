@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -369,12 +371,54 @@ void TfrmAncestor::RestorePos()
     if (y < 0 || y > screen.height())
         y = defY;
     move(x, y);
+    // Saved on a larger screen, or at another scale: what lies off the
+    // screen comes back onto it.
+    DopasujDoEkranu();
 
     const int state = ini.ReadInteger(section, QStringLiteral("State"), -2);
     if (state == -1)
         setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
     else if (state == 1)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void TfrmAncestor::DopasujDoEkranu()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QMargins ramka;
+    if (frameGeometry() != geometry()) {
+        const QRect z = frameGeometry(), w = geometry();
+        ramka = QMargins(w.left() - z.left(), w.top() - z.top(), z.right() - w.right(),
+                         z.bottom() - w.bottom());
+    } else {
+        // Not framed yet: a title bar and thin borders as window managers
+        // draw them, in the screen's own pixels.
+        const qreal skala = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+        const int bok = qCeil(4 / skala), tytul = qCeil(32 / skala);
+        ramka = QMargins(bok, tytul, bok, bok);
+    }
+    const QRect zewnetrzny(pos(), size().grownBy(ramka));
+    QScreen* ekran = QGuiApplication::screenAt(zewnetrzny.center());
+    if (ekran == nullptr)
+        ekran = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (ekran == nullptr)
+        return;
+    const QRect obszar = ekran->availableGeometry();
+    const bool staly = minimumSize() == maximumSize();
+    QSize rozmiar = size();
+    if (!staly) {
+        rozmiar = rozmiar.boundedTo(obszar.size().shrunkBy(ramka)).expandedTo(minimumSize());
+        if (rozmiar != size())
+            resize(rozmiar);
+    }
+    const QSize calosc = rozmiar.grownBy(ramka);
+    // Where even the smallest window is too large, its top left stays on the
+    // screen: the title bar and the first controls.
+    const int x = std::max(obszar.left(), std::min(pos().x(), obszar.right() + 1 - calosc.width()));
+    const int y = std::max(obszar.top(), std::min(pos().y(), obszar.bottom() + 1 - calosc.height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 void TfrmAncestor::SavePos()
@@ -605,6 +649,12 @@ void TfrmAncestor::showEvent(QShowEvent* event)
     PlaceJakDlaczego();
     if (!event->spontaneous())
         FormShow();
+    if (!event->spontaneous() && fPositionRestored && !fDopasujPoRamce) {
+        // Fitted once more when the window manager has framed the window:
+        // its title bar may be higher than assumed.
+        fDopasujPoRamce = true;
+        QTimer::singleShot(1000, this, [this] { fDopasujPoRamce = false; });
+    }
 }
 
 void TfrmAncestor::changeEvent(QEvent* event)
@@ -888,6 +938,11 @@ void TfrmAncestor::NotifyListeners()
 bool TfrmAncestor::event(QEvent* event)
 {
     const bool result = QDialog::event(event);
+    if (fDopasujPoRamce && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry() != geometry()) {
+        fDopasujPoRamce = false;
+        DopasujDoEkranu();
+    }
     // The native window has just been created (first show, or re-created
     // after a change of flags or parent); a destroyed one has no id.
     if (event->type() == QEvent::WinIdChange && internalWinId() != 0)

@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -185,7 +186,15 @@ void TestWyglad::windowSizesIncludeBottomArea()
     TfrmMainTenvik2k okno({});
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
-    QCOMPARE(okno.size(), QSize(480, 615)); // 464 wide, held at the minimum width 480
+    // 615 high; at least the minimum width 480, and as wide as the titles of
+    // all the tabs need: none hides behind the tab bar's arrows.
+    QCOMPARE(okno.height(), 615);
+    QVERIFY(okno.width() >= 480);
+    QTabBar* zakladki = okno.pgcMain->tabBar();
+    QCOMPARE(zakladki->count(), 5);
+    for (int i = 0; i < zakladki->count(); ++i)
+        QVERIFY2(zakladki->rect().contains(zakladki->tabRect(i)), qPrintable(zakladki->tabText(i)));
+    QVERIFY(okno.width() <= zakladki->sizeHint().width() + 40); // no wider than that
 
     TIniFile ini(FKatalog->path() + "/APPDATA/data.ini");
     TfrmUstawienia ustawienia(ini);
