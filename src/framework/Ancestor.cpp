@@ -183,7 +183,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlBottomA = new QWidget(this);
     _pnlBottomA->setObjectName(QStringLiteral("_pnlBottomA"));
-    _pnlBottomA->setFixedHeight(55);
+    _pnlBottomA->setFixedHeight(Czcionki::Piksele(55));
     auto* bottom = new QVBoxLayout(_pnlBottomA);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
@@ -194,7 +194,7 @@ void TfrmAncestor::BuildDesign()
     _pnlPrzyciskow->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _pnlPrzyciskow->setLineWidth(1);
     _pnlPrzyciskow->setAutoFillBackground(true);
-    _pnlPrzyciskow->setFixedHeight(38);
+    _pnlPrzyciskow->setFixedHeight(Czcionki::Piksele(38));
     auto* buttons = new QHBoxLayout(_pnlPrzyciskow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
@@ -203,7 +203,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlPrzyciskowPrawy = new QWidget(_pnlPrzyciskow);
     _pnlPrzyciskowPrawy->setObjectName(QStringLiteral("_pnlPrzyciskowPrawy"));
-    _pnlPrzyciskowPrawy->setFixedHeight(36);
+    _pnlPrzyciskowPrawy->setFixedHeight(Czcionki::Piksele(36));
     auto* right = new QHBoxLayout(_pnlPrzyciskowPrawy);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
@@ -213,10 +213,10 @@ void TfrmAncestor::BuildDesign()
                                     const QString& caption, int modalResult, QPushButton*& button) {
         auto* holder = new QWidget(_pnlPrzyciskowPrawy);
         holder->setObjectName(name);
-        holder->setFixedHeight(36);
+        holder->setFixedHeight(Czcionki::Piksele(36));
         button = new QPushButton(caption, holder);
         button->setObjectName(buttonName);
-        button->setGeometry(3, 3, 89, 30);
+        button->setGeometry(3, 3, Czcionki::Piksele(89), Czcionki::Piksele(30));
         button->setCursor(Qt::ArrowCursor);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -233,7 +233,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlStatusBar = new QWidget(_pnlBottomA);
     _pnlStatusBar->setObjectName(QStringLiteral("_pnlStatusBar"));
-    _pnlStatusBar->setFixedHeight(17);
+    _pnlStatusBar->setFixedHeight(Czcionki::Piksele(17));
     auto* status = new QHBoxLayout(_pnlStatusBar);
     status->setContentsMargins(0, 0, 6, 0);
     status->setSpacing(0);
@@ -241,7 +241,7 @@ void TfrmAncestor::BuildDesign()
 
     _PanelNazwaOkna = new QLabel(QStringLiteral("frm"), _pnlStatusBar);
     _PanelNazwaOkna->setObjectName(QStringLiteral("_PanelNazwaOkna"));
-    _PanelNazwaOkna->setFixedWidth(91);
+    _PanelNazwaOkna->setFixedWidth(Czcionki::Piksele(91));
     _PanelNazwaOkna->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _PanelNazwaOkna->setAlignment(Qt::AlignCenter);
     _PanelNazwaOkna->setFont(FixedPixelFont(11));
@@ -265,7 +265,7 @@ void TfrmAncestor::BuildDesign()
     btnJakDlaczego->setFont(PixelFont(QStringLiteral("Small Fonts"), 8));
     btnJakDlaczego->setAutoRaise(true);
     btnJakDlaczego->setFocusPolicy(Qt::NoFocus);
-    btnJakDlaczego->setGeometry(0, 2, 125, 15);
+    btnJakDlaczego->setGeometry(0, 2, Czcionki::Piksele(125), Czcionki::Piksele(15));
     btnJakDlaczego->setContextMenuPolicy(Qt::CustomContextMenu);
     ppmJakDlaczego = new QMenu(this);
     ppmJakDlaczego->setObjectName(QStringLiteral("ppmJakDlaczego"));
@@ -347,6 +347,19 @@ void TfrmAncestor::RestorePos()
     TIniFile ini(PositionStoreFile());
     const QString section = fNazwaOkna;
 
+    // With a desktop font larger than designed the controls need more room
+    // than the designed size: the window grows to what its layout needs, a
+    // window of fixed size as well. At the designed font size the designed
+    // size holds.
+    if (Czcionki::Skala() > 1.0 && layout() != nullptr) {
+        const QSize potrzebny = size().expandedTo(minimumSizeHint());
+        if (potrzebny != size()) {
+            if (minimumSize() == maximumSize())
+                setFixedSize(potrzebny);
+            else
+                resize(potrzebny);
+        }
+    }
     int w = ini.ReadInteger(section, QStringLiteral("W"), width());
     int h = ini.ReadInteger(section, QStringLiteral("H"), height());
     // A size that cannot be a window's keeps the designed size.

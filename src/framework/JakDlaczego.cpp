@@ -1,6 +1,7 @@
 // The help-topic window and the lookup of topic files.
 #include "framework/JakDlaczego.h"
 
+#include "desktop/Czcionki.h"
 #include "platform/AppConsts.h"
 #include "platform/PlikObokProgramu.h"
 
@@ -24,7 +25,7 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    font.setPixelSize(Czcionki::Piksele(11));
     setFont(font);
 
     auto* layout = new QVBoxLayout(this);
