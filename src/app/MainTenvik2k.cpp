@@ -182,8 +182,10 @@ TfrmMainTenvik2k::TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner
     ZbudujKontrolki();
     // The client area, the inherited bottom area included; wider where the
     // titles of all the tabs need more, so that none hides behind the tab
-    // bar's arrows.
-    const int zakladki = pgcMain->tabBar()->sizeHint().width() + 2 * kMarginesTresci + 4;
+    // bar's arrows, also while a low screen makes the content scroll and its
+    // scroll bar takes a strip at the right.
+    const int zakladki = pgcMain->tabBar()->sizeHint().width() + 2 * kMarginesTresci + 4 +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     resize(std::max(464, zakladki), 615);
     setMinimumWidth(480);
     FireCreate();
