@@ -429,7 +429,8 @@ void TfrmAncestor::DopasujDoEkranu()
     // Where even the smallest window is too large, its top left stays on the
     // screen: the title bar and the first controls.
     const int x = std::max(obszar.left(), std::min(pos().x(), obszar.right() + 1 - calosc.width()));
-    const int y = std::max(obszar.top(), std::min(pos().y(), obszar.bottom() + 1 - calosc.height()));
+    const int y =
+        std::max(obszar.top(), std::min(pos().y(), obszar.bottom() + 1 - calosc.height()));
     if (QPoint(x, y) != pos())
         move(x, y);
 }

@@ -10,8 +10,8 @@
 #include "model/OkresyCzasowe.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -152,7 +152,8 @@ void TstLista::badDateShownRedAndRefused()
     QCOMPARE(fPanel->medtOd->Tag, -1);
     QVERIFY(fPanel->medtOd->Blad());
     fPanel->medtOd->ensurePolished();
-    QCOMPARE(fPanel->medtOd->palette().color(QPalette::Text), QColor(0xC0, 0x00, 0x00)); // red, 4.5:1 on the focus colour
+    QCOMPARE(fPanel->medtOd->palette().color(QPalette::Text),
+             QColor(0xC0, 0x00, 0x00));                      // red, 4.5:1 on the focus colour
     QCOMPARE(fPanel->medtOd->Text(), QString("31-02-2000")); // stays as typed
 
     QTest::mouseClick(fPanel->btnDodaj, Qt::LeftButton);

@@ -99,8 +99,8 @@ void TestWygladCzcionka::editDialogGrowsToItsControls()
     QVERIFY(edycja.width() >= 343 && edycja.height() > 146);
     QCOMPARE(edycja.minimumSize(), edycja.maximumSize()); // still of fixed size
     int dol = 0;
-    for (QWidget* w : {static_cast<QWidget*>(edycja.lblOkresy),
-                       static_cast<QWidget*>(edycja.dtpOd), edycja.pnlOkres}) {
+    for (QWidget* w : {static_cast<QWidget*>(edycja.lblOkresy), static_cast<QWidget*>(edycja.dtpOd),
+                       edycja.pnlOkres}) {
         const QRect r(w->mapTo(&edycja, QPoint(0, 0)), w->size());
         QVERIFY2(r.height() >= w->minimumSizeHint().height(), qPrintable(w->objectName()));
         QVERIFY2(r.top() >= dol, qPrintable(w->objectName()));

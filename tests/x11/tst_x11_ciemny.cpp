@@ -61,11 +61,11 @@ void SprawdzKontrast(const QList<TMiejsce>& Miejsca)
         QVERIFY2(m.Widget && m.Widget->isVisible(), m.Nazwa);
         const QRect r = m.Prostokat.isEmpty() ? m.Widget->rect() : m.Prostokat;
         const TTekstNaTle t = TekstNaTle(Zrzut(m.Widget, Wnetrze(r)));
-        QVERIFY2(t.Kontrast >= 4.5, qPrintable(QStringLiteral("%1: text %2 on %3, %4:1")
-                                                   .arg(QString::fromUtf8(m.Nazwa),
-                                                        QColor(t.Tekst).name(),
-                                                        QColor(t.Tlo).name())
-                                                   .arg(t.Kontrast, 0, 'f', 2)));
+        QVERIFY2(t.Kontrast >= 4.5,
+                 qPrintable(QStringLiteral("%1: text %2 on %3, %4:1")
+                                .arg(QString::fromUtf8(m.Nazwa), QColor(t.Tekst).name(),
+                                     QColor(t.Tlo).name())
+                                .arg(t.Kontrast, 0, 'f', 2)));
     }
 }
 
@@ -225,8 +225,8 @@ void TestX11Ciemny::dialogAndMessageReadable()
     QVERIFY(QTest::qWaitForWindowExposed(&komunikat));
     QTest::qWait(100);
     ZapiszEkran(QStringLiteral("ciemny-komunikat"));
-    QList<TMiejsce> miejsca{{"message text", komunikat.htmlvMsgBody->viewport(),
-                             QRect(0, 0, 400, 40)}};
+    QList<TMiejsce> miejsca{
+        {"message text", komunikat.htmlvMsgBody->viewport(), QRect(0, 0, 400, 40)}};
     for (QPushButton* b : komunikat.findChildren<QPushButton*>())
         miejsca.append({"message button", b});
     SprawdzKontrast(miejsca);

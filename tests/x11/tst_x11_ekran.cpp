@@ -169,8 +169,8 @@ void TestX11Ekran::mainWindowWholeOnTheScreen()
 // small screen shows the window whole, as large as the screen allows.
 void TestX11Ekran::placeFromLargerScreenBroughtOnIt()
 {
-    const QString klucz =
-        TfrmAncestor::KluczOkna(QStringLiteral("TfrmMainTenvik2k"), QStringLiteral("frmMainTenvik2k"));
+    const QString klucz = TfrmAncestor::KluczOkna(QStringLiteral("TfrmMainTenvik2k"),
+                                                  QStringLiteral("frmMainTenvik2k"));
     {
         TIniFile okna(TfrmAncestor::PositionStoreFile());
         okna.WriteString(klucz, "Name", "frmMainTenvik2k");
@@ -223,9 +223,10 @@ void TestX11Ekran::summaryScrollsInsteadOfOverlapping()
     QVERIFY(TekstNaTle(Zrzut(okno->scrTresc->viewport(), Wnetrze(widacLinie))).Kontrast >= 4.5);
     pasek->setValue(pasek->maximum());
     QTest::qWait(200);
-    const QRect stopka(panel->stkOkresyUprawnienia->mapTo(okno->scrTresc->viewport(),
-                                                          QPoint(0, panel->stkOkresyUprawnienia->height() - 1)),
-                       QSize(1, 1));
+    const QRect stopka(
+        panel->stkOkresyUprawnienia->mapTo(okno->scrTresc->viewport(),
+                                           QPoint(0, panel->stkOkresyUprawnienia->height() - 1)),
+        QSize(1, 1));
     QVERIFY(okno->scrTresc->viewport()->rect().contains(stopka));
 }
 
