@@ -45,6 +45,7 @@ private slots:
     void messageColoursWinOverProgramLook_data();
     void messageColoursWinOverProgramLook();
     void focusedFieldOnTooltipColour();
+    void framesStandOutThreeToOne();
     void windowSizesIncludeBottomArea();
     void editDialogFitsItsControls();
     void saveButtonKeepsItsWidth();
@@ -177,6 +178,41 @@ void TestWyglad::focusedFieldOnTooltipColour()
     QTRY_VERIFY(panel->medtDo->hasFocus());
     QCOMPARE(Piksel(panel->medtDo, QPoint(panel->medtDo->width() - 5, panel->medtDo->height() / 2)),
              QColor(0xFFFFE1));
+}
+
+// A field's frame, and the focus frame around the focused one, stand out
+// 3:1 at least from the window's ground outside and the field's inside;
+// the selected period reads 4.5:1.
+void TestWyglad::framesStandOutThreeToOne()
+{
+    const auto kontrast = [](QColor a, QColor b) {
+        const auto l = [](QColor c) {
+            const auto kanal = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) +
+                   0.0722 * kanal(c.blueF());
+        };
+        return (std::max(l(a), l(b)) + 0.05) / (std::min(l(a), l(b)) + 0.05);
+    };
+    TfrmMainTenvik2k okno({});
+    okno.show();
+    okno.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    okno.edtImie->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(okno.edtImie->hasFocus());
+    for (QLineEdit* pole : {okno.edtImie, okno.edtNazwisko}) {
+        const QPoint lewo = pole->mapTo(&okno, QPoint(0, pole->height() / 2));
+        const QColor ramka = Piksel(pole, QPoint(0, pole->height() / 2));
+        const QColor okna = Piksel(&okno, lewo - QPoint(2, 0));
+        const QColor wnetrze = Piksel(pole, QPoint(pole->width() - 6, pole->height() / 2));
+        QVERIFY2(kontrast(ramka, okna) >= 3 && kontrast(ramka, wnetrze) >= 3,
+                 qPrintable(QStringLiteral("%1: %2 between %3 and %4")
+                                .arg(pole->objectName(), ramka.name(), okna.name(),
+                                     wnetrze.name())));
+    }
+    const QPalette p = QApplication::palette();
+    QVERIFY(kontrast(p.color(QPalette::Highlight), p.color(QPalette::HighlightedText)) >= 4.5);
 }
 
 void TestWyglad::windowSizesIncludeBottomArea()
