@@ -1,6 +1,7 @@
 // The message window: icon letter and colours by kind, buttons by set, HTML body.
 #include "framework/MyMessageWindow.h"
 
+#include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
 #include "framework/KlawiszeOkna.h"
 #include "framework/MyApplication.h"
@@ -139,7 +140,7 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Komunikat"));
     QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(12);
+    windowFont.setPixelSize(Czcionki::Piksele(12));
     setFont(windowFont);
 
     auto* main = new QVBoxLayout(this);
