@@ -12,6 +12,7 @@
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -84,6 +85,23 @@ std::optional<QString> Nieczytelny(const QString& plik)
     if (!QFileInfo::exists(plik))
         return QStringLiteral("plik nie istnieje");
     return TPlikRekordu::PowodOdmowy(plik);
+}
+
+bool TenSamPlik(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.absoluteFilePath() == fb.absoluteFilePath())
+        return true;
+#ifdef Q_OS_UNIX
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(BajtyNazwy(a).constData(), &sa) == 0 &&
+           ::stat(BajtyNazwy(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+#else
+    return fa.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+#endif
 }
 
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy)

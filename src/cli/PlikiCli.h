@@ -33,6 +33,10 @@ QString NazwaWKomunikacie(const QString& plik);
 // a record, or without read access.
 std::optional<QString> Nieczytelny(const QString& plik);
 
+// Whether the two names name one file: the same path, or an existing file
+// reached by both (a link, another spelling of its path).
+bool TenSamPlik(const QString& a, const QString& b);
+
 // One warning line on Bledy for every line the load of plik left out: the
 // file, the section, the key, the value and why.
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy);

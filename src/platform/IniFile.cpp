@@ -884,12 +884,15 @@ void Parse(const QByteArray& file, TDoc& doc)
     // The buffers of an earlier parse are reused; a first parse starts them
     // at about the size a record of this length needs.
     doc.lines.reserve(size_t(bytes.size() / 24) + 16);
+    // A file with CR alone at the ends of its lines (an old Mac editor)
+    // splits at CR; in any other file a lone CR is part of its line.
+    const char eol = bytes.contains('\n') || !bytes.contains('\r') ? '\n' : '\r';
     if (LooksLikeUtf8(bytes, bom)) {
         doc.text = QString::fromUtf8(bytes);
         const QStringView text = doc.text;
         qsizetype start = 0;
         while (start < text.size()) {
-            qsizetype end = IndexOf(TText(text.sliced(start)), u'\n');
+            qsizetype end = IndexOf(TText(text.sliced(start)), char16_t(eol));
             end = end < 0 ? text.size() : start + end;
             const qsizetype next = end + 1;
             if (end > start && text[end - 1] == u'\r')
@@ -904,7 +907,7 @@ void Parse(const QByteArray& file, TDoc& doc)
     const qsizetype n = bytes.size();
     qsizetype start = 0;
     while (start < n) {
-        const void* nl = std::memchr(p + start, '\n', size_t(n - start));
+        const void* nl = std::memchr(p + start, eol, size_t(n - start));
         qsizetype end = nl ? static_cast<const char*>(nl) - p : n;
         const qsizetype next = end + 1;
         if (end > start && p[end - 1] == '\r')
@@ -1020,7 +1023,7 @@ std::optional<int> ParseInteger(QStringView text)
 }
 
 // A key line's value as a read gives it: trimmed, at most kMaxValueLength
-// characters (a surrogate pair is not cut in two).
+// characters (a surrogate pair is not cut in two), trimmed again after a cut.
 TText ReadValue(const TLine& line)
 {
     TText value = line.Value();
@@ -1028,6 +1031,9 @@ TText ReadValue(const TLine& line)
         value = value.First(kMaxValueLength);
         if (QChar::isHighSurrogate(At(value, value.size - 1)))
             value = value.First(value.size - 1);
+        // A cut that ends in blanks would lose them when the value is written
+        // and read again: the value read is the one every later read gives.
+        value = Trim(value);
     }
     return value;
 }

@@ -95,6 +95,7 @@ void TestCliStaz::initTestCase()
     Rekord(FZUrlopem, "15-03-2001", "31-12-2005", "01-06-2003", "31-08-2003");
     QFile pusty(FPusty);
     QVERIFY(pusty.open(QIODevice::WriteOnly));
+    QVERIFY(pusty.write("[Main]\r\nCount=0\r\n") > 0); // a record without periods
 
     // Six years of employment; before it a contract that ends the day before
     // (one stretch under "all") and, apart, a parallel employment with its
