@@ -1,5 +1,6 @@
 // The main window.
 #include "app/MainTenvik2k.h"
+#include "framework/MyMessageWindow.h"
 
 #include "app/About.h"
 #include "app/PanelStazu.h"
@@ -243,6 +244,7 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     pgcMain->addTab(tsDoliczane, QStringLiteral("Okresy doliczane"));
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
+    tsOsCzasu->PlikRekordu = [this] { return CurrFileDataName(); };
     pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
     tsWyksztalcenie = new TZakladkaWyksztalcenia;
     pgcMain->addTab(tsWyksztalcenie, QStringLiteral("Wykształcenie"));
@@ -410,7 +412,8 @@ void TfrmMainTenvik2k::ZglosPominiete(const TPominiete& Linie, const TDaneOsoby&
         return;
     if (Linie.isEmpty())
         FPlik->ZachowajKopie(); // the lines are kept already
-    TMyApplication::MessageBox(opis, QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+    TMyApplication::MessageBox(TekstDoHtml(opis), QStringLiteral("Ostrzeżenie"),
+                               MB_OK | MB_ICONWARNING);
 }
 
 // A run ended without a question (logout, shutdown) may have kept the record
@@ -445,7 +448,7 @@ void TfrmMainTenvik2k::ZglosOdzyskane()
             : QStringLiteral("Program został ostatnio zamknięty bez pytania o zapis (wylogowanie "
                              "lub zamknięcie systemu). Wpisane wtedy dane zachowano w plikach:"
                              "\r\n\r\n%1\r\n\r\nMożesz je otworzyć przyciskiem „Wczytaj z pliku”.");
-    TMyApplication::MessageBox(tekst.arg(sciezki.join(QStringLiteral("\r\n"))),
+    TMyApplication::MessageBox(tekst.arg(TekstDoHtml(sciezki.join(QStringLiteral("\r\n")))),
                                QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -463,7 +466,7 @@ bool TfrmMainTenvik2k::CosWpisano() const
 
 void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 {
-    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+    TMyApplication::MessageBox(TekstDoHtml(Tekst), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
 bool TfrmMainTenvik2k::ZapiszZmiany()
@@ -615,7 +618,21 @@ void TfrmMainTenvik2k::OdswiezWidok()
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
                            &tsDoliczane->Okresy());
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
-        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni));
+        QStringList bledy;
+        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(),
+                                   TSkaleUprawnien::Wczytaj(*ConfIni, &bledy));
+        // Told once for each content of the settings, not at every refresh.
+        if (bledy != FBledySkal) {
+            FBledySkal = bledy;
+            if (!bledy.isEmpty()) {
+                TMyApplication::MessageBox(
+                    QStringLiteral("Nie wszystkie skale uprawnień z pliku „%1” dały się "
+                                   "odczytać; w ich miejsce obowiązują wartości domyślne:\r\n%2")
+                        .arg(TekstDoHtml(QDir::toNativeSeparators(ConfIni->FileName())),
+                             TekstDoHtml(bledy.join(QStringLiteral("\r\n")))),
+                    QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+            }
+        }
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
     }
 }

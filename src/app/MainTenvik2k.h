@@ -147,6 +147,7 @@ private:
     bool FBezPytania = false;
     bool FZapisanyPrzyZamknieciu = false;
     QString FOstatniaNazwa; // the save dialog keeps the name it last had
+    QStringList FBledySkal; // the scale values last told as unreadable
     TRaportStazu& RaportStazu();
     std::unique_ptr<TRaportStazu> FRaportStazu;
     QPointer<TfrmPodgladWydruku> FPodglad;

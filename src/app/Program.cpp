@@ -1,6 +1,7 @@
 // Start-up order: machine folders and version, per-user folders, the look,
 // the main window and the event loop; shutdown in reverse.
 #include "app/Program.h"
+#include "framework/MyMessageWindow.h"
 
 #include "app/IkonaOkna.h"
 #include "app/MainTenvik2k.h"
@@ -60,7 +61,7 @@ void UstawWygladAplikacji(TMyApplication& app)
 int UruchomProgram(TMyApplication& app, const QStringList& parametry)
 {
     const auto przerwij = [](const QString& komunikat) {
-        TMyApplication::MessageBox(komunikat, QStringLiteral("KELVARO Tenvik"),
+        TMyApplication::MessageBox(TekstDoHtml(komunikat), QStringLiteral("KELVARO Tenvik"),
                                    MB_OK | MB_ICONERROR);
         FinalizeAppConsts();
         return 1;

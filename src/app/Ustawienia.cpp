@@ -1,5 +1,6 @@
 // The period-kind settings dialog.
 #include "app/Ustawienia.h"
+#include "framework/MyMessageWindow.h"
 
 #include "app/PoleWin1250.h"
 #include "core/UstawieniaRodzajow.h"
@@ -71,6 +72,6 @@ void TfrmUstawienia::btnOKClick()
     } catch (const EIniError& e) {
         // Nothing was written; the dialog stays open with what was typed.
         SetModalResult(mrNone);
-        TMyApplication::MessageBox(e.Message(), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(e.Message()), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
     }
 }

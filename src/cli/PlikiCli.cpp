@@ -12,7 +12,6 @@
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -21,7 +20,7 @@ namespace PlikiCli {
 
 QString NazwaZBajtow(const QByteArray& bajty)
 {
-    return ::NazwaZBajtow(bajty);
+    return ::NazwaZBajtow(bajty, true);
 }
 
 std::optional<QString> WczytajWejscie(QIODevice* Wejscie, QString& Nazwa)
@@ -85,23 +84,6 @@ std::optional<QString> Nieczytelny(const QString& plik)
     if (!QFileInfo::exists(plik))
         return QStringLiteral("plik nie istnieje");
     return TPlikRekordu::PowodOdmowy(plik);
-}
-
-bool TenSamPlik(const QString& a, const QString& b)
-{
-    const QFileInfo fa(a);
-    const QFileInfo fb(b);
-    if (fa.absoluteFilePath() == fb.absoluteFilePath())
-        return true;
-#ifdef Q_OS_UNIX
-    struct stat sa = {};
-    struct stat sb = {};
-    return ::stat(BajtyNazwy(a).constData(), &sa) == 0 &&
-           ::stat(BajtyNazwy(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-#else
-    return fa.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
-#endif
 }
 
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy)

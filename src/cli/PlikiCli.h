@@ -12,7 +12,8 @@ namespace PlikiCli {
 // A file name from the command line. Bytes that are no text in the system's
 // encoding (a Windows-1250 name unpacked from a zip) name their file all the
 // same: it is opened here by those bytes and named from then on
-// "/proc/self/fd/N". Any other name comes back as it is.
+// "/proc/self/fd/N"; a missing one (an output) is created under those bytes.
+// Any other name comes back as it is.
 QString NazwaZBajtow(const QByteArray& bajty);
 // The name to show for a file NazwaZBajtow gave (the bytes that are no text
 // as U+FFFD); any other name as it is.
@@ -32,10 +33,6 @@ QString NazwaWKomunikacie(const QString& plik);
 // missing, a folder, a device or a pipe (read without end), too large to be
 // a record, or without read access.
 std::optional<QString> Nieczytelny(const QString& plik);
-
-// Whether the two names name one file: the same path, or an existing file
-// reached by both (a link, another spelling of its path).
-bool TenSamPlik(const QString& a, const QString& b);
 
 // One warning line on Bledy for every line the load of plik left out: the
 // file, the section, the key, the value and why.

@@ -536,7 +536,15 @@ bool TCli::WczytajUstawienia()
     }
     TIniFile ini(plik);
     fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
-    fSkale = TSkaleUprawnien::Wczytaj(ini);
+    QStringList bledy;
+    fSkale = TSkaleUprawnien::Wczytaj(ini, &bledy);
+    // Told by the commands that use the scales.
+    if (fPolecenie->Nazwa == u"entitlements" || fPolecenie->Nazwa == u"report") {
+        for (const QString& b : bledy) {
+            Blad(QStringLiteral("ostrzeżenie: plik „%1”: %2.")
+                     .arg(NazwaWKomunikacie(plik), NazwaWKomunikacie(b)));
+        }
+    }
     return true;
 }
 
@@ -876,7 +884,7 @@ std::optional<QString> TCli::SprawdzRaport() const
             wejscia << *w;
     }
     for (const QString& wejscie : wejscia) {
-        if (wejscie != u"-" && PlikiCli::TenSamPlik(wejscie, wynik)) {
+        if (wejscie != u"-" && TenSamPlik(wejscie, wynik)) {
             return QStringLiteral("wydruk „%1” zastąpiłby plik wejściowy „%2”: podaj inną nazwę "
                                   "po --%3.")
                 .arg(NazwaWKomunikacie(wynik), NazwaWKomunikacie(wejscie),

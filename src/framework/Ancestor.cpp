@@ -1,6 +1,7 @@
 // The base window: bottom area, window key, stored position, screenshot mail,
 // cancel question and the application-wide hook slot.
 #include "framework/Ancestor.h"
+#include "framework/MyMessageWindow.h"
 
 #include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
@@ -410,7 +411,7 @@ void TfrmAncestor::SendScreenshot()
     const QString path = folder + fNazwaOkna + QStringLiteral(".jpg");
     QString error;
     if (!Pulpit::ZapiszJpegPrywatny(picture, path, 80, &error)) {
-        TMyApplication::MessageBox(error, QStringLiteral("Błąd"), MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(error), QStringLiteral("Błąd"), MB_ICONERROR);
         return;
     }
     // The picture may show a PESEL: it goes as soon as the mail program has
@@ -521,7 +522,7 @@ void TfrmAncestor::FormDestroy()
             SavePos();
         } catch (const EIniError& error) {
             // Not fatal: the window just opens where it did before next time.
-            TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
+            TMyApplication::MessageBox(TekstDoHtml(error.Message()), QStringLiteral("Błąd"), MB_ICONERROR);
         }
     }
     if (fTransakcjaOkna)

@@ -1294,6 +1294,22 @@ void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes)
     ReplaceFile(fileName, bytes);
 }
 
+bool TenSamPlik(const QString& a, const QString& b)
+{
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
+        return true;
+#ifdef Q_OS_UNIX
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(BajtyNazwy(a).constData(), &sa) == 0 &&
+           ::stat(BajtyNazwy(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+#else
+    const QFileInfo fa(a);
+    return fa.exists() && fa.canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+#endif
+}
+
 struct TIniFile::Impl
 {
     QString fileName;

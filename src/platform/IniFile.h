@@ -116,3 +116,7 @@ private:
 // file is then untouched. Temporary files of earlier replaces of the same
 // file that were cut off (no writer holds them any more) are removed.
 void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+// Whether the two names name one file: the same path, or an existing file
+// reached by both (a link, a hard link, another spelling of its path).
+bool TenSamPlik(const QString& a, const QString& b);

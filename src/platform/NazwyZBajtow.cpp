@@ -51,7 +51,7 @@ bool NazwaNieJestTekstem(const QByteArray& Bajty)
     return QFile::encodeName(QFile::decodeName(Bajty)) != Bajty;
 }
 
-QString NazwaZBajtow(const QByteArray& Bajty)
+QString NazwaZBajtow(const QByteArray& Bajty, bool Tworzony)
 {
     const QString tekst = QFile::decodeName(Bajty);
     if (!NazwaNieJestTekstem(Bajty))
@@ -60,7 +60,7 @@ QString NazwaZBajtow(const QByteArray& Bajty)
     // Non-blocking: a pipe of that name must not stop the program here.
     const int fd = ::open(Bajty.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT || !Tworzony)
             return tekst; // reported under its name as usual
         // A file still to be made (an output): a name of its own for these
         // bytes, so that it is created under them and two such names never

@@ -1,5 +1,6 @@
 // The print preview window.
 #include "preview/PodgladWydruku.h"
+#include "framework/MyMessageWindow.h"
 
 #include "framework/MyApplication.h"
 #include "report/MalarzRaportu.h"
@@ -338,7 +339,7 @@ void TfrmPodgladWydruku::keyPressEvent(QKeyEvent* event)
 
 void TfrmPodgladWydruku::Blad(const QString& Tekst)
 {
-    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+    TMyApplication::MessageBox(TekstDoHtml(Tekst), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
 std::optional<QString> TfrmPodgladWydruku::WybierzPlik(const QString& Tytul, const QString& Filtr,
