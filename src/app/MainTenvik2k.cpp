@@ -1,6 +1,5 @@
 // The main window.
 #include "app/MainTenvik2k.h"
-#include "framework/MyMessageWindow.h"
 
 #include "app/About.h"
 #include "app/PanelStazu.h"
@@ -10,6 +9,7 @@
 #include "app/ZakladkaOsiCzasu.h"
 #include "app/ZakladkaWyksztalcenia.h"
 #include "core/MainTenvik2kModule.h"
+#include "core/Pesel.h"
 #include "core/Podsumowanie.h"
 #include "core/RaportStazu.h"
 #include "core/UstawieniaRodzajow.h"
@@ -17,6 +17,7 @@
 #include "editor/Lista.h"
 #include "editor/MaskEdit.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
@@ -38,7 +39,9 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
@@ -205,6 +208,12 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         {"Nazwisko:", edtNazwisko},
         {"PESEL:", edtPesel},
         {"Identyfikator dodatkowy:", edtIdentyfDodat}};
+    // Under the PESEL field, a warning while the number is not a valid one.
+    lblPesel = new QLabel;
+    lblPesel->setObjectName(QStringLiteral("lblPesel"));
+    lblPesel->setWordWrap(true);
+    lblPesel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblPesel->hide();
     int wiersz = 0;
     for (const auto& [etykieta, pole] : pola) {
         auto* lbl = new QLabel(QString::fromUtf8(etykieta));
@@ -212,7 +221,14 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         dane->addWidget(lbl, wiersz, 0);
         dane->addWidget(pole, wiersz, 1);
         ++wiersz;
+        if (pole == edtPesel)
+            dane->addWidget(lblPesel, wiersz++, 1, 1, 2);
     }
+    connect(edtPesel, &QLineEdit::textChanged, this, [this](const QString& tekst) {
+        const std::optional<QString> ostrzezenie = OstrzezeniePesel(tekst);
+        lblPesel->setText(ostrzezenie.value_or(QString()));
+        lblPesel->setVisible(ostrzezenie.has_value());
+    });
     btnZapisz = new TPrzyciskStalejSzerokosci(
         QStringLiteral("Zapisz do pliku"),
         {QStringLiteral("Zapisz do pliku"), QStringLiteral("Zapisz do pliku *")});
@@ -532,12 +548,51 @@ QString TfrmMainTenvik2k::NazwaDoOtwarcia(const QString& Wybrana)
     return Wybrana + QStringLiteral(".tvk");
 }
 
+QString TfrmMainTenvik2k::FolderDokumentow()
+{
+    // The desktop's documents folder, as the user named it; else Qt's guess.
+    QProcess p;
+    p.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DOCUMENTS")});
+    if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        const QString folder = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString TfrmMainTenvik2k::FolderDialogu() const
+{
+    // The scratch record's hidden folder is no place for the clerk's files.
+    if (!NaBrudnopisie()) {
+        const QFileInfo biezacy(NazwaDoPokazania(CurrFileDataName()));
+        if (biezacy.absoluteDir().exists())
+            return biezacy.absolutePath();
+    }
+    if (!FOstatniFolder.isEmpty() && QFileInfo(FOstatniFolder).isDir())
+        return FOstatniFolder;
+    return FolderDokumentow();
+}
+
 std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)
 {
-    if (DialogPliku)
-        return DialogPliku(Zapis, APPDATA_PATH, Nazwa);
+    const QString folder = FolderDialogu();
+    std::optional<QString> wybrany;
+    if (DialogPliku) {
+        wybrany = DialogPliku(Zapis, folder, Nazwa);
+    } else {
+        wybrany = PokazDialogPliku(Zapis, folder, Nazwa);
+    }
+    if (wybrany)
+        FOstatniFolder = QFileInfo(*wybrany).absolutePath();
+    return wybrany;
+}
 
-    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, APPDATA_PATH);
+std::optional<QString> TfrmMainTenvik2k::PokazDialogPliku(bool Zapis, const QString& Folder,
+                                                          const QString& Nazwa)
+{
+    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, Folder);
     dlg.setNameFilters(FiltryPlikow);
     if (Zapis) {
         dlg.setDefaultSuffix(QStringLiteral("tvk"));

@@ -1,13 +1,13 @@
 // Start-up order: machine folders and version, per-user folders, the look,
 // the main window and the event loop; shutdown in reverse.
 #include "app/Program.h"
-#include "framework/MyMessageWindow.h"
 
 #include "app/IkonaOkna.h"
 #include "app/MainTenvik2k.h"
 #include "app/StylProgramu.h"
 #include "core/MainTenvik2kModule.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"
 #include "platform/RaportAwarii.h"

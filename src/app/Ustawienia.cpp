@@ -1,10 +1,10 @@
 // The period-kind settings dialog.
 #include "app/Ustawienia.h"
-#include "framework/MyMessageWindow.h"
 
 #include "app/PoleWin1250.h"
 #include "core/UstawieniaRodzajow.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "platform/IniFile.h"
 #include "platform/Win1250.h"
 

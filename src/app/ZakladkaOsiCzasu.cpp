@@ -1,14 +1,14 @@
 // The timeline tab and saving the timeline as PNG or SVG.
 #include "app/ZakladkaOsiCzasu.h"
-#include "framework/MyMessageWindow.h"
-#include "platform/NazwyZBajtow.h"
 
 #include "app/OsCzasu.h"
 #include "core/MainTenvik2kModule.h"
 #include "core/StanStazu.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/IniFile.h"
+#include "platform/NazwyZBajtow.h"
 
 #include <QBuffer>
 #include <QDir>

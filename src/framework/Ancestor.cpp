@@ -1,11 +1,11 @@
 // The base window: bottom area, window key, stored position, screenshot mail,
 // cancel question and the application-wide hook slot.
 #include "framework/Ancestor.h"
-#include "framework/MyMessageWindow.h"
 
 #include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
 #include "framework/JakDlaczego.h"
+#include "framework/MyMessageWindow.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"

@@ -1145,9 +1145,11 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         throw EIniError(FileError(fileName, QStringLiteral("folder nie istnieje")));
     }
     if (!existed) {
+        // A new file is its owner's alone: records, their copies and what is
+        // made from them hold names and PESEL numbers.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0600 & ~mask;
     }
     RemoveStaleTemps(native);
 

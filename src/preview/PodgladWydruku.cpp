@@ -1,8 +1,8 @@
 // The print preview window.
 #include "preview/PodgladWydruku.h"
-#include "framework/MyMessageWindow.h"
 
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "report/MalarzRaportu.h"
 #include "report/RtfRaportu.h"
 

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +57,9 @@ private slots:
     void extraLinesKeptThroughSaves();
     void schoolRefusedIsToldWithItsReason();
     void saveUnderName();
+    void dialogsStartWhereTheClerksFilesAre();
+    void peselWarnsWithoutRefusing_data();
+    void peselWarnsWithoutRefusing();
     void summaryOfTheWorkedExample();
     void settingsDialogChangesTheTotal();
     void failedWriteKeepsTheRecord();
@@ -305,6 +309,110 @@ void TestMainWindow::saveUnderName()
     QVERIFY(TMessageBoxScript::Calls().isEmpty());
     okno.reset();
     QCOMPARE(TIniFile(cel).ReadString("Dane", "Nazwisko", ""), QStringLiteral("Przykładowy"));
+}
+
+// The open and save dialogs start in the current record's folder, else in
+// the folder last chosen, else in the documents folder the desktop names;
+// never in the hidden folder of the scratch record.
+void TestMainWindow::dialogsStartWhereTheClerksFilesAre()
+{
+    const QString dom = FKatalog->path() + "/dom";
+    const QString dokumenty = dom + "/Dokumenty";
+    QVERIFY(QDir().mkpath(dokumenty));
+    QVERIFY(QDir().mkpath(dom + "/.config"));
+    QFile katalogi(dom + "/.config/user-dirs.dirs");
+    QVERIFY(katalogi.open(QIODevice::WriteOnly));
+    katalogi.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    katalogi.close();
+    const QByteArray staryDom = qgetenv("HOME");
+    const QByteArray staryConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(dom));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto przywroc = qScopeGuard([&] {
+        qputenv("HOME", staryDom);
+        if (!staryConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", staryConfig);
+    });
+    QStringList foldery;
+    TfrmMainTenvik2k::DialogPliku = [&](bool, const QString& folder, const QString&) {
+        foldery << folder;
+        return FOdpowiedzi.isEmpty() ? std::nullopt : FOdpowiedzi.takeFirst();
+    };
+
+    auto okno = Start();
+    okno->btn1Click(); // cancelled
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    // A record chosen elsewhere: the next dialog starts there.
+    const QString inny = FKatalog->path() + "/kadry/2026";
+    QVERIFY(QDir().mkpath(inny));
+    FOdpowiedzi.append(inny + "/nowak.tvk");
+    okno->btn1Click();
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    QCOMPARE(okno->CurrFileDataName(), inny + "/nowak.tvk");
+    okno->btnZapiszClick();
+    QCOMPARE(foldery.takeLast(), inny);
+    okno.reset();
+
+    // Still on the scratch record after a file was chosen (and refused):
+    // the next dialog starts in that file's folder.
+    okno = Start();
+    const QString wybrany = FKatalog->path() + "/archiwum";
+    QVERIFY(QDir().mkpath(wybrany));
+    QFile list(wybrany + "/list.txt");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Szanowni Państwo,\n");
+    list.close();
+    FOdpowiedzi.append(wybrany + "/list.txt");
+    okno->btn1Click();
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    QCOMPARE(okno->CurrFileDataName(), TPlikRekordu::PlikTymczasowy());
+    okno->btnZapiszClick();
+    QCOMPARE(foldery.takeLast(), wybrany);
+    for (const QString& f : foldery)
+        QVERIFY(!f.startsWith(APPDATA_PATH.chopped(1)));
+}
+
+void TestMainWindow::peselWarnsWithoutRefusing_data()
+{
+    QTest::addColumn<QString>("pesel");
+    QTest::addColumn<QString>("ostrzezenie"); // empty: none
+    QTest::newRow("valid") << "44051401359" << "";
+    QTest::newRow("valid, born in 2000s") << "02270803624" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ten digits") << "4405140135" << "PESEL powinien mieć 11 cyfr, a ma ich 10.";
+    QTest::newRow("wrong check digit")
+        << "44051401358" << "Cyfra kontrolna numeru PESEL się nie zgadza: sprawdź numer.";
+    QTest::newRow("not digits") << "4405140135X"
+                                << "PESEL powinien składać się z 11 cyfr, bez innych znaków.";
+}
+
+// The PESEL field warns under itself but keeps what was typed, and the
+// record is saved with it.
+void TestMainWindow::peselWarnsWithoutRefusing()
+{
+    QFETCH(QString, pesel);
+    QFETCH(QString, ostrzezenie);
+    auto okno = Start();
+    okno->show();
+    okno->edtPesel->setFocus();
+    QTest::keyClicks(okno->edtPesel, pesel);
+    QCOMPARE(okno->edtPesel->text(), pesel);
+    QCOMPARE(okno->lblPesel->isVisible(), !ostrzezenie.isEmpty());
+    if (!ostrzezenie.isEmpty())
+        QCOMPARE(okno->lblPesel->text(), ostrzezenie);
+    // Loaded from a file, the same.
+    const QString plik = FKatalog->path() + "/pesel.tvk";
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Dane]\r\nPesel=" + pesel.toLatin1() + "\r\n[Main]\r\nCount=0\r\n");
+    f.close();
+    okno->edtPesel->clear();
+    QVERIFY(!okno->lblPesel->isVisible());
+    FOdpowiedzi.append(plik);
+    okno->btn1Click();
+    QCOMPARE(okno->edtPesel->text(), pesel);
+    QCOMPARE(okno->lblPesel->isVisible(), !ostrzezenie.isEmpty());
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
 }
 
 void TestMainWindow::summaryOfTheWorkedExample()
