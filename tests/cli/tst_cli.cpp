@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -148,6 +149,7 @@ private slots:
     void hostileRecord_data();
     void hostileRecord();
     void reportOverItsInput_data();
+    void reportKeepsEveryText();
     void reportOverItsInput();
     void fileNameThatIsNoUtf8();
 
@@ -994,6 +996,42 @@ void TestCli::reportOverItsInput()
     QVERIFY2(p.readAllStandardError().contains("zastąpiłby plik wejściowy"), "refused");
     QVERIFY(wejscie.open(QIODevice::ReadOnly));
     QCOMPARE(wejscie.readAll(), przed);
+}
+
+// Every text typed into a record reaches the printout whole, however long:
+// a text wider than its box wraps and its row grows.
+void TestCli::reportKeepsEveryText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils): scripts/install-deps.sh");
+    const QStringList teksty{
+        "Anna Maria Konstancja",
+        "Przykładowa-Wiśniewska-Brzęczyszczykiewicz-Dąbrowska",
+        "44051401359",
+        "Teczka akt osobowych nr 2026/KADRY/0001234, dział płac, pokój 12",
+        "Firma Sp. z o.o., NIP 5250001234",
+        "zaświadczenie ZUS (USP) nr 12/2026 z dnia 10-02-2026, korekta z 15-03-2026",
+        "praca w Niemczech, potwierdzona przez instytucję łącznikową, tłumaczenie przysięgłe",
+        "Spółdzielnia Pracy „Jedność” w Łodzi, REGON 000123456, oddział terenowy",
+    };
+    const QString plik = fKatalog + "teksty.tvk";
+    Zapisz(plik, ("[Dane]\r\nImie=" + teksty[0] + "\r\nNazwisko=" + teksty[1] + "\r\nPesel=" +
+                  teksty[2] + "\r\nIdentyf=" + teksty[3] +
+                  "\r\n[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n[Doliczane]\r\nCount=2\r\n"
+                  "Doliczane0=36526;36891;2\r\nDoliczane1=37000;37300;4\r\n[Doliczane0]\r\n"
+                  "Platnik=" + teksty[4] + "\r\nDokument=" + teksty[5] + "\r\n[Doliczane1]\r\n"
+                  "Platnik=" + teksty[7] + "\r\nUwagi=" + teksty[6] + "\r\n")
+                     .toUtf8());
+    const QString pdf = fKatalog + "teksty.pdf";
+    const TWynik w = UruchomProgram({"report", plik, "--pdf", pdf});
+    QCOMPARE(w.kod, 0);
+    QProcess p;
+    // In the order drawn: a wrapped text's lines follow one another.
+    p.start(pdftotext, {"-raw", pdf, "-"});
+    QVERIFY(p.waitForFinished(60000));
+    const QString tekst = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString& t : teksty)
+        QVERIFY2(tekst.contains(t), qPrintable(t + "\n---\n" + tekst));
 }
 
 // A name in Windows-1250 bytes (as unpacked from a zip) names its file: the

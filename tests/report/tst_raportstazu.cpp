@@ -317,6 +317,7 @@ void TestRaportStazu::templateThroughEveryVariable()
                           "DoliczanyRodzaj",
                           "DoliczanyPlatnik",
                           "DoliczanyDokument",
+                          "DoliczanyUwagi",
                           "ZatrudnienieLat",
                           "ZatrudnienieMiesiecy",
                           "ZatrudnienieDni",
