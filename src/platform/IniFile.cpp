@@ -1214,8 +1214,10 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     }
     // A disk that takes the data into its cache and then has no room for it
     // reports it only here.
+#ifndef TENVIK_FUZZ_BEZ_FSYNC
     if (::fsync(fd) != 0)
         fail(writeFailed, errno);
+#endif
     closed = true;
     if (::close(fd) != 0)
         fail(writeFailed, errno);
@@ -1226,11 +1228,13 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     const QByteArray dir = slash < 0    ? QByteArray(".")
                            : slash == 0 ? QByteArray("/")
                                         : native.left(slash);
+#ifndef TENVIK_FUZZ_BEZ_FSYNC
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+#endif
     PoZastapieniuPliku(fileName);
 #else
     const QFileInfo link(fileName);

@@ -911,6 +911,9 @@ void TestApp::loadReportsWhatItLeavesOut_data()
     QTest::newRow("a key after a gap, before the read line of the same value")
         << dane + "[Main]\r\nMain5=36526;36891;0\r\nMain0=36526;36891;0\r\n"
         << QStringList{"Main/Main5=36526;36891;0"};
+    QTest::newRow("a reversed line with days out of bounds")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=2147483647;-2147483648;0\r\n"
+        << QStringList{"Main/Main1=2147483647;-2147483648;0"};
     QTest::newRow("the same period twice")
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36526;36891;0\r\n"
         << QStringList{"Main/Main1=36526;36891;0"};
