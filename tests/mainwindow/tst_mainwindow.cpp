@@ -919,6 +919,12 @@ void TestMainWindow::programOptions_data()
                                     << "tenvik: nieznana opcja „--pomoc”";
     QTest::newRow("unknown short option") << QStringList{"-x", "rekord.tvk"} << 2 << ""
                                           << "tenvik: nieznana opcja „-x”";
+    // Without a display: the Polish advice, and no record made.
+    QTest::newRow("no display") << QStringList{"rekord.tvk"} << 1 << ""
+                                << "tenvik: program potrzebuje pulpitu";
+    QTest::newRow("a display that is not there")
+        << QStringList{"rekord.tvk", "DISPLAY=:97"} << 1 << ""
+        << "tenvik: program potrzebuje pulpitu";
 }
 
 // The program itself: --help and --version answer without a window (and
@@ -936,8 +942,13 @@ void TestMainWindow::programOptions()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    if (kod == 0)
-        env.remove("QT_QPA_PLATFORM"); // needs no display at all
+    if (kod != 2)
+        env.remove("QT_QPA_PLATFORM"); // needs no display at all, or finds none
+    // "NAME=value" after the arguments sets the environment.
+    while (argumenty.size() > 1 && argumenty.last().contains(u'=')) {
+        const QString zmienna = argumenty.takeLast();
+        env.insert(zmienna.section(u'=', 0, 0), zmienna.section(u'=', 1));
+    }
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TENVIK_PROGRAM), argumenty);
     if (!p.waitForFinished(30000)) {
@@ -952,6 +963,8 @@ void TestMainWindow::programOptions()
     QVERIFY2(wyjscie.isEmpty() ? out.isEmpty() : out.startsWith(wyjscie), qPrintable(out));
     // (Qt may add a line of its own about the runtime folder.)
     QVERIFY2(bledy.isEmpty() ? !err.contains("tenvik") : err.contains(bledy), qPrintable(err));
+    if (kod == 1) // nothing of Qt's own advice (to reinstall) in English
+        QVERIFY2(!err.contains("Reinstalling") && !err.contains("platform plugin"), qPrintable(err));
     if (argumenty.first() == "--version")
         QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$")
                      .match(out)
