@@ -353,6 +353,21 @@ void TestCliStaz::entitlements()
                                        "Dodatek za wieloletnią pracę: 0 %\n"
                                        "Następny próg dodatku: 5 % od 01-11-2018\n"
                                        "Nagroda jubileuszowa: 20 lat od 31-10-2033 (prognoza), 75 %\n"));
+    // A scale written with a comment after its value (the form Windows users
+    // write) does not read: told on stderr, and the default holds.
+    const QString config = FKatalog.filePath("skale.ini");
+    QFile skale(config);
+    QVERIFY(skale.open(QIODevice::WriteOnly));
+    skale.write("[Dodatek]\r\nOd=3 ; po 3 latach\r\n");
+    skale.close();
+    const TWynik zle = Uruchom({"entitlements", "--as-of", "30-10-2015", "--method", "anniversary",
+                               "--config", config, plik});
+    QCOMPARE(zle.kod, kCliOk);
+    QCOMPARE(zle.wyjscie, w.wyjscie);
+    QVERIFY2(zle.bledy.startsWith(QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: [Dodatek] "
+                                                 "Od=3 ; po 3 latach: to nie jest liczba")
+                                      .arg(config)),
+             qPrintable(zle.bledy));
     // Reached after 1 January: six of the 26 days are supplementary leave.
     w = Uruchom({"entitlements", "--method", "anniversary", "--as-of", "31-10-2015", plik});
     QCOMPARE(Linia(w, 2), QStringLiteral("Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego"));

@@ -69,6 +69,8 @@ private slots:
     void commandLineFileRefused_data();
     void commandLineFileRefused();
     void loadTellsWhatItLeftOut();
+    void textFromTheRecordIsNoHtml();
+    void unreadableScalesAreTold();
     void scratchRecordOfferedBeforeOpen_data();
     void scratchRecordOfferedBeforeOpen();
     void pastedLineBreakIsDropped();
@@ -638,6 +640,47 @@ void TestMainWindow::commandLineFileRefused()
              QStringLiteral("36526;36891;0"));
     if (rodzaj == "petla") // nothing was written in the link's place
         QVERIFY(QFileInfo(obcy).isSymLink());
+}
+
+// A refused line with HTML in it reaches the message as text: no link, no
+// picture.
+void TestMainWindow::textFromTheRecordIsNoHtml()
+{
+    const QString plik = FKatalog->path() + "/wrogi.tvk";
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Dane]\r\nImie=Jan\r\n[Main]\r\nMain0=36526;36891;0\r\n"
+            "Main1=<a href=\"file:///tmp/evil.desktop\">kliknij</a><img src=\"file:///tmp/x.png\">\r\n");
+    f.close();
+    auto okno = Start({plik});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString tekst = TMessageBoxScript::Calls().first().Text;
+    QVERIFY2(!tekst.contains("<a ") && !tekst.contains("<img"), qPrintable(tekst));
+    QVERIFY2(tekst.contains("&lt;a href=\"file:///tmp/evil.desktop\"&gt;kliknij&lt;/a&gt;"),
+             qPrintable(tekst));
+    okno->ZamknijBezPytania();
+}
+
+// A scale value in "data.ini" that does not read is told on the summary tab,
+// once for the same settings.
+void TestMainWindow::unreadableScalesAreTold()
+{
+    QFile ustawienia(PlikUstawien());
+    QVERIFY(ustawienia.open(QIODevice::WriteOnly));
+    ustawienia.write("[Dodatek]\r\nOd=10 ; po 10 latach\r\n");
+    ustawienia.close();
+    auto okno = Start();
+    DodajOkres(*okno, "01-01-2000", "31-12-2005");
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall c = TMessageBoxScript::Calls().first();
+    QCOMPARE(c.Caption, QStringLiteral("Ostrzeżenie"));
+    QVERIFY2(c.Text.contains("[Dodatek] Od=10 ; po 10 latach: to nie jest liczba całkowita"),
+             qPrintable(c.Text));
+    okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    okno->ZamknijBezPytania();
 }
 
 void TestMainWindow::loadTellsWhatItLeftOut()
