@@ -113,7 +113,12 @@ QString OpisLinii(const TPominietaLinia& l, const TPominiete& Wszystkie)
         Daty::Formatuj(TDzien(dzien[0])) + QStringLiteral(" – ") + Daty::Formatuj(TDzien(dzien[1]));
     if (l.Sekcja.compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("okres %1 (%2)").arg(daty, wiersz);
-    return QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+    const QString opis =
+        QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+    // A sub-period past its period says so, and what was taken of it.
+    if (!l.Powod.isEmpty())
+        return opis + QStringLiteral(": ") + l.Powod;
+    return opis;
 }
 
 // The message telling what a load left out, or nothing when it left nothing.
@@ -133,10 +138,15 @@ QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStr
     if (linie.size() > kNajwyzej)
         punkty << QStringLiteral("… oraz %1 innych wierszy").arg(linie.size() - kNajwyzej);
     const QString nazwa = QDir::toNativeSeparators(plik);
+    const bool przyciete = std::any_of(
+        linie.begin(), linie.end(), [](const TPominietaLinia& l) { return !l.Wczytano.isEmpty(); });
     return QStringLiteral("Nie wszystko z pliku %1 zostało wczytane:\r\n\r\n- %2\r\n\r\n"
-                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku; "
-                          "wcześniej plik w obecnej postaci zostanie zachowany jako %3.")
-        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")), nazwa + QStringLiteral(".bak"));
+                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku%3; "
+                          "wcześniej plik w obecnej postaci zostanie zachowany jako %4.")
+        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")),
+             przyciete ? QStringLiteral(", a okresy przycięte zapisane w przyciętej postaci")
+                       : QString(),
+             nazwa + QStringLiteral(".bak"));
 }
 
 QLineEdit* PoleTekstowe(const QString& nazwa)
@@ -671,11 +681,12 @@ void TfrmMainTenvik2k::OdswiezWidok()
         return;
     if (pgcMain->currentWidget() == tsOsCzasu)
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
-                           &tsDoliczane->Okresy());
+                           &tsDoliczane->Okresy(), TZasadyUprawnien::Wczytaj(*ConfIni).Metoda);
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
         QStringList bledy;
         pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(),
-                                   TSkaleUprawnien::Wczytaj(*ConfIni, &bledy));
+                                   TSkaleUprawnien::Wczytaj(*ConfIni, &bledy),
+                                   TZasadyUprawnien::Wczytaj(*ConfIni));
         // Told once for each content of the settings, not at every refresh.
         if (bledy != FBledySkal) {
             FBledySkal = bledy;
@@ -847,12 +858,13 @@ void TfrmMainTenvik2k::btnDrukujClick()
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
     dane.UstawDoliczane(tsDoliczane->Okresy());
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
-    // The entitlements as the summary shows them, printed for a record with
-    // a school or extra lines.
+    // The entitlements as the summary counts them, printed for a record with
+    // a school or extra lines as of the page's one day.
     dane.Uprawnienia.clear();
     if (pnlStazu && (tsWyksztalcenie->Szkola() || !tsDoliczane->Okresy().empty())) {
-        dane.Uprawnienia = pnlStazu->WierszeUprawnien();
-        dane.UprawnieniaNaDzien = Daty::Formatuj(pnlStazu->DzienUprawnien());
+        const TDzien dzien = DzienRaportu(Okresy(), pnlStazu->StanNaDzien());
+        dane.Uprawnienia = pnlStazu->WierszeUprawnien(dzien);
+        dane.UprawnieniaNaDzien = Daty::Formatuj(dzien);
     }
     Raport::TRaportPrzygotowany raport;
     QString blad;

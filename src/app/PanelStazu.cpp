@@ -72,8 +72,9 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lstProgiStazu = new QListWidget;
     lstProgiStazu->setObjectName(QStringLiteral("lstProgiStazu"));
     lstProgiStazu->setToolTip(QStringLiteral(
-        "10 lat: urlop 26 dni; 20 do 45 lat: nagrody jubileuszowe. „(prognoza)”: jeśli ostatni "
-        "okres trwa dalej."));
+        "Dni, w których staż pracy osiąga 10 lat oraz 20 do 45 lat (nagrody jubileuszowe). "
+        "To staż, nie staż urlopowy: dzień wymiaru 26 dni (z latami szkoły) podaje blok "
+        "„Uprawnienia”. „(prognoza)”: jeśli ostatni okres trwa dalej."));
     // One threshold a line, all seven at once beside the nine lines.
     lstProgiStazu->setSelectionMode(QAbstractItemView::NoSelection);
     lstProgiStazu->setFocusPolicy(Qt::NoFocus);
@@ -191,25 +192,33 @@ void TPanelStazu::PokazProgi()
     // Threshold days belong to the whole record, whatever day is shown; the
     // label names the basis they count.
     const TPodstawaStazu podstawa = PodstawaProgow();
+    QString etykieta;
     switch (podstawa) {
     case TPodstawaStazu::psGlowna:
-        lblProgiStazu->setText(FDoliczane ? QStringLiteral("Progi stażu (okresy zatrudnienia):")
-                                          : QStringLiteral("Progi stażu:"));
+        etykieta = FDoliczane ? QStringLiteral("Progi stażu (okresy zatrudnienia)")
+                              : QStringLiteral("Progi stażu");
         break;
     case TPodstawaStazu::psZatrudnienie:
-        lblProgiStazu->setText(QStringLiteral("Progi stażu (z okresami równoległymi):"));
+        etykieta = QStringLiteral("Progi stażu (z okresami równoległymi)");
         break;
     case TPodstawaStazu::psWszystkie:
-        lblProgiStazu->setText(QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
+        etykieta = QStringLiteral("Progi stażu (łącznie z art. 302¹ KP)");
         break;
     }
+    lblProgiStazu->setText(etykieta + QStringLiteral(", ") + StanStazu::NazwaMetodyDat(FZasady.Metoda) +
+                           u':');
     lstProgiStazu->clear();
     const std::vector<TProgStazu> progi =
-        FDoliczane ? StanStazu::Progi(*FOkresy, *FDoliczane, TMetodaStazu::msKalendarzowa, podstawa)
-                   : StanStazu::Progi(*FOkresy, TMetodaStazu::msKalendarzowa);
+        FDoliczane ? StanStazu::Progi(*FOkresy, *FDoliczane, FZasady.Metoda, podstawa)
+                   : StanStazu::Progi(*FOkresy, FZasady.Metoda);
     for (const TProgStazu& p : progi) {
-        auto* pozycja = new QListWidgetItem(p.Data ? StanStazu::TekstProgu(p)
-                                                   : QStringLiteral("%1 lat: —").arg(p.Lata));
+        // The 10 years are seniority's own: the leave's 26 days (with the
+        // school) have their day in the block "Uprawnienia".
+        QString tekst =
+            p.Data ? StanStazu::TekstProgu(p) : QStringLiteral("%1 lat: —").arg(p.Lata);
+        if (p.Lata == Uprawnienia::kLataUrlopu26)
+            tekst.replace(0, QStringLiteral("10 lat").size(), QStringLiteral("10 lat stażu"));
+        auto* pozycja = new QListWidgetItem(tekst);
         if (p.Prognoza)
             pozycja->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
         lstProgiStazu->addItem(pozycja);
@@ -316,24 +325,30 @@ void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
 }
 
 void TPanelStazu::UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
-                                   const TSkaleUprawnien& Skale)
+                                   const TSkaleUprawnien& Skale, const TZasadyUprawnien& Zasady)
 {
     FSzkola = Szkola;
     FSkale = Skale;
+    FZasady = Zasady;
+}
 
+QStringList TPanelStazu::WierszeUprawnien(TDzien Dzien) const
+{
+    if (!FOkresy)
+        return {};
+    TRekordStazu rekord = RekordStazu::Z(*FOkresy);
+    if (FDoliczane)
+        rekord.Doliczane = *FDoliczane;
+    return StanStazu::WierszeUprawnien(Uprawnienia::Oblicz(
+        rekord, FSzkola ? *FSzkola : std::nullopt, Dzien, FZasady, FSkale));
 }
 
 void TPanelStazu::PrzeliczUprawnienia()
 {
     if (!FOkresy)
         return;
-    TRekordStazu rekord = RekordStazu::Z(*FOkresy);
-    if (FDoliczane)
-        rekord.Doliczane = *FDoliczane;
     const TDzien dzien = DzienUprawnien();
-    const TUprawnienia u = Uprawnienia::Oblicz(
-        rekord, FSzkola ? *FSzkola : std::nullopt, dzien, TMetodaStazu::msKalendarzowa, FSkale);
-    FWierszeUprawnien = StanStazu::WierszeUprawnien(u);
+    FWierszeUprawnien = WierszeUprawnien(dzien);
     lblUprawnienia->setText(QStringLiteral("Uprawnienia na dzień %1:").arg(Daty::Formatuj(dzien)));
     lblUprawnieniaWiersze->setText(FWierszeUprawnien.join(u'\n'));
 }

@@ -7,6 +7,7 @@
 #include "editor/EdytujDaty.h"
 #include "editor/PytanieTakNie.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -92,6 +93,18 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     pola->addWidget(edDokument, 3, 1, 1, 3);
     pola->addWidget(etykieta(QStringLiteral("&Uwagi"), edUwagi), 4, 0);
     pola->addWidget(edUwagi, 4, 1, 1, 3);
+    chkPrzedlozono = new QCheckBox(QStringLiteral("Prz&edłożono"), this);
+    chkPrzedlozono->setObjectName(QStringLiteral("chkPrzedlozono"));
+    chkPrzedlozono->setToolTip(QStringLiteral(
+        "Dzień, w którym pracownik przedłożył dokument tego okresu. Zatrudniony w dniu, od "
+        "którego okresy z art. 302¹ KP dają prawa, ma na to 24 miesiące: okres przedłożony "
+        "później nie liczy się do uprawnień."));
+    dtpPrzedlozono = picker(QStringLiteral("dtpPrzedlozono"));
+    dtpPrzedlozono->setEnabled(false);
+    dtpPrzedlozono->setAccessibleName(QStringLiteral("Przedłożono"));
+    connect(chkPrzedlozono, &QCheckBox::toggled, dtpPrzedlozono, &QWidget::setEnabled);
+    pola->addWidget(chkPrzedlozono, 5, 0);
+    pola->addWidget(dtpPrzedlozono, 5, 1);
     pola->setColumnStretch(1, 1);
     pola->setColumnStretch(3, 1);
     uklad->addLayout(pola);
@@ -126,6 +139,7 @@ void TZakladkaDoliczanych::Ustaw(const std::vector<TOkresDoliczany>& Okresy)
     edPlatnik->clear();
     edDokument->clear();
     edUwagi->clear();
+    chkPrzedlozono->setChecked(false);
     lblBlad->hide();
     Pokaz(-1);
 }
@@ -133,7 +147,8 @@ void TZakladkaDoliczanych::Ustaw(const std::vector<TOkresDoliczany>& Okresy)
 std::optional<TOkresDoliczany> TZakladkaDoliczanych::ZPol()
 {
     // Dates still being typed are taken or refused first.
-    if (!dtpOd->Zatwierdz() || !dtpDo->Zatwierdz())
+    if (!dtpOd->Zatwierdz() || !dtpDo->Zatwierdz() ||
+        (chkPrzedlozono->isChecked() && !dtpPrzedlozono->Zatwierdz()))
         return std::nullopt;
     TOkresDoliczany o;
     o.Od = TfrmEdytujDaty::ZDaty(dtpOd->date());
@@ -142,6 +157,8 @@ std::optional<TOkresDoliczany> TZakladkaDoliczanych::ZPol()
     o.Platnik = edPlatnik->text().trimmed();
     o.Dokument = edDokument->text().trimmed();
     o.Uwagi = edUwagi->text().trimmed();
+    if (chkPrzedlozono->isChecked())
+        o.Przedlozono = TfrmEdytujDaty::ZDaty(dtpPrzedlozono->date());
     if (o.Od > o.Do) {
         PokazBlad(QStringLiteral("Data początkowa jest późniejsza niż data końcowa."));
         return std::nullopt;
@@ -212,6 +229,8 @@ void TZakladkaDoliczanych::Pokaz(int Zaznaczony)
             if (!szczegol.isEmpty())
                 opis += u'\n' + szczegol;
         }
+        if (o.Przedlozono)
+            opis += QStringLiteral("\nprzedłożono ") + Daty::Formatuj(*o.Przedlozono);
         for (int k = 0; k < 4; ++k)
             w->setToolTip(k, opis);
         wiersze << w;
@@ -240,6 +259,9 @@ void TZakladkaDoliczanych::WybranoWiersz()
     edPlatnik->setText(o.Platnik);
     edDokument->setText(o.Dokument);
     edUwagi->setText(o.Uwagi);
+    chkPrzedlozono->setChecked(o.Przedlozono.has_value());
+    if (o.Przedlozono)
+        dtpPrzedlozono->setDate(TfrmEdytujDaty::NaDate(*o.Przedlozono));
     lblBlad->hide();
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,9 @@ public:
     QLineEdit* edPlatnik = nullptr;
     QLineEdit* edDokument = nullptr;
     QLineEdit* edUwagi = nullptr;
+    // The day the line's document was presented, when ticked.
+    QCheckBox* chkPrzedlozono = nullptr;
+    TDatePicker* dtpPrzedlozono = nullptr;
     QTreeWidget* tvDoliczane = nullptr;
     QPushButton* btnDodaj = nullptr;
     QPushButton* btnZmien = nullptr;

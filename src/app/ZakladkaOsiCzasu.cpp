@@ -44,16 +44,16 @@ TZakladkaOsiCzasu::TZakladkaOsiCzasu(QWidget* parent) : QWidget(parent)
 }
 
 void TZakladkaOsiCzasu::Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
-                                const std::vector<TOkresDoliczany>* Doliczane)
+                                const std::vector<TOkresDoliczany>* Doliczane, TMetodaStazu Metoda)
 {
     TRekordStazu rekord = RekordStazu::Z(Okresy);
     const bool zDoliczanymi = Doliczane && !Doliczane->empty();
     if (zDoliczanymi)
         rekord.Doliczane = *Doliczane;
     OsCzasu->Ustaw(rekord, {Rodzaje.NazwaA, Rodzaje.NazwaB, Rodzaje.NazwaC},
-                   zDoliczanymi ? StanStazu::Progi(Okresy, *Doliczane, TMetodaStazu::msKalendarzowa,
+                   zDoliczanymi ? StanStazu::Progi(Okresy, *Doliczane, Metoda,
                                                    TPodstawaStazu::psWszystkie)
-                                : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa));
+                                : StanStazu::Progi(Okresy, Metoda));
 }
 
 bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const

@@ -22,9 +22,10 @@ public:
 
     // Redraws the timeline from the collection, its flags and the kind names,
     // with the extra lines when given (their thresholds then count them all,
-    // as the summary does by default).
+    // as the summary does by default), the threshold days by the method.
     void Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
-                 const std::vector<TOkresDoliczany>* Doliczane = nullptr);
+                 const std::vector<TOkresDoliczany>* Doliczane = nullptr,
+                 TMetodaStazu Metoda = TMetodaStazu::msRocznicowa);
 
     // Saves the timeline as SVG when the name ends in ".svg", otherwise as
     // PNG, at the size shown (or a default size while hidden), replacing the

@@ -13,14 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-bool ZDlugosciaProgramu(int Poziom)
-{
-    return Poziom == 1 || Poziom == 2;
-}
-
-} // namespace
+using Wyksztalcenie::ZDlugosciaProgramu;
 
 TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent)
 {
@@ -29,17 +22,25 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     uklad->setContentsMargins(6, 6, 6, 6);
     uklad->setSpacing(6);
 
-    auto* opis = new QLabel(
-        QStringLiteral("Najwyższa ukończona szkoła. Do stażu urlopowego wlicza się lata "
-                       "nauki (art. 155¹ KP) albo pracę w czasie nauki, gdy jest korzystniejsza."),
-        this);
+    auto* opis =
+        new QLabel(QStringLiteral("Najwyższa ukończona szkoła. Do stażu urlopowego wlicza się lata "
+                                  "nauki (art. 155 § 1 KP) albo pracę w czasie nauki, gdy jest "
+                                  "korzystniejsza (art. 155 § 2 KP)."),
+                   this);
     opis->setWordWrap(true);
     uklad->addWidget(opis);
 
     cbPoziom = new QComboBox(this);
     cbPoziom->setObjectName(QStringLiteral("cbPoziom"));
-    for (int p = 1; p <= 5; ++p)
+    for (const int p : Wyksztalcenie::Poziomy()) {
         cbPoziom->addItem(Wyksztalcenie::NazwaPoziomu(p), p);
+        cbPoziom->setItemData(cbPoziom->count() - 1, Wyksztalcenie::NazwaPoziomu(p),
+                              Qt::ToolTipRole);
+    }
+    // The longest name would widen the window; the box shortens it, its
+    // list and its tooltip show it whole.
+    cbPoziom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPoziom->setMinimumContentsLength(24);
     const auto picker = [this](const QString& nazwa) {
         return NowePoleDaty(this, nazwa, [this](const QString& powod) { PokazBlad(powod); });
     };
@@ -51,7 +52,9 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     spnLata->setValue(3);
     spnLata->setToolTip(QStringLiteral("Przewidziany programem nauczania czas nauki; dla szkoły "
                                        "zasadniczej liczy się najwyżej 3 lata, dla średniej "
-                                       "zawodowej najwyżej 5."));
+                                       "zawodowej najwyżej 5; średnia szkoła zawodowa dla "
+                                       "absolwentów zasadniczych liczy się 5 lat bez względu na "
+                                       "czas nauki."));
 
     auto* pola = new QGridLayout;
     pola->setHorizontalSpacing(6);
@@ -151,6 +154,7 @@ void TZakladkaWyksztalcenia::Usun()
 
 void TZakladkaWyksztalcenia::PoziomZmieniony()
 {
+    cbPoziom->setToolTip(cbPoziom->currentText());
     spnLata->setEnabled(ZDlugosciaProgramu(cbPoziom->currentData().toInt()));
 }
 

@@ -34,8 +34,8 @@ QString NazwaWKomunikacie(const QString& plik);
 // a record, or without read access.
 std::optional<QString> Nieczytelny(const QString& plik);
 
-// One warning line on Bledy for every line the load of plik left out: the
-// file, the section, the key, the value and why.
+// One warning line on Bledy for every line the load of plik left out or
+// cut: the file, the section, the key, the value and why.
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy);
 
 } // namespace PlikiCli

@@ -181,6 +181,42 @@ TPominiete DoliczaneBezPokrycia(const TIniFile& ini, const std::vector<bool>& Pr
     return wynik;
 }
 
+// The sub-periods the load cut to their period, or left out as wholly
+// outside it, are among the lines taken otherwise than written: each is
+// told why, and what was taken in its place.
+void OpiszPrzyciete(const std::vector<TOkresyCzasowe::TPrzycietyPodokres>& Przyciete,
+                    TPominiete& Linie)
+{
+    for (const TOkresyCzasowe::TPrzycietyPodokres& p : Przyciete) {
+        const QString sekcja = kMain + QString::number(p.Okres);
+        const QString klucz = sekcja + QString::number(p.Podokres);
+        const auto linia = std::find_if(Linie.begin(), Linie.end(), [&](const TPominietaLinia& l) {
+            return l.Powod.isEmpty() && l.Sekcja.compare(sekcja, Qt::CaseInsensitive) == 0 &&
+                   l.Klucz.compare(klucz, Qt::CaseInsensitive) == 0;
+        });
+        if (linia == Linie.end())
+            continue; // cannot be: such a line is never taken as written
+        const QString okres =
+            Daty::Formatuj(p.OkresOd) + QStringLiteral(" – ") + Daty::Formatuj(p.OkresDo);
+        if (p.Pominiety) {
+            linia->Powod =
+                p.Od > p.Do
+                    ? QStringLiteral("kończy się przed swoim początkiem i wykracza poza swój "
+                                     "okres zatrudnienia %1")
+                          .arg(okres)
+                    : QStringLiteral("leży w całości poza swoim okresem zatrudnienia %1")
+                          .arg(okres);
+            continue;
+        }
+        const TDzien od = std::max(p.Od, p.OkresOd);
+        const TDzien doo = std::min(p.Do, p.OkresDo);
+        linia->Wczytano = QStringLiteral("%1;%2;%3").arg(od).arg(doo).arg(p.Typ);
+        linia->Powod = QStringLiteral("wykracza poza swój okres zatrudnienia %1; wczytano go "
+                                      "jako %2 – %3")
+                           .arg(okres, Daty::Formatuj(od), Daty::Formatuj(doo));
+    }
+}
+
 // Whether the file holds a longer value under [Dane] / klucz than the read
 // gave (a read stops at 2047 characters); the first such key counts.
 bool WartoscObcieta(const QByteArray& bajty, const QString& klucz, const QString& wartosc)
@@ -231,14 +267,17 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
     TOkresyCzasowe::TWczytaneKlucze wczytane;
     Okresy.LoadFromINI(kMain, ini, &wczytane);
+    const std::vector<TOkresyCzasowe::TPrzycietyPodokres> przyciete = std::move(wczytane.Przyciete);
     TPominiete pominiete = LinieBezPokrycia(ini, std::move(wczytane));
+    OpiszPrzyciete(przyciete, pominiete);
     std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
     std::vector<bool> przyjete;
     TDoliczane doliczane =
         OkresyDoliczane::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
                                  Daty::Obetnij(Okresy.MaxDate()), odrzucone, &przyjete);
     for (const OkresyDoliczane::TOdrzucona& o : odrzucone)
-        pominiete.append({OkresyDoliczane::Sekcja, o.Klucz, o.Wartosc});
+        pominiete.append({o.Sekcja.isEmpty() ? OkresyDoliczane::Sekcja : o.Sekcja, o.Klucz,
+                          o.Wartosc});
     pominiete.append(DoliczaneBezPokrycia(ini, przyjete));
     // A school that does not parse goes whole: each of its lines is told.
     std::optional<OkresyDoliczane::TOdrzucona> szkolaOdrzucona;
@@ -283,8 +322,19 @@ QByteArray CzytajBajty(const QString& plik)
 
 QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystkie)
 {
+    if (!Linia.Powod.isEmpty())
+        return Linia.Powod;
     if (Linia.Sekcja.compare(kDane, Qt::CaseInsensitive) == 0)
         return QStringLiteral("wartość ma ponad 2047 znaków; wczytano tylko jej początek");
+    // A details section's day that the load refused (a line it took).
+    if (OkresyDoliczane::SekcjaDoliczanych(Linia.Sekcja) &&
+        Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) != 0 &&
+        Linia.Klucz.compare(QStringLiteral("Przedlozono"), Qt::CaseInsensitive) == 0 &&
+        !std::any_of(Wszystkie.begin(), Wszystkie.end(), [&](const TPominietaLinia& l) {
+            return l.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0 &&
+                   l.Klucz.compare(Linia.Sekcja, Qt::CaseInsensitive) == 0;
+        }))
+        return OkresyDoliczane::PowodPrzedlozenia();
     if (Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0) {
         TOkresDoliczany o;
         return OkresyDoliczane::Powod(Linia.Wartosc, Daty::DzienMin, Daty::DzienMax, o)

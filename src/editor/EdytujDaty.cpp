@@ -167,11 +167,9 @@ void TfrmEdytujDaty::FormShow()
     QDate odMax = NaDate(Daty::Obetnij(dtMax));
     QDate doMin = odMin;
     QDate doMax = odMax;
-    if (OkresyCzasowe && OkresyCzasowe->Count() > 0) {
-        TDateTime pierwszy, ostatni;
-        OkresyCzasowe->PodajDatyMinMax(pierwszy, ostatni);
-        odMax = std::min(odMax, NaDate(Daty::Obetnij(pierwszy)));
-        doMin = std::max(doMin, NaDate(Daty::Obetnij(ostatni)));
+    if (const auto podokresy = ZakresPodokresow()) {
+        odMax = std::min(odMax, NaDate(podokresy->first));
+        doMin = std::max(doMin, NaDate(podokresy->second));
     }
 
     const TDateTime od = dtOd;
@@ -207,11 +205,58 @@ void TfrmEdytujDaty::dtpChange(QDateEdit* Sender)
     PokazPoprawnosc();
 }
 
+std::optional<std::pair<TDzien, TDzien>> TfrmEdytujDaty::ZakresPodokresow() const
+{
+    if (!OkresyCzasowe || OkresyCzasowe->Count() == 0)
+        return std::nullopt;
+    // Every end, not the first start and the last end alone: a reversed
+    // sub-period (a hand-edited file) must not be left outside either.
+    std::pair<TDzien, TDzien> zakres{Daty::DzienMax, Daty::DzienMin};
+    for (int i = 0; i < OkresyCzasowe->Count(); ++i) {
+        TDateTime od, doDnia;
+        std::uint8_t typ;
+        OkresyCzasowe->PodajZakres(i, od, doDnia, typ);
+        for (const TDzien d : {Daty::Obetnij(od), Daty::Obetnij(doDnia)}) {
+            zakres.first = std::min(zakres.first, d);
+            zakres.second = std::max(zakres.second, d);
+        }
+    }
+    return zakres;
+}
+
 void TfrmEdytujDaty::Odrzucona(TDatePicker* picker, const QString& wpisany)
 {
-    const QString pole = picker == dtpOd ? QStringLiteral("Od") : QStringLiteral("Do");
+    fPowodOdrzucenia = PowodOdrzucenia(picker, wpisany);
+    // Refused as the focus moves to OK (a click on it): that click must not
+    // close before the reason is seen.
+    fOdrzuconaPrzedOK = QApplication::focusWidget() == btnOK;
+    PokazPoprawnosc();
+}
+
+QString TfrmEdytujDaty::PowodOdrzucenia(TDatePicker* picker, const QString& wpisany) const
+{
+    // A real date refused for where it lies is told in the terms of the
+    // period when those are what refused it: a sub-period keeps within its
+    // employment period, a period around its sub-periods.
+    const std::optional<TDzien> dzien = Daty::Parsuj(wpisany);
+    const auto dni = [](const std::pair<TDzien, TDzien>& z) {
+        return Daty::Formatuj(z.first) + QStringLiteral(" – ") + Daty::Formatuj(z.second);
+    };
+    if (dzien && OkresNadrzedny &&
+        (*dzien < OkresNadrzedny->first || *dzien > OkresNadrzedny->second)) {
+        return QStringLiteral("Nie przyjęto %1: okres zawarty musi mieścić się w okresie "
+                              "zatrudnienia %2.")
+            .arg(wpisany, dni(*OkresNadrzedny));
+    }
+    const auto podokresy = ZakresPodokresow();
+    if (dzien && podokresy &&
+        (picker == dtpOd ? *dzien > podokresy->first : *dzien < podokresy->second)) {
+        return QStringLiteral("Nie przyjęto %1: okres musi obejmować swoje okresy zawarte (%2).")
+            .arg(wpisany, dni(*podokresy));
+    }
     // The range as the person needs it: a bound that is only the calendar's
     // own limit goes unsaid.
+    const QString pole = picker == dtpOd ? QStringLiteral("Od") : QStringLiteral("Do");
     const bool bezDolnej = picker->minimumDate() <= NaDate(Daty::DzienMin);
     const bool bezGornej = picker->maximumDate() >= NaDate(Daty::DzienMax);
     const QString min = Daty::Formatuj(ZDaty(picker->minimumDate()));
@@ -220,13 +265,7 @@ void TfrmEdytujDaty::Odrzucona(TDatePicker* picker, const QString& wpisany)
                            : bezGornej && !bezDolnej
                                ? QStringLiteral("najwcześniej %1").arg(min)
                                : QStringLiteral("od %1 do %2").arg(min, max);
-    const QString powod =
-        QStringLiteral("Nie przyjęto %1: „%2” musi być %3.").arg(wpisany, pole, zakres);
-    fPowodOdrzucenia = powod;
-    // Refused as the focus moves to OK (a click on it): that click must not
-    // close before the reason is seen.
-    fOdrzuconaPrzedOK = QApplication::focusWidget() == btnOK;
-    PokazPoprawnosc();
+    return QStringLiteral("Nie przyjęto %1: „%2” musi być %3.").arg(wpisany, pole, zakres);
 }
 
 bool TfrmEdytujDaty::DatyPoprawne() const

@@ -363,10 +363,25 @@ void TfrmLista::btnDodajClick()
     medtOd->setFocus(Qt::TabFocusReason);
 }
 
-// Why the collection refused the period: a day shared with an entry, or a
-// day outside the bounds (the employment period of a sub-period list).
+// The days of the employment period a sub-period list belongs to; none for
+// the main list (or a sub-period list not bounded yet).
+std::optional<std::pair<TDzien, TDzien>> TfrmLista::GranicePodokresow() const
+{
+    if (FSubOkresy ||
+        (FOkresy->MinDate() == Daty::DzienMin && FOkresy->MaxDate() == Daty::DzienMax))
+        return std::nullopt;
+    return std::pair{Daty::Obetnij(FOkresy->MinDate()), Daty::Obetnij(FOkresy->MaxDate())};
+}
+
+// Why the collection refused the period: a sub-period past its employment
+// period, a day shared with an entry, or a day outside the bounds.
 QString TfrmLista::PowodOdmowy(TDzien Od, TDzien Do) const
 {
+    if (const auto okres = GranicePodokresow();
+        okres && (Od < okres->first || Do > okres->second)) {
+        return QStringLiteral("Okres zawarty musi mieścić się w okresie zatrudnienia %1 – %2.")
+            .arg(Daty::Formatuj(okres->first), Daty::Formatuj(okres->second));
+    }
     for (int i = 0; i < FOkresy->Count(); ++i) {
         TDateTime od, doDnia;
         std::uint8_t typ;
@@ -462,6 +477,8 @@ void TfrmLista::btnEdytujClick()
     dlg->icbbStatusEd->setCurrentIndex(FOkresy->PodajRodzajOkresu(i) - 1);
 
     dlg->OkresyCzasowe = FOkresy->PodajOkresCzasowy(i);
+    if (!FSubOkresy)
+        dlg->OkresNadrzedny = GranicePodokresow();
     FOkresy->PodajDatyMinMaxIndex(i, dlg->dtOd, dlg->dtDo);
     dlg->dtMin = FOkresy->MinDate();
     if (i > 0) {
@@ -527,8 +544,18 @@ void TfrmLista::btnOkresyClick()
     panel->Okresy().setMaxDate(doDnia);
     panel->medtOd->SetText(Daty::Formatuj(od));
     panel->medtDo->SetText(Daty::Formatuj(doDnia));
-    if (const TOkresyCzasowe* zawarte = FOkresy->PodajOkresCzasowy(i))
+    if (const TOkresyCzasowe* zawarte = FOkresy->PodajOkresCzasowy(i)) {
         panel->Okresy().Import(*zawarte);
+        // Sub-periods the window cannot take (past the period, or sharing a
+        // day) are not lost unsaid: OK would drop them, "Anuluj" keeps them.
+        if (const int poza = zawarte->Count() - panel->Okresy().Count(); poza > 0) {
+            panel->UruchomOstrzezenie(
+                QStringLiteral("Okresów zawartych poza okresem zatrudnienia albo nakładających "
+                               "się na inne: %1. Nie ma ich na liście; OK je usunie, „Anuluj” "
+                               "pozostawi.")
+                    .arg(poza));
+        }
+    }
 
     if (okno->exec() == mrOk) {
         FOkresy->NilujOkresCzasowy(i);

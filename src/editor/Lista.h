@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -85,6 +86,7 @@ private:
     std::optional<TDzien> SprawdzDate(TMaskEdit* pole);
     void UruchomOstrzezenie(const QString& Powod);
     QString PowodOdmowy(TDzien Od, TDzien Do) const;
+    std::optional<std::pair<TDzien, TDzien>> GranicePodokresow() const;
     void ZatrzymajOstrzezenie();
     void OznaczZmiane();
     // The top-level node selected in the tree and its position, or -1.

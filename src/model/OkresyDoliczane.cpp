@@ -8,6 +8,7 @@ namespace {
 const QString kPlatnik = QStringLiteral("Platnik");
 const QString kDokument = QStringLiteral("Dokument");
 const QString kUwagi = QStringLiteral("Uwagi");
+const QString kPrzedlozono = QStringLiteral("Przedlozono");
 
 bool Liczba(QStringView tekst, int& wynik)
 {
@@ -64,6 +65,14 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
             o.Platnik = Ini.ReadString(szczegoly, kPlatnik, QString());
             o.Dokument = Ini.ReadString(szczegoly, kDokument, QString());
             o.Uwagi = Ini.ReadString(szczegoly, kUwagi, QString());
+            const QString przedlozono = Ini.ReadString(szczegoly, kPrzedlozono, QString());
+            int dzien = 0;
+            if (przedlozono.isEmpty())
+                ;
+            else if (Liczba(przedlozono, dzien) && TDzien(dzien) >= Min && TDzien(dzien) <= Max)
+                o.Przedlozono = TDzien(dzien);
+            else
+                Odrzucone.push_back({kPrzedlozono, przedlozono, PowodPrzedlozenia(), szczegoly});
         }
         wynik.push_back(std::move(o));
     }
@@ -116,9 +125,16 @@ void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy)
                 Ini.WriteString(szczegoly, kDokument, o.Dokument);
             if (!o.Uwagi.isEmpty())
                 Ini.WriteString(szczegoly, kUwagi, o.Uwagi);
+            if (o.Przedlozono)
+                Ini.WriteString(szczegoly, kPrzedlozono, QString::number(*o.Przedlozono));
         }
     }
     zmiana.Commit();
+}
+
+QString PowodPrzedlozenia()
+{
+    return QStringLiteral("dzień przedłożenia dokumentu nie jest dniem z zakresu dat rekordu");
 }
 
 QString Linia(const TOkresDoliczany& Okres)
@@ -128,7 +144,7 @@ QString Linia(const TOkresDoliczany& Okres)
 
 const QStringList& KluczeSzczegolow()
 {
-    static const QStringList klucze{kPlatnik, kDokument, kUwagi};
+    static const QStringList klucze{kPlatnik, kDokument, kUwagi, kPrzedlozono};
     return klucze;
 }
 

@@ -4,6 +4,7 @@
 #include "cli/TenvikCli.h"
 #include "core/PlikRekordu.h"
 #include "model/OkresyCzasowe.h"
+#include "model/Wyksztalcenie.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -151,6 +152,9 @@ private slots:
     void reportOverItsInput_data();
     void reportKeepsEveryText();
     void reportOverItsInput();
+    void subPeriodPastItsPeriod_data();
+    void subPeriodPastItsPeriod();
+    void entitlementsHelpNamesTheSchools();
     void fileNameThatIsNoUtf8();
 
 private:
@@ -1032,6 +1036,81 @@ void TestCli::reportKeepsEveryText()
     const QString tekst = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     for (const QString& t : teksty)
         QVERIFY2(tekst.contains(t), qPrintable(t + "\n---\n" + tekst));
+}
+
+void TestCli::subPeriodPastItsPeriod_data()
+{
+    // Harmful conditions in a period of 01-01-2020..27-03-2020 (0-2-27).
+    QTest::addColumn<QByteArray>("podokres");
+    QTest::addColumn<QByteArray>("ostrzezenie"); // after "plik „…”: "
+    QTest::addColumn<QString>("rodzajC");
+    // 01-01-2020..20-07-2026, counted as it stands: 6-6-20.
+    QTest::newRow("runs past the end: cut")
+        << QByteArray("Main00=43831;46223;3")
+        << QByteArray("przycięto wiersz [Main0] Main00=43831;46223;3: wykracza poza swój okres "
+                      "zatrudnienia 01-01-2020 – 27-03-2020; wczytano go jako 01-01-2020 – "
+                      "27-03-2020.\n")
+        << "Lat: 0 Miesięcy: 2 Dni: 27";
+    QTest::newRow("wholly after: left out")
+        << QByteArray("Main00=43922;43951;3")
+        << QByteArray("pominięto wiersz [Main0] Main00=43922;43951;3: leży w całości poza swoim "
+                      "okresem zatrudnienia 01-01-2020 – 27-03-2020.\n")
+        << "Lat: 0 Miesięcy: 0 Dni: 0";
+}
+
+// A sub-period past its period counts only within it and is named on
+// standard error; --strict makes the file unreadable, as for a line left out.
+void TestCli::subPeriodPastItsPeriod()
+{
+    QFETCH(QByteArray, podokres);
+    QFETCH(QByteArray, ostrzezenie);
+    QFETCH(QString, rodzajC);
+    const QString plik = fKatalog + "podokres.tvk";
+    Zapisz(plik, "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=43831;43917;0\r\n[Main0]\r\n" +
+                     podokres + "\r\n");
+    const QByteArray poczatek = "tenvik-cli: ostrzeżenie: plik „" + plik.toUtf8() + "”: ";
+    TWynik w = Uruchom({"summary", plik});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.bledy, poczatek + ostrzezenie);
+    QCOMPARE(QString::fromUtf8(w.wyjscie).split(u'\n').value(8), rodzajC);
+
+    w = UruchomProgram({"--strict", "summary", plik});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QVERIFY(w.wyjscie.isEmpty());
+    QVERIFY2(w.bledy.startsWith(poczatek + ostrzezenie), w.bledy.constData());
+    QVERIFY(w.bledy.contains("--strict"));
+}
+
+// The help of "entitlements" names every school level with its code, in the
+// order the school tab lists them, and the articles of the credit; the
+// entitlements name a record's school of level 6.
+void TestCli::entitlementsHelpNamesTheSchools()
+{
+    const TWynik w = Uruchom({"entitlements", "--help"});
+    QCOMPARE(w.kod, kCliOk);
+    const QString pomoc = QString::fromUtf8(w.wyjscie).simplified();
+    qsizetype od = 0;
+    for (const int p : Wyksztalcenie::Poziomy()) {
+        const QString nazwa = QString::number(p) + u' ' + Wyksztalcenie::NazwaPoziomu(p);
+        const qsizetype gdzie = pomoc.indexOf(nazwa, od);
+        QVERIFY2(gdzie >= 0, qPrintable(nazwa));
+        od = gdzie + nazwa.size();
+    }
+    QVERIFY(pomoc.contains("art. 155 § 1 KP"));
+    QVERIFY(pomoc.contains("art. 155 § 2 KP"));
+    QVERIFY(!pomoc.contains("155¹"));
+
+    // A record's school of level 6 is named with its 5 years, whatever its length.
+    const QString plik = fKatalog + "szkola6.tvk";
+    Zapisz(plik, "[Dane]\r\nImie=Ewa\r\n[Wyksztalcenie]\r\nPoziom=6\r\nOd=36404\r\n"
+                 "Do=36707\r\nLata=1\r\n[Main]\r\nCount=1\r\nMain0=36708;40359;0\r\n");
+    const TWynik u = Uruchom({"entitlements", "--as-of", "31-12-2009", plik});
+    QCOMPARE(u.kod, kCliOk);
+    QCOMPARE(u.bledy, QByteArray());
+    QVERIFY2(u.wyjscie.contains("Szkoła: średnia szkoła zawodowa dla absolwentów zasadniczych "
+                                "(branżowych) szkół zawodowych, ukończona 30-06-2000: 5 lat do "
+                                "stażu urlopowego\n"),
+             u.wyjscie.constData());
 }
 
 // A name in Windows-1250 bytes (as unpacked from a zip) names its file: the

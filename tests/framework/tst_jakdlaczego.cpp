@@ -346,6 +346,18 @@ void TestJakDlaczego::shippedTopicsOfTenvik_data()
     QTest::addColumn<QString>("mustMention");
     QTest::newRow("main window") << MainClass << MainName << "temp.ini";
     QTest::newRow("main window, extra lines tab") << MainClass << MainName << "„Okresy doliczane”";
+    QTest::newRow("main window, school credit")
+        << MainClass << MainName << "(art. 155 § 1 Kodeksu pracy)";
+    QTest::newRow("main window, school during work")
+        << MainClass << MainName << "(art. 155 § 2 KP)";
+    QTest::newRow("main window, a school for graduates of a basic one")
+        << MainClass << MainName
+        << "za średnią szkołę zawodową dla absolwentów zasadniczych (branżowych) szkół zawodowych "
+           "5 lat";
+    QTest::newRow("main window, supplementary leave")
+        << MainClass << MainName << "urlop uzupełniający (art. 158 KP)";
+    QTest::newRow("main window, a sub-period past its period")
+        << MainClass << MainName << "przy wczytaniu jest przycinany";
     QTest::newRow("edit dialog") << "TfrmEdytujDaty"
                                  << "frmEdytujDaty"
                                  << "Od";
@@ -382,6 +394,8 @@ void TestJakDlaczego::shippedTopicsOfTenvik()
         }
     }
     QVERIFY(all.contains(mustMention));
+    // Art. 155¹ is pro-rata leave, never the school's credit.
+    QVERIFY(!all.contains(QStringLiteral("155¹")));
 }
 
 TENVIK_TEST_MAIN(TestJakDlaczego)

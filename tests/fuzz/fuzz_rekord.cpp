@@ -127,6 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint8_t typ;
             okresy.PodajZakres(i, od, doo, typ);
             (void)LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
+            // A sub-period never lies past its period once loaded.
+            if (const TOkresyCzasowe* pod = okresy.PodajOkresCzasowy(i)) {
+                for (int j = 0; j < pod->Count(); ++j) {
+                    TDateTime pOd, pDo;
+                    pod->PodajZakres(j, pOd, pDo, typ);
+                    for (const TDateTime d : {pOd, pDo}) {
+                        if (d < od || d > doo)
+                            Blad("a sub-period past its period");
+                    }
+                }
+            }
         }
 
         // Back into the same file, keeping whatever else it holds.

@@ -4,6 +4,12 @@
 #include "app/MainTenvik2k.h"
 #include "app/OsCzasu.h"
 #include "app/Ustawienia.h"
+#include "app/PanelStazu.h"
+#include "model/Uprawnienia.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QLabel>
 #include "app/ZakladkaDoliczanych.h"
 #include "app/ZakladkaOsiCzasu.h"
 #include "app/ZakladkaWyksztalcenia.h"
@@ -20,6 +26,7 @@
 #include "platform/SygnalyZakonczenia.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +79,8 @@ private slots:
     void loadTellsWhatItLeftOut();
     void textFromTheRecordIsNoHtml();
     void unreadableScalesAreTold();
+    void subPeriodPastItsPeriodIsCutAndTold();
+    void schoolTabOffersEveryLevel();
     void scratchRecordOfferedBeforeOpen_data();
     void scratchRecordOfferedBeforeOpen();
     void pastedLineBreakIsDropped();
@@ -479,6 +489,40 @@ void TestMainWindow::settingsDialogChangesTheTotal()
     const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
     QCOMPARE(linie.value(1), QStringLiteral("Lat: 6 Miesięcy: 0 Dni: 0"));
     QCOMPARE(linie.value(5), QString()); // a cleared name gives an empty caption line
+    // The anniversary rule by default: six whole years from 01-01-2000 end
+    // on 31-12-2005, the ten years (projected) on 31-12-2009.
+    QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 31-12-2009 (prognoza)"));
+
+    // The rule for dates of rights and the employer, kept in "data.ini" and
+    // shown at once.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->cbMetodaDat->currentData().toInt(), int(TMetodaStazu::msRocznicowa));
+        QCOMPARE(dlg->cbPracodawca->currentData().toInt(), int(TSektorPracodawcy::spInny));
+        dlg->cbMetodaDat->setCurrentIndex(
+            dlg->cbMetodaDat->findData(int(TMetodaStazu::msKalendarzowa)));
+        dlg->cbPracodawca->setCurrentIndex(
+            dlg->cbPracodawca->findData(int(TSektorPracodawcy::spPubliczny)));
+        dlg->btnOK->click();
+    });
+    okno->mniUstawienia1Click();
+    TIniFile dane(APPCONFIG_PATH + "data.ini");
+    QCOMPARE(dane.ReadString("Uprawnienia", "Metoda", ""), QStringLiteral("kalendarzowa"));
+    QCOMPARE(dane.ReadString("Pracodawca", "Sektor", ""), QStringLiteral("publiczny"));
+    QCOMPARE(dane.ReadString("OkresA", "Niez", ""), QStringLiteral("0")); // kept
+    QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 30-12-2009 (prognoza)"));
+    QVERIFY(okno->pnlStazu->lblProgiStazu->text().contains(u"arytmetyką podsumowania"));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->cbMetodaDat->currentData().toInt(), int(TMetodaStazu::msKalendarzowa));
+        QCOMPARE(dlg->cbPracodawca->currentData().toInt(), int(TSektorPracodawcy::spPubliczny));
+        dlg->btnClose->click();
+    });
+    okno->mniUstawienia1Click();
 }
 
 // The current file's folder disappears: closing reports it, the record stays
@@ -720,6 +764,89 @@ void TestMainWindow::loadTellsWhatItLeftOut()
     auto znowu = Start({plik});
     QVERIFY(TMessageBoxScript::Calls().isEmpty());
     QCOMPARE(znowu->edtNazwisko->text(), QStringLiteral("Żak"));
+}
+
+// A sub-period running past its period (here by six years) is cut to it:
+// told when the file opens, counted as cut, saved cut, the file as it was
+// kept as .bak.
+void TestMainWindow::subPeriodPastItsPeriodIsCutAndTold()
+{
+    const QString plik = FKatalog->path() + "/przyciety.tvk";
+    // 01-01-2020..27-03-2020 holding harmful conditions 01-01-2020..20-07-2026.
+    const QByteArray tresc = "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=43831;43917;0\r\n"
+                             "[Main0]\r\nMain00=43831;46223;3\r\n";
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
+    }
+    auto okno = Start({plik});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString tekst = TMessageBoxScript::Calls().first().Text;
+    for (const QString& fragment :
+         {QStringLiteral("okres zawarty 01-01-2020 – 20-07-2026 (Main00=43831;46223;3 w sekcji "
+                         "[Main0]): wykracza poza swój okres zatrudnienia 01-01-2020 – "
+                         "27-03-2020; wczytano go jako 01-01-2020 – 27-03-2020"),
+          QStringLiteral("okresy przycięte zapisane w przyciętej postaci"), plik + ".bak"})
+        QVERIFY2(tekst.contains(fragment), qPrintable(tekst));
+    QCOMPARE(okno->Okresy().PodajOkresCzasowy(0)->GetStringDates(0),
+             QStringLiteral("43831;43917;3"));
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(linie.mid(7, 2), (QStringList{"Warunki szkodliwe", "Lat: 0 Miesięcy: 2 Dni: 27"}));
+
+    okno->ZamknijBezPytania();
+    okno.reset();
+    QFile kopia(plik + ".bak");
+    QVERIFY(kopia.open(QIODevice::ReadOnly));
+    QCOMPARE(kopia.readAll(), tresc);
+    QCOMPARE(TIniFile(plik).ReadString("Main0", "Main00", ""), QStringLiteral("43831;43917;3"));
+    TMessageBoxScript::ClearCalls();
+    auto znowu = Start({plik});
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+}
+
+// The school tab cites the credit's articles and lists the levels with the
+// secondary vocational school for graduates of a basic one after the
+// secondary vocational school; that level needs no programme length, is
+// credited 5 years and reaches the file as Poziom=6.
+void TestMainWindow::schoolTabOffersEveryLevel()
+{
+    const QString plik = FKatalog->path() + "/szkola6.tvk";
+    auto okno = Start({plik});
+    TZakladkaWyksztalcenia* tab = okno->tsWyksztalcenie;
+    QString opisy;
+    for (const QLabel* l : tab->findChildren<QLabel*>())
+        opisy += l->text() + u'\n';
+    QVERIFY2(opisy.contains("art. 155 § 1 KP") && opisy.contains("art. 155 § 2 KP"),
+             qPrintable(opisy));
+    QVERIFY(!opisy.contains("155¹"));
+
+    QStringList poziomy;
+    for (int i = 0; i < tab->cbPoziom->count(); ++i)
+        poziomy << tab->cbPoziom->itemData(i).toString() + u' ' + tab->cbPoziom->itemText(i);
+    QCOMPARE(poziomy,
+             (QStringList{"1 zasadnicza (branżowa) szkoła zawodowa", "2 średnia szkoła zawodowa",
+                          "6 średnia szkoła zawodowa dla absolwentów zasadniczych "
+                          "(branżowych) szkół zawodowych",
+                          "3 średnia szkoła ogólnokształcąca", "4 szkoła policealna",
+                          "5 szkoła wyższa"}));
+
+    tab->cbPoziom->setCurrentIndex(2);
+    QVERIFY(!tab->spnLata->isEnabled());
+    tab->dtpOd->setDate(QDate(1998, 9, 1));
+    tab->dtpDo->setDate(QDate(2000, 6, 30));
+    QVERIFY(tab->Zatwierdz());
+    QCOMPARE(tab->Szkola(), (TWyksztalcenie{6, 36039, 36707, 0}));
+    QVERIFY2(tab->lblStan->text().contains("zaliczone lata: 5"), qPrintable(tab->lblStan->text()));
+    okno->ZamknijBezPytania();
+    okno.reset();
+    const TIniFile zapisany(plik);
+    QCOMPARE(zapisany.ReadString("Wyksztalcenie", "Poziom", ""), QStringLiteral("6"));
+    QCOMPARE(zapisany.ReadString("Wyksztalcenie", "Lata", "brak"), QStringLiteral("brak"));
+    auto znowu = Start({plik});
+    QCOMPARE(znowu->tsWyksztalcenie->Szkola(), (TWyksztalcenie{6, 36039, 36707, 0}));
+    QCOMPARE(znowu->tsWyksztalcenie->cbPoziom->currentData().toInt(), 6);
 }
 
 void TestMainWindow::scratchRecordOfferedBeforeOpen_data()

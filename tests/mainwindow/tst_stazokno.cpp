@@ -163,7 +163,7 @@ void TestStazOkno::summaryTabAsOfDay()
     // Both methods agree on the whole record: no comparison line.
     QVERIFY(!panel->lblRocznicowo->isVisibleTo(okno.get()));
     QCOMPARE(Elementy(panel->lstProgiStazu),
-             (QStringList{"10 lat: 13-06-2011 (prognoza)", "20 lat: 13-06-2021 (prognoza)",
+             (QStringList{"10 lat stażu: 13-06-2011 (prognoza)", "20 lat: 13-06-2021 (prognoza)",
                           "25 lat: 13-06-2026 (prognoza)", "30 lat: 13-06-2031 (prognoza)",
                           "35 lat: 13-06-2036 (prognoza)", "40 lat: 13-06-2041 (prognoza)",
                           "45 lat: 13-06-2046 (prognoza)"}));
@@ -186,7 +186,7 @@ void TestStazOkno::summaryTabAsOfDay()
              (QStringList{"15-03-2001", "14-06-2001", "0", "2", "31", "0"}));
     // Threshold days belong to the whole record.
     QCOMPARE(panel->lstProgiStazu->item(0)->text(),
-             QStringLiteral("10 lat: 13-06-2011 (prognoza)"));
+             QStringLiteral("10 lat stażu: 13-06-2011 (prognoza)"));
     // The printed report keeps the whole record's totals.
     QCOMPARE(okno->Okresy().StazMiesiecy(), 54);
 
@@ -216,7 +216,8 @@ void TestStazOkno::summaryTabWrongDayChangesNothing()
     QVERIFY(okno);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
     TPanelStazu* panel = okno->pnlStazu;
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-07-2019"));
+    // A job from the 1st completes its years on a month's last day.
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-07-2019"));
     const QString przed = okno->mmoPodsumowanie->toPlainText();
 
     Wpisz(panel->edtStanNaDzien, "3102");
@@ -238,7 +239,7 @@ void TestStazOkno::emptyRecord()
     QVERIFY(okno);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
     QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n').size(), 9);
-    QCOMPARE(Elementy(okno->pnlStazu->lstProgiStazu).first(), QStringLiteral("10 lat: —"));
+    QCOMPARE(Elementy(okno->pnlStazu->lstProgiStazu).first(), QStringLiteral("10 lat stażu: —"));
     QCOMPARE(okno->pnlStazu->tblOkresy->rowCount(), 0);
     QVERIFY(!okno->pnlStazu->lblRocznicowo->isVisibleTo(okno.get()));
 
@@ -275,10 +276,14 @@ void TestStazOkno::thresholdBasisSwitch()
     // Every basis: the label names it, the thresholds count it.
     const QList<std::tuple<TPodstawaStazu, QString, QString>> podstawy{
         {TPodstawaStazu::psWszystkie,
-         "Progi stażu (łącznie z art. 302¹ KP):", "10 lat: 30-12-1999"},
+         "Progi stażu (łącznie z art. 302¹ KP), regułą rocznicową (art. 112 KC):",
+         "10 lat stażu: 31-12-1999"},
         {TPodstawaStazu::psZatrudnienie,
-         "Progi stażu (z okresami równoległymi):", "10 lat: 30-12-2007"},
-        {TPodstawaStazu::psGlowna, "Progi stażu (okresy zatrudnienia):", "10 lat: 30-12-2009"},
+         "Progi stażu (z okresami równoległymi), regułą rocznicową (art. 112 KC):",
+         "10 lat stażu: 31-12-2007"},
+        {TPodstawaStazu::psGlowna,
+         "Progi stażu (okresy zatrudnienia), regułą rocznicową (art. 112 KC):",
+         "10 lat stażu: 31-12-2009"},
     };
     // The default is "all".
     QCOMPARE(panel->PodstawaProgow(), TPodstawaStazu::psWszystkie);
@@ -292,7 +297,7 @@ void TestStazOkno::thresholdBasisSwitch()
     // The choice outlives a change of the record shown.
     okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-12-2009"));
 
     // The nine lines and both blocks of bases whole, nothing to scroll.
     const QStringList wiersze = okno->mmoPodsumowanie->toPlainText().split(u'\n');
@@ -306,8 +311,10 @@ void TestStazOkno::thresholdBasisSwitch()
     QVERIFY(bez);
     bez->pgcMain->setCurrentWidget(bez->tsPodsumowanie);
     QVERIFY(!bez->pnlStazu->cbPodstawaProgow->isVisibleTo(bez.get()));
-    QCOMPARE(bez->pnlStazu->lblProgiStazu->text(), QStringLiteral("Progi stażu:"));
-    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+    QCOMPARE(bez->pnlStazu->lblProgiStazu->text(),
+             QStringLiteral("Progi stażu, regułą rocznicową (art. 112 KC):"));
+    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 31-12-2009"));
 }
 
 void TestStazOkno::timelineTab()

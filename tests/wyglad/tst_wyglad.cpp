@@ -190,7 +190,10 @@ void TestWyglad::windowSizesIncludeBottomArea()
     TfrmUstawienia ustawienia(ini);
     ustawienia.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ustawienia));
-    QCOMPARE(ustawienia.size(), QSize(423, 183));
+    // The kinds' 183 px and the group of the rules for dates of rights.
+    QCOMPARE(ustawienia.size(), QSize(423, 283));
+    QVERIFY2(ustawienia.minimumSizeHint().height() <= 283,
+             qPrintable(QString::number(ustawienia.minimumSizeHint().height())));
     Zrzut(&ustawienia, QStringLiteral("ustawienia"));
 
     TfrmEdytujDaty edycja;

@@ -325,15 +325,16 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
     for (QTextBlock b = okno->mmoPodsumowanie->document()->begin(); b.isValid(); b = b.next())
         QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
     QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
-    QCOMPARE(panel->lblProgiStazu->text(), QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+    QCOMPARE(panel->lblProgiStazu->text(),
+             QStringLiteral("Progi stażu (łącznie z art. 302¹ KP), regułą rocznicową (art. 112 KC):"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-12-2009"));
     Klawisz(QStringLiteral("alt+p"));
     QTRY_VERIFY(panel->cbPodstawaProgow->hasFocus());
     Klawisz(QStringLiteral("Home"));
     QTRY_COMPARE(panel->lblProgiStazu->text(),
-                 QStringLiteral("Progi stażu (okresy zatrudnienia):"));
+                 QStringLiteral("Progi stażu (okresy zatrudnienia), regułą rocznicową (art. 112 KC):"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(),
-             QStringLiteral("10 lat: 30-12-2013 (prognoza)"));
+             QStringLiteral("10 lat stażu: 30-12-2013 (prognoza)"));
 
     // Saved under a name, and opened again in a new run.
     Klawisz(QStringLiteral("ctrl+s"));
