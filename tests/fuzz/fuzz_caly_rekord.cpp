@@ -2,7 +2,7 @@
 // person, the periods, the extra lines, the school, the kind settings and
 // the scales of the same bytes), every figure computed from them (the
 // summary, both methods as of several days, the thresholds of every basis,
-// the entitlements), then a save into a fresh file that must read back as
+// the entitlements by the rules of the same bytes), then a save into a fresh file that must read back as
 // it was written, and a second save that must give the same bytes.
 #include "core/PlikRekordu.h"
 #include "core/Podsumowanie.h"
@@ -79,7 +79,8 @@ struct TRekord
 };
 
 // Every figure the program shows or prints for the record.
-void Oblicz(TRekord& r, const TUstawieniaRodzajow& ustawienia, const TSkaleUprawnien& skale)
+void Oblicz(TRekord& r, const TUstawieniaRodzajow& ustawienia, const TSkaleUprawnien& skale,
+            TZasadyUprawnien zasady)
 {
     ustawienia.UstawFlagi(r.Okresy);
     if (TekstPodsumowania(r.Okresy, ustawienia.NazwaA, ustawienia.NazwaB, ustawienia.NazwaC)
@@ -109,8 +110,9 @@ void Oblicz(TRekord& r, const TUstawieniaRodzajow& ustawienia, const TSkaleUpraw
         }
         for (const TDzien d : dni) {
             (void)StanStazu::Oblicz(r.Okresy, d, metoda);
+            zasady.Metoda = metoda;
             (void)StanStazu::WierszeUprawnien(
-                Uprawnienia::Oblicz(rekord, r.Szkola, d, metoda, skale));
+                Uprawnienia::Oblicz(rekord, r.Szkola, d, zasady, skale));
         }
     }
 }
@@ -135,12 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TUstawieniaRodzajow ustawienia;
     TSkaleUprawnien skale;
+    TZasadyUprawnien zasady;
     {
         TIniFile ini(plik);
         TIniUpdate odczyt(ini);
         ustawienia = TUstawieniaRodzajow::Wczytaj(ini);
         QStringList bledy;
         skale = TSkaleUprawnien::Wczytaj(ini, &bledy);
+        zasady = TZasadyUprawnien::Wczytaj(ini, &bledy);
         odczyt.Commit();
     }
     TRekord r;
@@ -149,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const EPlikRekordu&) {
         return 0; // not a record at all
     }
-    Oblicz(r, ustawienia, skale);
+    Oblicz(r, ustawienia, skale, zasady);
 
     // Into a fresh file: what was written reads back the same, and a second
     // save of it gives the same bytes.
@@ -180,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !CzytanyJakoUtf8(pierwszy))
             Blad("the details of an extra line read back differ");
     }
-    Oblicz(r2, ustawienia, skale);
+    Oblicz(r2, ustawienia, skale, zasady);
     if (CzytanyJakoUtf8(pierwszy))
         return 0; // read back as other texts: a second save may differ or fail
     TPlikRekordu(czysty).ZapiszZmiany(r2.Dane, r2.Okresy, &r2.Doliczane, &r2.Szkola);
