@@ -205,8 +205,13 @@ void TPanelStazu::PokazProgi()
         etykieta = QStringLiteral("Progi stażu (łącznie z art. 302¹ KP)");
         break;
     }
-    lblProgiStazu->setText(etykieta + QStringLiteral(", ") + StanStazu::NazwaMetodyDat(FZasady.Metoda) +
-                           u':');
+    // The rule the days follow, in short; whole in the tooltip.
+    lblProgiStazu->setText(etykieta +
+                           (FZasady.Metoda == TMetodaStazu::msKalendarzowa
+                                ? QStringLiteral(" – arytmetyka podsumowania:")
+                                : QStringLiteral(" – reguła rocznicowa:")));
+    lblProgiStazu->setToolTip(QStringLiteral("Dni progów liczone ") +
+                              StanStazu::NazwaMetodyDat(FZasady.Metoda) + u'.');
     lstProgiStazu->clear();
     const std::vector<TProgStazu> progi =
         FDoliczane ? StanStazu::Progi(*FOkresy, *FDoliczane, FZasady.Metoda, podstawa)

@@ -7,6 +7,22 @@
 #include <algorithm>
 #include <climits>
 
+namespace {
+
+// "1 rok", "4 lata", "5 lat", "22 lata": the noun after a count of years.
+QString LiczbaLat(int Lata)
+{
+    const int jednosci = Lata % 10;
+    const int dziesiatki = Lata % 100 / 10;
+    if (Lata == 1)
+        return QStringLiteral("1 rok");
+    if (jednosci >= 2 && jednosci <= 4 && dziesiatki != 1)
+        return QStringLiteral("%1 lata").arg(Lata);
+    return QStringLiteral("%1 lat").arg(Lata);
+}
+
+} // namespace
+
 namespace StanStazu {
 
 TStazRekordu Oblicz(TOkresyCzasowe& Okresy, std::optional<TDzien> Dzien, TMetodaStazu Metoda)
@@ -177,10 +193,10 @@ QStringList WierszeUprawnien(const TUprawnienia& U)
 {
     QStringList w{QStringLiteral("Staż urlopowy"), WierszLiczb(U.StazUrlopowy)};
     if (U.Szkola) {
-        w << QStringLiteral("Szkoła: %1, ukończona %2: %3 lat do stażu urlopowego")
+        w << QStringLiteral("Szkoła: %1, ukończona %2: %3 do stażu urlopowego")
                  .arg(Wyksztalcenie::NazwaPoziomu(U.Szkola->Poziom))
                  .arg(Daty::Formatuj(U.Szkola->Do))
-                 .arg(Wyksztalcenie::LataZaliczone(*U.Szkola));
+                 .arg(LiczbaLat(Wyksztalcenie::LataZaliczone(*U.Szkola)));
     }
     QString wymiar = QStringLiteral("Wymiar urlopu: %1 dni").arg(U.WymiarUrlopu);
     if (U.Uzupelniajacy)

@@ -514,7 +514,7 @@ void TestMainWindow::settingsDialogChangesTheTotal()
     QCOMPARE(dane.ReadString("OkresA", "Niez", ""), QStringLiteral("0")); // kept
     QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
              QStringLiteral("10 lat stażu: 30-12-2009 (prognoza)"));
-    QVERIFY(okno->pnlStazu->lblProgiStazu->text().contains(u"arytmetyką podsumowania"));
+    QVERIFY(okno->pnlStazu->lblProgiStazu->text().contains(u"arytmetyka podsumowania"));
     QTimer::singleShot(0, [] {
         auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
         QVERIFY(dlg);

@@ -276,13 +276,13 @@ void TestStazOkno::thresholdBasisSwitch()
     // Every basis: the label names it, the thresholds count it.
     const QList<std::tuple<TPodstawaStazu, QString, QString>> podstawy{
         {TPodstawaStazu::psWszystkie,
-         "Progi stażu (łącznie z art. 302¹ KP), regułą rocznicową (art. 112 KC):",
+         "Progi stażu (łącznie z art. 302¹ KP) – reguła rocznicowa:",
          "10 lat stażu: 31-12-1999"},
         {TPodstawaStazu::psZatrudnienie,
-         "Progi stażu (z okresami równoległymi), regułą rocznicową (art. 112 KC):",
+         "Progi stażu (z okresami równoległymi) – reguła rocznicowa:",
          "10 lat stażu: 31-12-2007"},
         {TPodstawaStazu::psGlowna,
-         "Progi stażu (okresy zatrudnienia), regułą rocznicową (art. 112 KC):",
+         "Progi stażu (okresy zatrudnienia) – reguła rocznicowa:",
          "10 lat stażu: 31-12-2009"},
     };
     // The default is "all".
@@ -312,7 +312,7 @@ void TestStazOkno::thresholdBasisSwitch()
     bez->pgcMain->setCurrentWidget(bez->tsPodsumowanie);
     QVERIFY(!bez->pnlStazu->cbPodstawaProgow->isVisibleTo(bez.get()));
     QCOMPARE(bez->pnlStazu->lblProgiStazu->text(),
-             QStringLiteral("Progi stażu, regułą rocznicową (art. 112 KC):"));
+             QStringLiteral("Progi stażu – reguła rocznicowa:"));
     QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(),
              QStringLiteral("10 lat stażu: 31-12-2009"));
 }

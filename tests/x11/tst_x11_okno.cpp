@@ -326,13 +326,13 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
         QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
     QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
     QCOMPARE(panel->lblProgiStazu->text(),
-             QStringLiteral("Progi stażu (łącznie z art. 302¹ KP), regułą rocznicową (art. 112 KC):"));
+             QStringLiteral("Progi stażu (łącznie z art. 302¹ KP) – reguła rocznicowa:"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-12-2009"));
     Klawisz(QStringLiteral("alt+p"));
     QTRY_VERIFY(panel->cbPodstawaProgow->hasFocus());
     Klawisz(QStringLiteral("Home"));
     QTRY_COMPARE(panel->lblProgiStazu->text(),
-                 QStringLiteral("Progi stażu (okresy zatrudnienia), regułą rocznicową (art. 112 KC):"));
+                 QStringLiteral("Progi stażu (okresy zatrudnienia) – reguła rocznicowa:"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(),
              QStringLiteral("10 lat stażu: 30-12-2013 (prognoza)"));
 
