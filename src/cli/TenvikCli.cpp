@@ -596,8 +596,8 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     }
     // An empty file (an empty pipe, an archive member that is missing) is
     // no record with zero seniority.
-    if (TIniFile ini(plik); !ini.SectionExists(QStringLiteral("Dane")) &&
-                            !ini.SectionExists(QStringLiteral("Main"))) {
+    if (TIniFile ini(plik);
+        !ini.SectionExists(QStringLiteral("Dane")) && !ini.SectionExists(QStringLiteral("Main"))) {
         BladPliku(plik, QStringLiteral("to nie jest plik stażu pracy: jest pusty, nie ma w nim "
                                        "sekcji [Dane] ani [Main]"));
         return false;

@@ -158,9 +158,8 @@ TPominiete DoliczaneBezPokrycia(const TIniFile& ini, const std::vector<bool>& Pr
         if (sekcja.compare(glowna, Qt::CaseInsensitive) == 0) {
             if (klucz.compare(QStringLiteral("Count"), Qt::CaseInsensitive) == 0)
                 return; // written anew
-            const int j = klucz.startsWith(glowna, Qt::CaseInsensitive)
-                              ? NumerPo(klucz, glowna.size())
-                              : -1;
+            const int j =
+                klucz.startsWith(glowna, Qt::CaseInsensitive) ? NumerPo(klucz, glowna.size()) : -1;
             if (j >= 0 && std::size_t(j) < linie.size() && linie[std::size_t(j)]) {
                 linie[std::size_t(j)] = false;
                 return;

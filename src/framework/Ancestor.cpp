@@ -522,7 +522,8 @@ void TfrmAncestor::FormDestroy()
             SavePos();
         } catch (const EIniError& error) {
             // Not fatal: the window just opens where it did before next time.
-            TMyApplication::MessageBox(TekstDoHtml(error.Message()), QStringLiteral("Błąd"), MB_ICONERROR);
+            TMyApplication::MessageBox(TekstDoHtml(error.Message()), QStringLiteral("Błąd"),
+                                       MB_ICONERROR);
         }
     }
     if (fTransakcjaOkna)

@@ -80,8 +80,8 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
     // decide how much is done (a hand-edited Count=2000000000).
     if (liczbaDobra && zapisane > k) {
         TOkresDoliczany o;
-        Odrzucone.push_back({Sekcja + QString::number(k), QString(),
-                             *Powod(QString(), Min, Max, o)});
+        Odrzucone.push_back(
+            {Sekcja + QString::number(k), QString(), *Powod(QString(), Min, Max, o)});
     }
     return wynik;
 }

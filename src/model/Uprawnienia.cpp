@@ -88,8 +88,7 @@ TSkaleUprawnien TSkaleUprawnien::Wczytaj(const IIniStore& Ini, QStringList* Bled
         const auto domyslna = std::find_if(s.Nagrody.begin(), s.Nagrody.end(),
                                            [&](const auto& n) { return n.Lata == lata; });
         int procent = domyslna != s.Nagrody.end() ? domyslna->Procent : 0;
-        if (const std::optional<int> v =
-                wartosc(kNagrody, QString::number(lata), 0, 9999, procent))
+        if (const std::optional<int> v = wartosc(kNagrody, QString::number(lata), 0, 9999, procent))
             procent = *v;
         if (procent > 0)
             nagrody.push_back({lata, procent});

@@ -71,9 +71,10 @@ bool PoprawnyAdresPoczty(const QString& adres)
     // A plain address only, local@domain: nothing a mail program could take
     // as an option, a "mailto:" address with parameters (&attach=...) or a
     // name beside the address.
-    static const QRegularExpression wzor(QStringLiteral(
-        "^[A-Za-z0-9_+](?:[A-Za-z0-9._+-]*[A-Za-z0-9_+-])?"
-        "@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression wzor(
+        QStringLiteral("^[A-Za-z0-9_+](?:[A-Za-z0-9._+-]*[A-Za-z0-9_+-])?"
+                       "@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*["
+                       "A-Za-z0-9])?)*$"));
     return adres.size() <= 254 && !adres.contains(QStringLiteral("..")) &&
            wzor.match(adres).hasMatch();
 }

@@ -184,8 +184,9 @@ void TestApp::filesOfAPersonAreTheOwnersAlone()
     const mode_t dawna = ::umask(022);
     const auto przywroc = qScopeGuard([dawna] { ::umask(dawna); });
     InitMainTenvik2kModule();
-    for (const QString& folder : {fKatalog + "appdata/Kelvaro", fKatalog + "appdata/Kelvaro/Tenvik Pracy",
-                                  APPDATA_PATH, APPCONFIG_PATH})
+    for (const QString& folder :
+         {fKatalog + "appdata/Kelvaro", fKatalog + "appdata/Kelvaro/Tenvik Pracy", APPDATA_PATH,
+          APPCONFIG_PATH})
         QCOMPARE(Tryb(folder), mode_t(0700));
 
     TDaneOsoby dane{"Jan", "Nowak", "80022912345", ""};

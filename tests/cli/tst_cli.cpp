@@ -873,14 +873,16 @@ void TestCli::hostileRecord_data()
     QTest::addColumn<QString>("wyjscie"); // the first line of "periods"
     QTest::addColumn<QStringList>("ostrzezenia");
 
-    const QByteArray dane = "[Dane]\r\nImie=Jan\r\nNazwisko=Nowak\r\nPesel=\r\nIdentyf=\r\n[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n";
+    const QByteArray dane = "[Dane]\r\nImie=Jan\r\nNazwisko=Nowak\r\nPesel=\r\nIdentyf=\r\n[Main]"
+                            "\r\nCount=1\r\nMain0=36526;38717;0\r\n";
     const QString okres = "01-01-2000 - 31-12-2005 Lat: 6 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0";
     QTest::newRow("a whole record with details")
         << dane + "[Doliczane]\r\nCount=2\r\nDoliczane0=36526;36891;2\r\n"
                   "Doliczane1=36526;36891;1\r\n[Doliczane1]\r\nPlatnik=Firma\r\n"
         << okres << QStringList();
     QTest::newRow("Count=2000000000 in a small file")
-        << dane + "[Doliczane]\r\nCount=2000000000\r\nDoliczane0=36526;36891;2\r\n" << okres
+        << dane + "[Doliczane]\r\nCount=2000000000\r\nDoliczane0=36526;36891;2\r\n"
+        << okres
         << QStringList{"[Doliczane] Doliczane1=: brak tej linii, choć „Count” ją zapowiada."};
     QTest::newRow("an extra line after a gap")
         << dane + "[Doliczane]\r\nCount=2\r\nDoliczane0=36526;36891;2\r\n"
@@ -969,8 +971,7 @@ void TestCli::reportOverItsInput_data()
     QTest::newRow("the record itself") << "rekord.tvk" << QStringList();
     QTest::newRow("the record by another path") << "./../x/rekord.tvk" << QStringList();
     QTest::newRow("a hard link to the record") << "dowiazanie.tvk" << QStringList();
-    QTest::newRow("the template") << "szablon.fr3"
-                                  << QStringList{"--template", "szablon.fr3"};
+    QTest::newRow("the template") << "szablon.fr3" << QStringList{"--template", "szablon.fr3"};
     QTest::newRow("the settings") << "data.ini" << QStringList{"--config", "data.ini"};
 }
 
@@ -1019,12 +1020,15 @@ void TestCli::reportKeepsEveryText()
         "Spółdzielnia Pracy „Jedność” w Łodzi, REGON 000123456, oddział terenowy",
     };
     const QString plik = fKatalog + "teksty.tvk";
-    Zapisz(plik, ("[Dane]\r\nImie=" + teksty[0] + "\r\nNazwisko=" + teksty[1] + "\r\nPesel=" +
-                  teksty[2] + "\r\nIdentyf=" + teksty[3] +
+    Zapisz(plik, ("[Dane]\r\nImie=" + teksty[0] + "\r\nNazwisko=" + teksty[1] +
+                  "\r\nPesel=" + teksty[2] + "\r\nIdentyf=" + teksty[3] +
                   "\r\n[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n[Doliczane]\r\nCount=2\r\n"
                   "Doliczane0=36526;36891;2\r\nDoliczane1=37000;37300;4\r\n[Doliczane0]\r\n"
-                  "Platnik=" + teksty[4] + "\r\nDokument=" + teksty[5] + "\r\n[Doliczane1]\r\n"
-                  "Platnik=" + teksty[7] + "\r\nUwagi=" + teksty[6] + "\r\n")
+                  "Platnik=" +
+                  teksty[4] + "\r\nDokument=" + teksty[5] +
+                  "\r\n[Doliczane1]\r\n"
+                  "Platnik=" +
+                  teksty[7] + "\r\nUwagi=" + teksty[6] + "\r\n")
                      .toUtf8());
     const QString pdf = fKatalog + "teksty.pdf";
     const TWynik w = UruchomProgram({"report", plik, "--pdf", pdf});
@@ -1156,8 +1160,9 @@ void TestCli::fileNameThatIsNoUtf8()
         QProcess p;
         qputenv("TENVIK_PDF", pdf);
         qputenv("TENVIK_PLIK", nazwa);
-        p.start("/bin/sh", QStringList{"-c", "exec \"$0\" report \"$TENVIK_PLIK\" --pdf "
-                                             "\"$TENVIK_PDF\"",
+        p.start("/bin/sh", QStringList{"-c",
+                                       "exec \"$0\" report \"$TENVIK_PLIK\" --pdf "
+                                       "\"$TENVIK_PDF\"",
                                        TENVIK_CLI});
         p.waitForFinished(60000);
         qunsetenv("TENVIK_PDF");

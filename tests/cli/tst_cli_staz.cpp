@@ -378,13 +378,14 @@ void TestCliStaz::entitlements()
     skale.write("[Dodatek]\r\nOd=3 ; po 3 latach\r\n");
     skale.close();
     const TWynik zle = Uruchom({"entitlements", "--as-of", "30-10-2015", "--method", "anniversary",
-                               "--config", config, plik});
+                                "--config", config, plik});
     QCOMPARE(zle.kod, kCliOk);
     QCOMPARE(zle.wyjscie, w.wyjscie);
-    QVERIFY2(zle.bledy.startsWith(QStringLiteral("tenvik-cli: ustawienia „%1”: [Dodatek] Od=3 ; po 3 "
-                                                 "latach: to nie jest liczba")
-                                      .arg(config)),
-             qPrintable(zle.bledy));
+    QVERIFY2(
+        zle.bledy.startsWith(QStringLiteral("tenvik-cli: ustawienia „%1”: [Dodatek] Od=3 ; po 3 "
+                                            "latach: to nie jest liczba")
+                                 .arg(config)),
+        qPrintable(zle.bledy));
     // Reached after 1 January: six of the 26 days are supplementary leave.
     w = Uruchom({"entitlements", "--method", "anniversary", "--as-of", "31-10-2015", plik});
     QCOMPARE(Linia(w, 3), QStringLiteral("Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego"));

@@ -273,7 +273,8 @@ private slots:
                 p.kill();
             p.waitForFinished();
             const QString bledy = QString::fromUtf8(p.readAllStandardError());
-            QVERIFY2(skonczyl, qPrintable(QStringLiteral("%1 B free: waits for an answer").arg(wolne)));
+            QVERIFY2(skonczyl,
+                     qPrintable(QStringLiteral("%1 B free: waits for an answer").arg(wolne)));
             QCOMPARE(p.exitStatus(), QProcess::NormalExit);
             if (bledy.contains(QStringLiteral("Błąd: "))) {
                 komunikat = true;

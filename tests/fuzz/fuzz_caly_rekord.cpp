@@ -2,8 +2,8 @@
 // person, the periods, the extra lines, the school, the kind settings and
 // the scales of the same bytes), every figure computed from them (the
 // summary, both methods as of several days, the thresholds of every basis,
-// the entitlements by the rules of the same bytes), then a save into a fresh file that must read back as
-// it was written, and a second save that must give the same bytes.
+// the entitlements by the rules of the same bytes), then a save into a fresh file that must read
+// back as it was written, and a second save that must give the same bytes.
 #include "core/PlikRekordu.h"
 #include "core/Podsumowanie.h"
 #include "core/StanStazu.h"
@@ -102,9 +102,9 @@ void Oblicz(TRekord& r, const TUstawieniaRodzajow& ustawienia, const TSkaleUpraw
         (void)StanStazu::Oblicz(r.Okresy, std::nullopt, metoda);
         (void)StanStazu::Progi(r.Okresy, metoda);
         (void)StanStazu::BlokiDoliczanych(rekord, metoda);
-        for (const TPodstawaStazu podstawa : {TPodstawaStazu::psGlowna,
-                                              TPodstawaStazu::psZatrudnienie,
-                                              TPodstawaStazu::psWszystkie}) {
+        for (const TPodstawaStazu podstawa :
+             {TPodstawaStazu::psGlowna, TPodstawaStazu::psZatrudnienie,
+              TPodstawaStazu::psWszystkie}) {
             (void)StanStazu::SumaPodstawy(rekord, podstawa, metoda);
             (void)StanStazu::Progi(r.Okresy, r.Doliczane, metoda, podstawa);
         }

@@ -388,12 +388,17 @@ void TestMainWindow::peselWarnsWithoutRefusing_data()
 {
     QTest::addColumn<QString>("pesel");
     QTest::addColumn<QString>("ostrzezenie"); // empty: none
-    QTest::newRow("valid") << "44051401359" << "";
-    QTest::newRow("valid, born in 2000s") << "02270803624" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("ten digits") << "4405140135" << "PESEL powinien mieć 11 cyfr, a ma ich 10.";
+    QTest::newRow("valid") << "44051401359"
+                           << "";
+    QTest::newRow("valid, born in 2000s") << "02270803624"
+                                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("ten digits") << "4405140135"
+                                << "PESEL powinien mieć 11 cyfr, a ma ich 10.";
     QTest::newRow("wrong check digit")
-        << "44051401358" << "Cyfra kontrolna numeru PESEL się nie zgadza: sprawdź numer.";
+        << "44051401358"
+        << "Cyfra kontrolna numeru PESEL się nie zgadza: sprawdź numer.";
     QTest::newRow("not digits") << "4405140135X"
                                 << "PESEL powinien składać się z 11 cyfr, bez innych znaków.";
 }
@@ -694,7 +699,8 @@ void TestMainWindow::textFromTheRecordIsNoHtml()
     QFile f(plik);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("[Dane]\r\nImie=Jan\r\n[Main]\r\nMain0=36526;36891;0\r\n"
-            "Main1=<a href=\"file:///tmp/evil.desktop\">kliknij</a><img src=\"file:///tmp/x.png\">\r\n");
+            "Main1=<a href=\"file:///tmp/evil.desktop\">kliknij</a><img "
+            "src=\"file:///tmp/x.png\">\r\n");
     f.close();
     auto okno = Start({plik});
     QCOMPARE(TMessageBoxScript::Calls().size(), 1);
@@ -1134,7 +1140,8 @@ void TestMainWindow::programOptions()
     // (Qt may add a line of its own about the runtime folder.)
     QVERIFY2(bledy.isEmpty() ? !err.contains("tenvik") : err.contains(bledy), qPrintable(err));
     if (kod == 1) // nothing of Qt's own advice (to reinstall) in English
-        QVERIFY2(!err.contains("Reinstalling") && !err.contains("platform plugin"), qPrintable(err));
+        QVERIFY2(!err.contains("Reinstalling") && !err.contains("platform plugin"),
+                 qPrintable(err));
     if (argumenty.first() == "--version")
         QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$")
                      .match(out)

@@ -597,7 +597,9 @@ void TestStazOkno::timelineNeverOverTheRecord()
     zakladka.PlikRekordu = [&] { return rekord; };
     for (const QString& cel : {rekord, FKatalog->path() + "/./kowalski.tvk"}) {
         TMessageBoxScript::Begin();
-        TZakladkaOsiCzasu::DialogZapisu = [&](const QString&) { return std::optional<QString>(cel); };
+        TZakladkaOsiCzasu::DialogZapisu = [&](const QString&) {
+            return std::optional<QString>(cel);
+        };
         TMessageBoxScript::Answer(IDOK);
         zakladka.btnZapiszObraz->click();
         QCOMPARE(TMessageBoxScript::Calls().size(), 1);
