@@ -558,6 +558,11 @@ QString TfrmMainTenvik2k::NazwaDoOtwarcia(const QString& Wybrana)
     return Wybrana + QStringLiteral(".tvk");
 }
 
+namespace {
+const QString kSekcjaPlikow = QStringLiteral("Pliki");
+const QString kOstatniFolder = QStringLiteral("OstatniFolder");
+} // namespace
+
 QString TfrmMainTenvik2k::FolderDokumentow()
 {
     // The desktop's documents folder, as the user named it; else Qt's guess.
@@ -580,8 +585,12 @@ QString TfrmMainTenvik2k::FolderDialogu() const
         if (biezacy.absoluteDir().exists())
             return biezacy.absolutePath();
     }
-    if (!FOstatniFolder.isEmpty() && QFileInfo(FOstatniFolder).isDir())
-        return FOstatniFolder;
+    // The folder last chosen, in this run or (kept in "data.ini") an earlier one.
+    QString ostatni = FOstatniFolder;
+    if (ostatni.isEmpty() && ConfIni)
+        ostatni = ConfIni->ReadString(kSekcjaPlikow, kOstatniFolder, QString());
+    if (!ostatni.isEmpty() && QFileInfo(ostatni).isDir())
+        return ostatni;
     return FolderDokumentow();
 }
 
@@ -594,8 +603,16 @@ std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& 
     } else {
         wybrany = PokazDialogPliku(Zapis, folder, Nazwa);
     }
-    if (wybrany)
+    if (wybrany) {
         FOstatniFolder = QFileInfo(*wybrany).absolutePath();
+        try {
+            if (ConfIni && ConfIni->ReadString(kSekcjaPlikow, kOstatniFolder, QString()) !=
+                               FOstatniFolder)
+                ConfIni->WriteString(kSekcjaPlikow, kOstatniFolder, FOstatniFolder);
+        } catch (const EIniError&) {
+            // Not kept for the next run: the dialogs start elsewhere then.
+        }
+    }
     return wybrany;
 }
 

@@ -365,8 +365,9 @@ void TestMainWindow::dialogsStartWhereTheClerksFilesAre()
     QCOMPARE(foldery.takeLast(), inny);
     okno.reset();
 
-    // Still on the scratch record after a file was chosen (and refused):
-    // the next dialog starts in that file's folder.
+    // The next run on the scratch record starts where the last file was
+    // chosen; still on the scratch record after a file was chosen (and
+    // refused), the next dialog starts in that file's folder.
     okno = Start();
     const QString wybrany = FKatalog->path() + "/archiwum";
     QVERIFY(QDir().mkpath(wybrany));
@@ -376,7 +377,7 @@ void TestMainWindow::dialogsStartWhereTheClerksFilesAre()
     list.close();
     FOdpowiedzi.append(wybrany + "/list.txt");
     okno->btn1Click();
-    QCOMPARE(foldery.takeLast(), dokumenty);
+    QCOMPARE(foldery.takeLast(), inny);
     QCOMPARE(okno->CurrFileDataName(), TPlikRekordu::PlikTymczasowy());
     okno->btnZapiszClick();
     QCOMPARE(foldery.takeLast(), wybrany);
