@@ -9,6 +9,9 @@ libgl-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils \
 xvfb xauth xdotool xdg-utils xdg-user-dirs fonts-dejavu-core \
 libqt6sql6 libqt6sql6-sqlite libqt6sql6-ibase firebird3.0-server-core firebird-dev \
 desktop-file-utils shared-mime-info dpkg-dev file libxcb1-dev lintian"
+# The look under a dark desktop theme and on a small screen with a window
+# manager's frame (tests/x11).
+PACKAGES="$PACKAGES qt6ct openbox"
 
 missing=""
 for p in $PACKAGES; do

@@ -41,12 +41,15 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 TfrmMainTenvik2k* frmMainTenvik2k = nullptr;
@@ -149,6 +152,19 @@ QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStr
              nazwa + QStringLiteral(".bak"));
 }
 
+// The layout of the scrolled content: it tells the scroll area no height
+// for a width, so that the content takes the room the window has and
+// scrolls only below its minimum, not below the height it would like.
+class TUkladTresci : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
+// Left and right of the window's content.
+constexpr int kMarginesTresci = 8;
+
 QLineEdit* PoleTekstowe(const QString& nazwa)
 {
     auto* pole = new QLineEdit;
@@ -168,7 +184,13 @@ TfrmMainTenvik2k::TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ZbudujKontrolki();
-    resize(464, 615); // the client area, the inherited bottom area included
+    // The client area, the inherited bottom area included; wider where the
+    // titles of all the tabs need more, so that none hides behind the tab
+    // bar's arrows, also while a low screen makes the content scroll and its
+    // scroll bar takes a strip at the right.
+    const int zakladki = pgcMain->tabBar()->sizeHint().width() + 2 * kMarginesTresci + 4 +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(std::max(464, zakladki), 615);
     setMinimumWidth(480);
     FireCreate();
 }
@@ -182,8 +204,21 @@ TfrmMainTenvik2k::~TfrmMainTenvik2k()
 
 void TfrmMainTenvik2k::ZbudujKontrolki()
 {
-    auto* uklad = new QVBoxLayout(ClientArea());
-    uklad->setContentsMargins(8, 0, 8, 4);
+    // Under the menu the window's content scrolls where the screen is too
+    // low for it (a small screen at a large scale), instead of squeezing
+    // its controls over one another.
+    auto* zewnetrzny = new QVBoxLayout(ClientArea());
+    zewnetrzny->setContentsMargins(0, 0, 0, 0);
+    zewnetrzny->setSpacing(0);
+    scrTresc = new QScrollArea(ClientArea());
+    scrTresc->setObjectName(QStringLiteral("scrTresc"));
+    scrTresc->setFrameShape(QFrame::NoFrame);
+    scrTresc->setWidgetResizable(true);
+    scrTresc->setFocusPolicy(Qt::NoFocus);
+    auto* tresc = new QWidget;
+    tresc->setObjectName(QStringLiteral("pnlTresc"));
+    auto* uklad = new TUkladTresci(tresc);
+    uklad->setContentsMargins(kMarginesTresci, 0, kMarginesTresci, 0);
 
     mm1 = new QMenuBar(ClientArea());
     QMenu* plik = mm1->addMenu(QStringLiteral("Plik"));
@@ -206,7 +241,7 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     pomoc->addSeparator();
     pomoc->addAction(QStringLiteral("O programie..."), this,
                      &TfrmMainTenvik2k::mniOprogramie1Click);
-    uklad->setMenuBar(mm1);
+    zewnetrzny->setMenuBar(mm1);
 
     auto* dane = new QGridLayout;
     edtImie = PoleTekstowe(QStringLiteral("edtImie"));
@@ -282,7 +317,17 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     QFont pogrubiona = lblNazwaPliku->font();
     pogrubiona.setBold(true);
     lblNazwaPliku->setFont(pogrubiona);
-    uklad->addWidget(lblNazwaPliku);
+    scrTresc->setWidget(tresc);
+    // The window's own ground shows through.
+    tresc->setAutoFillBackground(false);
+    scrTresc->viewport()->setAutoFillBackground(false);
+    zewnetrzny->addWidget(scrTresc, 1);
+    // The file's name below the scrolled part, always in sight; its lines
+    // wrap, which inside would make the content as high as it would like.
+    auto* ukladNazwy = new QVBoxLayout;
+    ukladNazwy->setContentsMargins(kMarginesTresci, 0, kMarginesTresci, 4);
+    ukladNazwy->addWidget(lblNazwaPliku);
+    zewnetrzny->addLayout(ukladNazwy);
 
     tmrPlikEdytowany = new QTimer(this);
     tmrPlikEdytowany->setInterval(1000);

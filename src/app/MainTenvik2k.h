@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class TIniFile;
@@ -81,6 +82,8 @@ public:
 
     // Controls, named as the handlers refer to them.
     QMenuBar* mm1 = nullptr;
+    // Holds everything below the menu; scrolls when the window is too small.
+    QScrollArea* scrTresc = nullptr;
     QAction* mniZapisz = nullptr;  // "Plik" / "Zapisz do pliku..." (Ctrl+S)
     QAction* mniWczytaj = nullptr; // "Plik" / "Wczytaj z pliku..." (Ctrl+O)
     QLineEdit* edtImie = nullptr;

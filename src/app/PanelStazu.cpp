@@ -225,7 +225,8 @@ void TPanelStazu::PokazProgi()
             tekst.replace(0, QStringLiteral("10 lat").size(), QStringLiteral("10 lat stażu"));
         auto* pozycja = new QListWidgetItem(tekst);
         if (p.Prognoza)
-            pozycja->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            // Grey, yet 4.5:1 on the list's white: a forecast is read too.
+            pozycja->setForeground(QColor(0x5E, 0x5E, 0x5E));
         lstProgiStazu->addItem(pozycja);
     }
     // Every threshold whole: as many lines as there are thresholds.

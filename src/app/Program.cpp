@@ -54,7 +54,7 @@ void UstawWygladAplikacji(TMyApplication& app)
         else
             delete t;
     }
-    QApplication::setStyle(new TStylProgramu);
+    TStylProgramu::Zaloz();
     app.setWindowIcon(IkonaOkna());
 }
 

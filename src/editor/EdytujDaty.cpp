@@ -1,6 +1,7 @@
 // The period edit dialog: corrects the dates of one period and the kind of a sub-period.
 #include "editor/EdytujDaty.h"
 
+#include "desktop/Czcionki.h"
 #include "editor/DatePicker.h"
 #include "editor/Ikonki.h"
 #include "editor/RodzajeOkresow.h"
@@ -63,7 +64,7 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     QFont naglowek;
     naglowek.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                           QStringLiteral("DejaVu Sans")});
-    naglowek.setPixelSize(13);
+    naglowek.setPixelSize(Czcionki::Piksele(13));
     naglowek.setBold(true);
     lblOkresy->setFont(naglowek);
     lblOkresy->setAlignment(Qt::AlignCenter);

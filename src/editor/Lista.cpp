@@ -415,6 +415,8 @@ void TfrmLista::UruchomOstrzezenie(const QString& Powod)
     if (imgWarning->pixmap().isNull())
         imgWarning->setPixmap(
             Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, qApp->devicePixelRatio()));
+    // Each refusal blinks for five seconds more.
+    FMigniecia = 0;
     if (!tmr1->isActive())
         tmr1->start();
 }
@@ -430,6 +432,13 @@ void TfrmLista::ZatrzymajOstrzezenie()
 
 void TfrmLista::tmr1Timer()
 {
+    // Five seconds of blinking catch the eye; after them the picture stays
+    // shown, still, until the next successful addition.
+    if (++FMigniecia >= kMigniecia) {
+        tmr1->stop();
+        imgWarning->show();
+        return;
+    }
     imgWarning->setVisible(imgWarning->isHidden());
 }
 

@@ -57,6 +57,8 @@ public:
     QPushButton* btnDodaj = nullptr;
     QList<QIcon> ilIkonki;
     QTimer* tmr1 = nullptr;
+    // Ticks of tmr1 (500 ms) the picture blinks for after a refusal.
+    static constexpr int kMigniecia = 10;
 
     // Event handlers.
     void FormCreate();
@@ -96,6 +98,7 @@ private:
     const bool FSubOkresy;
     std::unique_ptr<TOkresyCzasowe> FOkresy;
     bool FPokazany = false;
+    int FMigniecia = 0;
 };
 
 class TfrmEdytujDaty;

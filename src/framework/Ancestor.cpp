@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -182,7 +184,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlBottomA = new QWidget(this);
     _pnlBottomA->setObjectName(QStringLiteral("_pnlBottomA"));
-    _pnlBottomA->setFixedHeight(55);
+    _pnlBottomA->setFixedHeight(Czcionki::Piksele(55));
     auto* bottom = new QVBoxLayout(_pnlBottomA);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
@@ -193,7 +195,7 @@ void TfrmAncestor::BuildDesign()
     _pnlPrzyciskow->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _pnlPrzyciskow->setLineWidth(1);
     _pnlPrzyciskow->setAutoFillBackground(true);
-    _pnlPrzyciskow->setFixedHeight(38);
+    _pnlPrzyciskow->setFixedHeight(Czcionki::Piksele(38));
     auto* buttons = new QHBoxLayout(_pnlPrzyciskow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
@@ -202,7 +204,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlPrzyciskowPrawy = new QWidget(_pnlPrzyciskow);
     _pnlPrzyciskowPrawy->setObjectName(QStringLiteral("_pnlPrzyciskowPrawy"));
-    _pnlPrzyciskowPrawy->setFixedHeight(36);
+    _pnlPrzyciskowPrawy->setFixedHeight(Czcionki::Piksele(36));
     auto* right = new QHBoxLayout(_pnlPrzyciskowPrawy);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
@@ -212,10 +214,10 @@ void TfrmAncestor::BuildDesign()
                                     const QString& caption, int modalResult, QPushButton*& button) {
         auto* holder = new QWidget(_pnlPrzyciskowPrawy);
         holder->setObjectName(name);
-        holder->setFixedHeight(36);
+        holder->setFixedHeight(Czcionki::Piksele(36));
         button = new QPushButton(caption, holder);
         button->setObjectName(buttonName);
-        button->setGeometry(3, 3, 89, 30);
+        button->setGeometry(3, 3, Czcionki::Piksele(89), Czcionki::Piksele(30));
         button->setCursor(Qt::ArrowCursor);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -232,7 +234,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlStatusBar = new QWidget(_pnlBottomA);
     _pnlStatusBar->setObjectName(QStringLiteral("_pnlStatusBar"));
-    _pnlStatusBar->setFixedHeight(17);
+    _pnlStatusBar->setFixedHeight(Czcionki::Piksele(17));
     auto* status = new QHBoxLayout(_pnlStatusBar);
     status->setContentsMargins(0, 0, 6, 0);
     status->setSpacing(0);
@@ -240,7 +242,7 @@ void TfrmAncestor::BuildDesign()
 
     _PanelNazwaOkna = new QLabel(QStringLiteral("frm"), _pnlStatusBar);
     _PanelNazwaOkna->setObjectName(QStringLiteral("_PanelNazwaOkna"));
-    _PanelNazwaOkna->setFixedWidth(91);
+    _PanelNazwaOkna->setFixedWidth(Czcionki::Piksele(91));
     _PanelNazwaOkna->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _PanelNazwaOkna->setAlignment(Qt::AlignCenter);
     _PanelNazwaOkna->setFont(FixedPixelFont(11));
@@ -264,7 +266,7 @@ void TfrmAncestor::BuildDesign()
     btnJakDlaczego->setFont(PixelFont(QStringLiteral("Small Fonts"), 8));
     btnJakDlaczego->setAutoRaise(true);
     btnJakDlaczego->setFocusPolicy(Qt::NoFocus);
-    btnJakDlaczego->setGeometry(0, 2, 125, 15);
+    btnJakDlaczego->setGeometry(0, 2, Czcionki::Piksele(125), Czcionki::Piksele(15));
     btnJakDlaczego->setContextMenuPolicy(Qt::CustomContextMenu);
     ppmJakDlaczego = new QMenu(this);
     ppmJakDlaczego->setObjectName(QStringLiteral("ppmJakDlaczego"));
@@ -346,6 +348,19 @@ void TfrmAncestor::RestorePos()
     TIniFile ini(PositionStoreFile());
     const QString section = fNazwaOkna;
 
+    // With a desktop font larger than designed the controls need more room
+    // than the designed size: the window grows to what its layout needs, a
+    // window of fixed size as well. At the designed font size the designed
+    // size holds.
+    if (Czcionki::Skala() > 1.0 && layout() != nullptr) {
+        const QSize potrzebny = size().expandedTo(minimumSizeHint());
+        if (potrzebny != size()) {
+            if (minimumSize() == maximumSize())
+                setFixedSize(potrzebny);
+            else
+                resize(potrzebny);
+        }
+    }
     int w = ini.ReadInteger(section, QStringLiteral("W"), width());
     int h = ini.ReadInteger(section, QStringLiteral("H"), height());
     // A size that cannot be a window's keeps the designed size.
@@ -370,12 +385,55 @@ void TfrmAncestor::RestorePos()
     if (y < 0 || y > screen.height())
         y = defY;
     move(x, y);
+    // Saved on a larger screen, or at another scale: what lies off the
+    // screen comes back onto it.
+    DopasujDoEkranu();
 
     const int state = ini.ReadInteger(section, QStringLiteral("State"), -2);
     if (state == -1)
         setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
     else if (state == 1)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void TfrmAncestor::DopasujDoEkranu()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QMargins ramka;
+    if (frameGeometry() != geometry()) {
+        const QRect z = frameGeometry(), w = geometry();
+        ramka = QMargins(w.left() - z.left(), w.top() - z.top(), z.right() - w.right(),
+                         z.bottom() - w.bottom());
+    } else {
+        // Not framed yet: a title bar and thin borders as window managers
+        // draw them, in the screen's own pixels.
+        const qreal skala = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+        const int bok = qCeil(4 / skala), tytul = qCeil(32 / skala);
+        ramka = QMargins(bok, tytul, bok, bok);
+    }
+    const QRect zewnetrzny(pos(), size().grownBy(ramka));
+    QScreen* ekran = QGuiApplication::screenAt(zewnetrzny.center());
+    if (ekran == nullptr)
+        ekran = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (ekran == nullptr)
+        return;
+    const QRect obszar = ekran->availableGeometry();
+    const bool staly = minimumSize() == maximumSize();
+    QSize rozmiar = size();
+    if (!staly) {
+        rozmiar = rozmiar.boundedTo(obszar.size().shrunkBy(ramka)).expandedTo(minimumSize());
+        if (rozmiar != size())
+            resize(rozmiar);
+    }
+    const QSize calosc = rozmiar.grownBy(ramka);
+    // Where even the smallest window is too large, its top left stays on the
+    // screen: the title bar and the first controls.
+    const int x = std::max(obszar.left(), std::min(pos().x(), obszar.right() + 1 - calosc.width()));
+    const int y =
+        std::max(obszar.top(), std::min(pos().y(), obszar.bottom() + 1 - calosc.height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 void TfrmAncestor::SavePos()
@@ -607,6 +665,12 @@ void TfrmAncestor::showEvent(QShowEvent* event)
     PlaceJakDlaczego();
     if (!event->spontaneous())
         FormShow();
+    if (!event->spontaneous() && fPositionRestored && !fDopasujPoRamce) {
+        // Fitted once more when the window manager has framed the window:
+        // its title bar may be higher than assumed.
+        fDopasujPoRamce = true;
+        QTimer::singleShot(1000, this, [this] { fDopasujPoRamce = false; });
+    }
 }
 
 void TfrmAncestor::changeEvent(QEvent* event)
@@ -890,6 +954,11 @@ void TfrmAncestor::NotifyListeners()
 bool TfrmAncestor::event(QEvent* event)
 {
     const bool result = QDialog::event(event);
+    if (fDopasujPoRamce && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry() != geometry()) {
+        fDopasujPoRamce = false;
+        DopasujDoEkranu();
+    }
     // The native window has just been created (first show, or re-created
     // after a change of flags or parent); a destroyed one has no id.
     if (event->type() == QEvent::WinIdChange && internalWinId() != 0)

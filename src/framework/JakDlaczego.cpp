@@ -1,11 +1,11 @@
 // The help-topic window and the lookup of topic files.
 #include "framework/JakDlaczego.h"
 
+#include "desktop/Czcionki.h"
 #include "platform/AppConsts.h"
 #include "platform/PlikObokProgramu.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
@@ -26,7 +25,7 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    font.setPixelSize(Czcionki::Piksele(11));
     setFont(font);
 
     auto* layout = new QVBoxLayout(this);
@@ -48,19 +47,6 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
-
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(60000);
-    Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, this, &TfrmJakDlaczego::TimerTimer);
-
-    // Losing the whole program to another one counts as losing the focus.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    FormDeactivate();
-            });
 
     resize(524, 407);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -95,46 +81,9 @@ void TfrmJakDlaczego::FormCreate()
     RichEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-void TfrmJakDlaczego::FormActivate()
-{
-    Timer->stop();
-}
-
-void TfrmJakDlaczego::FormDeactivate()
-{
-    // A running count is not restarted.
-    if (!Timer->isActive())
-        Timer->start();
-}
-
-void TfrmJakDlaczego::TimerTimer()
-{
-    close();
-}
-
-void TfrmJakDlaczego::FormClose()
-{
-    Timer->stop();
-}
-
 void TfrmJakDlaczego::FormResize()
 {
     RichEdit->viewport()->update();
-}
-
-bool TfrmJakDlaczego::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        FormDeactivate();
-    return QWidget::event(event);
-}
-
-void TfrmJakDlaczego::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    QWidget::closeEvent(event);
 }
 
 void TfrmJakDlaczego::resizeEvent(QResizeEvent* event)

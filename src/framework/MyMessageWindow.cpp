@@ -1,6 +1,7 @@
 // The message window: icon letter and colours by kind, buttons by set, HTML body.
 #include "framework/MyMessageWindow.h"
 
+#include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
 #include "framework/MyApplication.h"
 #include "platform/Adresy.h"
@@ -136,7 +137,7 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Komunikat"));
     QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(12);
+    windowFont.setPixelSize(Czcionki::Piksele(12));
     setFont(windowFont);
 
     auto* main = new QVBoxLayout(this);

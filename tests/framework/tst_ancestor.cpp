@@ -362,16 +362,27 @@ void TestAncestor::positionBounds_data()
 
     QTest::newRow("stored position") << "10"
                                      << "20" << none << none << QRect(10, 20, 450, 300);
-    QTest::newRow("X equal to the screen width is kept")
-        << sw << "20" << none << none << QRect(s.width(), 20, 450, 300);
+    // A stored place is kept inside the screen with the frame that window
+    // managers usually draw (4 px sides, a 32 px title bar) while the real
+    // one is not known yet.
+    const int bok = 4, tytul = 32;
+    QTest::newRow("X equal to the screen width: back on the screen")
+        << sw << "20" << none << none << QRect(s.width() - 450 - 2 * bok, 20, 450, 300);
     QTest::newRow("X beyond the screen width: centred")
         << QString::number(s.width() + 1) << "20" << none << none << QRect(cx, 20, 450, 300);
     QTest::newRow("X -1: centred") << "-1"
                                    << "20" << none << none << QRect(cx, 20, 450, 300);
     QTest::newRow("X 0 is kept") << "0"
                                  << "0" << none << none << QRect(0, 0, 450, 300);
-    QTest::newRow("Y equal to the screen height is kept")
-        << "10" << sh << none << none << QRect(10, s.height(), 450, 300);
+    QTest::newRow("Y equal to the screen height: back on the screen")
+        << "10" << sh << none << none << QRect(10, s.height() - 300 - tytul - bok, 450, 300);
+    QTest::newRow("partly below the screen: moved up")
+        << "10" << QString::number(s.height() - 100) << none << none
+        << QRect(10, s.height() - 300 - tytul - bok, 450, 300);
+    QTest::newRow("larger than the screen: as large as the screen")
+        << "10"
+        << "20" << QString::number(s.width() + 300) << QString::number(s.height() + 200)
+        << QRect(0, 0, s.width() - 2 * bok, s.height() - tytul - bok);
     QTest::newRow("Y beyond the screen height: centred")
         << "10" << QString::number(s.height() + 1) << none << none << QRect(10, cy, 450, 300);
     QTest::newRow("Y -1: centred") << "10"

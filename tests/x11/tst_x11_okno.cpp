@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -207,13 +208,15 @@ void TestX11Okno::summaryReadableAtDesignedSize()
     }
     auto okno = Start();
     QVERIFY(okno);
-    QCOMPARE(okno->size(), QSize(480, 615));
+    QCOMPARE(okno->height(), 615); // the designed size
     QTabBar* zakladki = okno->pgcMain->tabBar();
     Kliknij(zakladki, zakladki->tabRect(okno->pgcMain->indexOf(okno->tsPodsumowanie)).center());
     QTRY_COMPARE(okno->pgcMain->currentWidget(), okno->tsPodsumowanie);
     TPanelStazu* panel = okno->pnlStazu;
     QTRY_VERIFY(panel->isVisible());
     QVERIFY(panel->lblRocznicowo->isVisible());
+    // At the designed size the window's content needs no scrolling.
+    QCOMPARE(okno->scrTresc->verticalScrollBar()->maximum(), 0);
 
     const auto calyWidoczny = [](QAbstractScrollArea* w, const QRect& r) {
         return w->viewport()->rect().contains(r);
@@ -237,7 +240,7 @@ void TestX11Okno::summaryReadableAtDesignedSize()
                  qPrintable(w->objectName()));
 
     const int wysokosc = tabela->height();
-    okno->resize(480, 715);
+    okno->resize(okno->width(), 715);
     QTRY_VERIFY(tabela->height() >= wysokosc + 90);
 }
 
@@ -319,7 +322,8 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
                           "Łącznie z okresami z art. 302¹ KP", "Lat: 13 Miesięcy: 0 Dni: 0"}));
     // Each line whole at the window's designed size: none cut or wrapped,
     // nothing to scroll.
-    QCOMPARE(okno->size(), QSize(480, 615));
+    QCOMPARE(okno->height(), 615);
+    QCOMPARE(okno->scrTresc->verticalScrollBar()->maximum(), 0);
     QVERIFY(okno->mmoPodsumowanie->viewport()->width() >=
             okno->mmoPodsumowanie->fontMetrics().horizontalAdvance(wiersze[9]));
     for (QTextBlock b = okno->mmoPodsumowanie->document()->begin(); b.isValid(); b = b.next())

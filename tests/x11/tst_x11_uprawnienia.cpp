@@ -36,10 +36,13 @@ TDzien D(const char* tekst)
     return *Daty::Parsuj(QString::fromLatin1(tekst));
 }
 
+// A click into the field, then Home: a whole date is typed from the day on,
+// wherever in the field the click fell.
 void KliknijPole(QWidget* Pole)
 {
     Kliknij(Pole, QPoint(Pole->width() / 2, Pole->height() / 2));
     QTRY_VERIFY(Pole->hasFocus());
+    Klawisz(QStringLiteral("Home"));
 }
 
 } // namespace
