@@ -9,6 +9,7 @@
 #include "app/ZakladkaOsiCzasu.h"
 #include "app/ZakladkaWyksztalcenia.h"
 #include "core/MainTenvik2kModule.h"
+#include "core/Pesel.h"
 #include "core/Podsumowanie.h"
 #include "core/RaportStazu.h"
 #include "core/UstawieniaRodzajow.h"
@@ -17,6 +18,7 @@
 #include "editor/MaskEdit.h"
 #include "editor/RodzajeOkresow.h"
 #include "framework/Dostepnosc.h"
+#include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
@@ -39,8 +41,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -253,6 +257,12 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         {"Nazwisko:", edtNazwisko},
         {"PESEL:", edtPesel},
         {"Identyfikator dodatkowy:", edtIdentyfDodat}};
+    // Under the PESEL field, a warning while the number is not a valid one.
+    lblPesel = new QLabel;
+    lblPesel->setObjectName(QStringLiteral("lblPesel"));
+    lblPesel->setWordWrap(true);
+    lblPesel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblPesel->hide();
     int wiersz = 0;
     for (const auto& [etykieta, pole] : pola) {
         auto* lbl = new QLabel(QString::fromUtf8(etykieta));
@@ -260,7 +270,14 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         dane->addWidget(lbl, wiersz, 0);
         dane->addWidget(pole, wiersz, 1);
         ++wiersz;
+        if (pole == edtPesel)
+            dane->addWidget(lblPesel, wiersz++, 1, 1, 2);
     }
+    connect(edtPesel, &QLineEdit::textChanged, this, [this](const QString& tekst) {
+        const std::optional<QString> ostrzezenie = OstrzezeniePesel(tekst);
+        lblPesel->setText(ostrzezenie.value_or(QString()));
+        lblPesel->setVisible(ostrzezenie.has_value());
+    });
     btnZapisz = new TPrzyciskStalejSzerokosci(
         QStringLiteral("Zapisz do pliku"),
         {QStringLiteral("Zapisz do pliku"), QStringLiteral("Zapisz do pliku *")});
@@ -292,6 +309,7 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     pgcMain->addTab(tsDoliczane, QStringLiteral("Okresy doliczane"));
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
+    tsOsCzasu->PlikRekordu = [this] { return CurrFileDataName(); };
     pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
     tsWyksztalcenie = new TZakladkaWyksztalcenia;
     pgcMain->addTab(tsWyksztalcenie, QStringLiteral("Wykształcenie"));
@@ -470,7 +488,8 @@ void TfrmMainTenvik2k::ZglosPominiete(const TPominiete& Linie, const TDaneOsoby&
         return;
     if (Linie.isEmpty())
         FPlik->ZachowajKopie(); // the lines are kept already
-    TMyApplication::MessageBox(opis, QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+    TMyApplication::MessageBox(TekstDoHtml(opis), QStringLiteral("Ostrzeżenie"),
+                               MB_OK | MB_ICONWARNING);
 }
 
 // A run ended without a question (logout, shutdown) may have kept the record
@@ -505,7 +524,7 @@ void TfrmMainTenvik2k::ZglosOdzyskane()
             : QStringLiteral("Program został ostatnio zamknięty bez pytania o zapis (wylogowanie "
                              "lub zamknięcie systemu). Wpisane wtedy dane zachowano w plikach:"
                              "\r\n\r\n%1\r\n\r\nMożesz je otworzyć przyciskiem „Wczytaj z pliku”.");
-    TMyApplication::MessageBox(tekst.arg(sciezki.join(QStringLiteral("\r\n"))),
+    TMyApplication::MessageBox(tekst.arg(TekstDoHtml(sciezki.join(QStringLiteral("\r\n")))),
                                QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -523,7 +542,7 @@ bool TfrmMainTenvik2k::CosWpisano() const
 
 void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 {
-    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+    TMyApplication::MessageBox(TekstDoHtml(Tekst), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
 bool TfrmMainTenvik2k::ZapiszZmiany()
@@ -589,12 +608,68 @@ QString TfrmMainTenvik2k::NazwaDoOtwarcia(const QString& Wybrana)
     return Wybrana + QStringLiteral(".tvk");
 }
 
+namespace {
+const QString kSekcjaPlikow = QStringLiteral("Pliki");
+const QString kOstatniFolder = QStringLiteral("OstatniFolder");
+} // namespace
+
+QString TfrmMainTenvik2k::FolderDokumentow()
+{
+    // The desktop's documents folder, as the user named it; else Qt's guess.
+    QProcess p;
+    p.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DOCUMENTS")});
+    if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        const QString folder = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString TfrmMainTenvik2k::FolderDialogu() const
+{
+    // The scratch record's hidden folder is no place for the clerk's files.
+    if (!NaBrudnopisie()) {
+        const QFileInfo biezacy(NazwaDoPokazania(CurrFileDataName()));
+        if (biezacy.absoluteDir().exists())
+            return biezacy.absolutePath();
+    }
+    // The folder last chosen, in this run or (kept in "data.ini") an earlier one.
+    QString ostatni = FOstatniFolder;
+    if (ostatni.isEmpty() && ConfIni)
+        ostatni = ConfIni->ReadString(kSekcjaPlikow, kOstatniFolder, QString());
+    if (!ostatni.isEmpty() && QFileInfo(ostatni).isDir())
+        return ostatni;
+    return FolderDokumentow();
+}
+
 std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)
 {
-    if (DialogPliku)
-        return DialogPliku(Zapis, APPDATA_PATH, Nazwa);
+    const QString folder = FolderDialogu();
+    std::optional<QString> wybrany;
+    if (DialogPliku) {
+        wybrany = DialogPliku(Zapis, folder, Nazwa);
+    } else {
+        wybrany = PokazDialogPliku(Zapis, folder, Nazwa);
+    }
+    if (wybrany) {
+        FOstatniFolder = QFileInfo(*wybrany).absolutePath();
+        try {
+            if (ConfIni && ConfIni->ReadString(kSekcjaPlikow, kOstatniFolder, QString()) !=
+                               FOstatniFolder)
+                ConfIni->WriteString(kSekcjaPlikow, kOstatniFolder, FOstatniFolder);
+        } catch (const EIniError&) {
+            // Not kept for the next run: the dialogs start elsewhere then.
+        }
+    }
+    return wybrany;
+}
 
-    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, APPDATA_PATH);
+std::optional<QString> TfrmMainTenvik2k::PokazDialogPliku(bool Zapis, const QString& Folder,
+                                                          const QString& Nazwa)
+{
+    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, Folder);
     dlg.setNameFilters(FiltryPlikow);
     if (Zapis) {
         dlg.setDefaultSuffix(QStringLiteral("tvk"));
@@ -725,8 +800,22 @@ void TfrmMainTenvik2k::OdswiezWidok()
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
                            &tsDoliczane->Okresy(), TZasadyUprawnien::Wczytaj(*ConfIni).Metoda);
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
-        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni),
+        QStringList bledy;
+        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(),
+                                   TSkaleUprawnien::Wczytaj(*ConfIni, &bledy),
                                    TZasadyUprawnien::Wczytaj(*ConfIni));
+        // Told once for each content of the settings, not at every refresh.
+        if (bledy != FBledySkal) {
+            FBledySkal = bledy;
+            if (!bledy.isEmpty()) {
+                TMyApplication::MessageBox(
+                    QStringLiteral("Nie wszystkie skale uprawnień z pliku „%1” dały się "
+                                   "odczytać; w ich miejsce obowiązują wartości domyślne:\r\n%2")
+                        .arg(TekstDoHtml(QDir::toNativeSeparators(ConfIni->FileName())),
+                             TekstDoHtml(bledy.join(QStringLiteral("\r\n")))),
+                    QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+            }
+        }
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
     }
 }

@@ -103,6 +103,7 @@ public:
     TZakladkaWyksztalcenia* tsWyksztalcenie = nullptr; // the tab "Wykształcenie"
     QPushButton* btnDrukuj = nullptr;
     QLabel* lblNazwaPliku = nullptr;
+    QLabel* lblPesel = nullptr; // the warning under the PESEL field
     QTimer* tmrPlikEdytowany = nullptr;
 
     // Event handlers.
@@ -148,6 +149,12 @@ private:
     bool CosWpisano() const;    // the record shown holds anything
     bool ZapiszAwaryjnie();
     std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
+    std::optional<QString> PokazDialogPliku(bool Zapis, const QString& Folder,
+                                            const QString& Nazwa);
+    // Where the open and save dialogs start: the current record's folder,
+    // else the folder last chosen, else the user's documents folder.
+    QString FolderDialogu() const;
+    static QString FolderDokumentow();
 
     QStringList FParametry;
     QString FCurrFileDataName;
@@ -156,6 +163,8 @@ private:
     bool FBezPytania = false;
     bool FZapisanyPrzyZamknieciu = false;
     QString FOstatniaNazwa; // the save dialog keeps the name it last had
+    QStringList FBledySkal; // the scale values last told as unreadable
+    QString FOstatniFolder; // the folder of the file last chosen in a dialog
     TRaportStazu& RaportStazu();
     std::unique_ptr<TRaportStazu> FRaportStazu;
     QPointer<TfrmPodgladWydruku> FPodglad;

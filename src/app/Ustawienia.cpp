@@ -3,8 +3,9 @@
 
 #include "app/PoleWin1250.h"
 #include "core/UstawieniaRodzajow.h"
-#include "model/Uprawnienia.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
+#include "model/Uprawnienia.h"
 #include "platform/IniFile.h"
 #include "platform/Win1250.h"
 
@@ -122,6 +123,7 @@ void TfrmUstawienia::btnOKClick()
     } catch (const EIniError& e) {
         // Nothing was written; the dialog stays open with what was typed.
         SetModalResult(mrNone);
-        TMyApplication::MessageBox(e.Message(), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(e.Message()), QStringLiteral("Błąd"),
+                                   MB_OK | MB_ICONERROR);
     }
 }

@@ -5,8 +5,10 @@
 #include "core/MainTenvik2kModule.h"
 #include "core/StanStazu.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/IniFile.h"
+#include "platform/NazwyZBajtow.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -57,6 +59,15 @@ void TZakladkaOsiCzasu::Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaR
 
 bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const
 {
+    // The record would be written back over the picture at the next save.
+    if (PlikRekordu && TenSamPlik(Plik, PlikRekordu())) {
+        if (Blad) {
+            *Blad = QStringLiteral("Nie można zapisać obrazu w pliku „%1”: to jest otwarty plik "
+                                   "stażu pracy. Wybierz inną nazwę.")
+                        .arg(QDir::toNativeSeparators(NazwaDoPokazania(Plik)));
+        }
+        return false;
+    }
     const QSize rozmiar =
         OsCzasu->isVisible() && OsCzasu->width() > 0 ? OsCzasu->size() : QSize(900, 240);
     const QRect obszar(QPoint(0, 0), rozmiar);
@@ -128,7 +139,7 @@ void TZakladkaOsiCzasu::btnZapiszObrazClick()
         return;
     QString blad;
     if (!ZapiszObraz(*wybrany, &blad)) {
-        TMyApplication::MessageBox(blad, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(blad), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
         return;
     }
     FOstatniPlik = *wybrany;

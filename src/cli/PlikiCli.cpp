@@ -20,7 +20,7 @@ namespace PlikiCli {
 
 QString NazwaZBajtow(const QByteArray& bajty)
 {
-    return ::NazwaZBajtow(bajty);
+    return ::NazwaZBajtow(bajty, true);
 }
 
 std::optional<QString> WczytajWejscie(QIODevice* Wejscie, QString& Nazwa)

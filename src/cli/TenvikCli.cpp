@@ -568,8 +568,11 @@ bool TCli::WczytajUstawienia()
     }
     TIniFile ini(plik);
     fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
-    fSkale = TSkaleUprawnien::Wczytaj(ini);
     QStringList bledy;
+    fSkale = TSkaleUprawnien::Wczytaj(ini, &bledy);
+    // Told by the commands that use the scales.
+    if (fPolecenie->Nazwa != u"entitlements" && fPolecenie->Nazwa != u"report")
+        bledy.clear();
     fZasady = TZasadyUprawnien::Wczytaj(ini, &bledy);
     for (const QString& b : bledy)
         Blad(QStringLiteral("ustawienia „%1”: %2").arg(NazwaWKomunikacie(plik), b));
@@ -589,6 +592,14 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     } catch (const EIniError& e) {
         // Not a record at all, or gone since the check; named as given.
         Blad(NazwaWKomunikacie(e.Message().replace(plik, PlikiCli::NazwaPliku(plik))));
+        return false;
+    }
+    // An empty file (an empty pipe, an archive member that is missing) is
+    // no record with zero seniority.
+    if (TIniFile ini(plik);
+        !ini.SectionExists(QStringLiteral("Dane")) && !ini.SectionExists(QStringLiteral("Main"))) {
+        BladPliku(plik, QStringLiteral("to nie jest plik stażu pracy: jest pusty, nie ma w nim "
+                                       "sekcji [Dane] ani [Main]"));
         return false;
     }
     PlikiCli::OstrzezOPominietych(plik, pominiete, fBledy);
@@ -923,6 +934,22 @@ std::optional<QString> TCli::SprawdzRaport() const
         return QStringLiteral("wydruk nie trafia na standardowe wyjście: podaj nazwę pliku po "
                               "--%1.")
             .arg(pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
+    }
+    // The printout written over the record (or the template, or the
+    // settings) would destroy what it is made from.
+    const QString wynik = pdf ? *pdf : *rtf;
+    QStringList wejscia = fParser.positionalArguments();
+    for (const QString& opcja : {QStringLiteral("template"), QStringLiteral("config")}) {
+        if (const auto w = Wartosc(opcja))
+            wejscia << *w;
+    }
+    for (const QString& wejscie : wejscia) {
+        if (wejscie != u"-" && TenSamPlik(wejscie, wynik)) {
+            return QStringLiteral("wydruk „%1” zastąpiłby plik wejściowy „%2”: podaj inną nazwę "
+                                  "po --%3.")
+                .arg(NazwaWKomunikacie(wynik), NazwaWKomunikacie(wejscie),
+                     pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
+        }
     }
     return std::nullopt;
 }

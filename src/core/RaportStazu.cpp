@@ -165,6 +165,7 @@ enum class TZmienna
     DoliczanyRodzaj,
     DoliczanyPlatnik,
     DoliczanyDokument,
+    DoliczanyUwagi,
     ZatrudnienieLat,
     ZatrudnienieMiesiecy,
     ZatrudnienieDni,
@@ -210,6 +211,7 @@ const QHash<QString, TZmienna>& Zmienne()
         {QStringLiteral("DoliczanyRodzaj"), TZmienna::DoliczanyRodzaj},
         {QStringLiteral("DoliczanyPlatnik"), TZmienna::DoliczanyPlatnik},
         {QStringLiteral("DoliczanyDokument"), TZmienna::DoliczanyDokument},
+        {QStringLiteral("DoliczanyUwagi"), TZmienna::DoliczanyUwagi},
         {QStringLiteral("ZatrudnienieLat"), TZmienna::ZatrudnienieLat},
         {QStringLiteral("ZatrudnienieMiesiecy"), TZmienna::ZatrudnienieMiesiecy},
         {QStringLiteral("ZatrudnienieDni"), TZmienna::ZatrudnienieDni},
@@ -320,6 +322,8 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
         return doliczany ? QVariant(doliczany->Platnik) : QVariant();
     case TZmienna::DoliczanyDokument:
         return doliczany ? QVariant(doliczany->Dokument) : QVariant();
+    case TZmienna::DoliczanyUwagi:
+        return doliczany ? QVariant(doliczany->Uwagi) : QVariant();
     case TZmienna::ZatrudnienieLat:
         return QVariant(FZatrudnienie.Lat);
     case TZmienna::ZatrudnienieMiesiecy:

@@ -6,6 +6,7 @@
 #include "desktop/Pulpit.h"
 #include "framework/JakDlaczego.h"
 #include "framework/KlawiszeOkna.h"
+#include "framework/MyMessageWindow.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"
@@ -481,7 +482,7 @@ void TfrmAncestor::SendScreenshot()
     const QString path = folder + fNazwaOkna + QStringLiteral(".jpg");
     QString error;
     if (!Pulpit::ZapiszJpegPrywatny(picture, path, 80, &error)) {
-        TMyApplication::MessageBox(error, QStringLiteral("Błąd"), MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(error), QStringLiteral("Błąd"), MB_ICONERROR);
         return;
     }
     // The picture may show a PESEL: it goes as soon as the mail program has
@@ -592,7 +593,8 @@ void TfrmAncestor::FormDestroy()
             SavePos();
         } catch (const EIniError& error) {
             // Not fatal: the window just opens where it did before next time.
-            TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
+            TMyApplication::MessageBox(TekstDoHtml(error.Message()), QStringLiteral("Błąd"),
+                                       MB_ICONERROR);
         }
     }
     if (fTransakcjaOkna)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -216,6 +217,23 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
 
 TfrmMyMessageWindow::~TfrmMyMessageWindow() = default;
 
+QString TekstDoHtml(const QString& Tekst)
+{
+    QString wynik;
+    wynik.reserve(Tekst.size());
+    for (const QChar c : Tekst) {
+        if (c == u'&')
+            wynik += QStringLiteral("&amp;");
+        else if (c == u'<')
+            wynik += QStringLiteral("&lt;");
+        else if (c == u'>')
+            wynik += QStringLiteral("&gt;");
+        else
+            wynik += c;
+    }
+    return wynik;
+}
+
 QString TfrmMyMessageWindow::BuildBody(const QString& Text, bool raw)
 {
     QString body = Text;
@@ -272,6 +290,15 @@ void TfrmMyMessageWindow::SetMsg(const QString& Text, const QString& _Caption, i
 
     fBodyHtml = BuildBody(Text, raw);
     htmlvMsgBody->setHtml(fBodyHtml);
+    // The links the body holds: a click opens only one of these.
+    fLinks.clear();
+    for (QTextBlock b = htmlvMsgBody->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isAnchor())
+                fLinks << f.anchorHref();
+        }
+    }
 
     setWindowTitle(caption);
 
@@ -397,6 +424,13 @@ void TfrmMyMessageWindow::btnMailToClick()
 
 void TfrmMyMessageWindow::htmlvMsgBodyHotSpotClick(const QUrl& link)
 {
+    // Only a link of the message itself, and only to a web page or a mail
+    // address: never a local file or a program.
+    const QString schemat = link.scheme().toLower();
+    if (schemat != u"http" && schemat != u"https" && schemat != u"mailto")
+        return;
+    if (!fLinks.contains(link.toString()) && !fLinks.contains(link.toString(QUrl::FullyEncoded)))
+        return;
     QDesktopServices::openUrl(link);
 }
 

@@ -725,6 +725,11 @@ int TOkresyCzasowe::AddStringDates(QStringView Tekst)
     if (!NaLiczbe(NastepnePole(reszta), od) || !NaLiczbe(NastepnePole(reszta), doo) ||
         !NaLiczbe(NastepnePole(reszta), typ))
         return -1;
+    // A line from a file has both its days within the bounds: a reversed
+    // line (which the insert rule lets pass) must not bring in days no date
+    // field can hold, which the seniority arithmetic cannot take.
+    if (od < MinDate() || od > MaxDate() || doo < MinDate() || doo > MaxDate())
+        return -1;
     return AddDates(std::uint8_t(typ & 0xFF), false, od, doo);
 }
 

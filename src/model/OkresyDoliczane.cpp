@@ -34,9 +34,12 @@ QString SekcjaSzczegolow(int Indeks)
 namespace OkresyDoliczane {
 
 std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Max,
-                                     std::vector<TOdrzucona>& Odrzucone)
+                                     std::vector<TOdrzucona>& Odrzucone,
+                                     std::vector<bool>* Przyjete)
 {
     std::vector<TOkresDoliczany> wynik;
+    if (Przyjete)
+        Przyjete->clear();
     if (!Ini.SectionExists(Sekcja))
         return wynik;
     // Count says how many lines were written; a missing one is reported.
@@ -51,8 +54,12 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
         TOkresDoliczany o;
         if (const std::optional<QString> powod = Powod(wartosc, Min, Max, o)) {
             Odrzucone.push_back({klucz, wartosc, *powod});
+            if (Przyjete)
+                Przyjete->push_back(false);
             continue;
         }
+        if (Przyjete)
+            Przyjete->push_back(true);
         const QString szczegoly = SekcjaSzczegolow(k);
         if (Ini.SectionExists(szczegoly)) {
             o.Platnik = Ini.ReadString(szczegoly, kPlatnik, QString());
@@ -69,10 +76,12 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
         }
         wynik.push_back(std::move(o));
     }
-    for (int brak = k; liczbaDobra && brak < zapisane; ++brak) {
+    // Only the first missing line is told: a count read from a file must not
+    // decide how much is done (a hand-edited Count=2000000000).
+    if (liczbaDobra && zapisane > k) {
         TOkresDoliczany o;
-        Odrzucone.push_back({Sekcja + QString::number(brak), QString(),
-                             *Powod(QString(), Min, Max, o)});
+        Odrzucone.push_back(
+            {Sekcja + QString::number(k), QString(), *Powod(QString(), Min, Max, o)});
     }
     return wynik;
 }
@@ -131,6 +140,23 @@ QString PowodPrzedlozenia()
 QString Linia(const TOkresDoliczany& Okres)
 {
     return QStringLiteral("%1;%2;%3").arg(Okres.Od).arg(Okres.Do).arg(Okres.Rodzaj);
+}
+
+const QStringList& KluczeSzczegolow()
+{
+    static const QStringList klucze{kPlatnik, kDokument, kUwagi, kPrzedlozono};
+    return klucze;
+}
+
+int IndeksSekcji(const QString& Nazwa)
+{
+    if (!Nazwa.startsWith(Sekcja, Qt::CaseInsensitive))
+        return -1;
+    const QStringView reszta = QStringView(Nazwa).mid(Sekcja.size());
+    int indeks = 0;
+    if (!Liczba(reszta, indeks) || (reszta.size() > 1 && reszta.front() == u'0'))
+        return -1;
+    return indeks;
 }
 
 bool SekcjaDoliczanych(const QString& Nazwa)

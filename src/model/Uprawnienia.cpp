@@ -53,12 +53,29 @@ TDzien PierwszyDzienMiesiaca(TDzien D)
 
 } // namespace
 
-TSkaleUprawnien TSkaleUprawnien::Wczytaj(const IIniStore& Ini)
+TSkaleUprawnien TSkaleUprawnien::Wczytaj(const IIniStore& Ini, QStringList* Bledy)
 {
     TSkaleUprawnien s;
+    // A value that is there and does not read is told, never taken silently.
+    const auto wartosc = [&](const QString& sekcja, const QString& klucz, int min, int max,
+                             int domyslna) -> std::optional<int> {
+        const QString tekst = Ini.ReadString(sekcja, klucz, QString());
+        if (tekst.isEmpty())
+            return std::nullopt;
+        const std::optional<int> v = Liczba(tekst, min, max);
+        if (!v && Bledy) {
+            Bledy->append(QStringLiteral("[%1] %2=%3: to nie jest liczba całkowita od %4 do %5 "
+                                         "(sama liczba, bez dopisków); obowiązuje wartość "
+                                         "domyślna %6.")
+                              .arg(sekcja, klucz, tekst)
+                              .arg(min)
+                              .arg(max)
+                              .arg(domyslna));
+        }
+        return v;
+    };
     const auto czytaj = [&](const QString& klucz, int& pole, int min, int max) {
-        if (const std::optional<int> v =
-                Liczba(Ini.ReadString(kDodatek, klucz, QString()), min, max))
+        if (const std::optional<int> v = wartosc(kDodatek, klucz, min, max, pole))
             pole = *v;
     };
     czytaj(QStringLiteral("Od"), s.DodatekOd, 0, 99);
@@ -71,8 +88,7 @@ TSkaleUprawnien TSkaleUprawnien::Wczytaj(const IIniStore& Ini)
         const auto domyslna = std::find_if(s.Nagrody.begin(), s.Nagrody.end(),
                                            [&](const auto& n) { return n.Lata == lata; });
         int procent = domyslna != s.Nagrody.end() ? domyslna->Procent : 0;
-        if (const std::optional<int> v =
-                Liczba(Ini.ReadString(kNagrody, QString::number(lata), QString()), 0, 9999))
+        if (const std::optional<int> v = wartosc(kNagrody, QString::number(lata), 0, 9999, procent))
             procent = *v;
         if (procent > 0)
             nagrody.push_back({lata, procent});

@@ -33,10 +33,12 @@ struct TSkaleUprawnien
     std::vector<TNagrodaJubileuszowa> Nagrody{{20, 75},  {25, 100}, {30, 150},
                                               {35, 200}, {40, 300}, {45, 400}};
 
-    // Missing keys and values that are no whole number in range keep the
-    // defaults above. Under "Nagrody" a key is a number of years (1 to 99) and
-    // its value the percentage; 0 takes that award out of the scale.
-    static TSkaleUprawnien Wczytaj(const IIniStore& Ini);
+    // Missing keys keep the defaults above. Under "Nagrody" a key is a number
+    // of years (1 to 99) and its value the percentage; 0 takes that award out
+    // of the scale. A value that is no whole number in range also keeps the
+    // default, and Bledy, when given, receives a line in Polish for it
+    // ("[Dodatek] Od=10 ; po 10 latach: ...").
+    static TSkaleUprawnien Wczytaj(const IIniStore& Ini, QStringList* Bledy = nullptr);
 
     // The allowance after Lata whole years.
     int ProcentDodatku(std::int64_t Lata) const;

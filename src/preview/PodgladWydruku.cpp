@@ -3,6 +3,7 @@
 
 #include "framework/Dostepnosc.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "report/MalarzRaportu.h"
 #include "report/RtfRaportu.h"
 
@@ -347,7 +348,7 @@ void TfrmPodgladWydruku::keyPressEvent(QKeyEvent* event)
 
 void TfrmPodgladWydruku::Blad(const QString& Tekst)
 {
-    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+    TMyApplication::MessageBox(TekstDoHtml(Tekst), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
 std::optional<QString> TfrmPodgladWydruku::WybierzPlik(const QString& Tytul, const QString& Filtr,

@@ -97,6 +97,7 @@ private slots:
     void cleanup();
 
     void folders();
+    void filesOfAPersonAreTheOwnersAlone();
     void foldersCannotBeCreated();
     void settingsDefaults();
     void settingsRead_data();
@@ -165,6 +166,51 @@ void TestApp::cleanup()
     while (it.hasNext())
         QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     fDir.reset();
+}
+
+namespace {
+mode_t Tryb(const QString& sciezka)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(sciezka).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+} // namespace
+
+// Under the usual umask 022 every file that holds a record (the scratch
+// record, a record saved under a name, its ".bak") and the folders made for
+// them are their owner's alone; a record that was there keeps its mode.
+void TestApp::filesOfAPersonAreTheOwnersAlone()
+{
+    const mode_t dawna = ::umask(022);
+    const auto przywroc = qScopeGuard([dawna] { ::umask(dawna); });
+    InitMainTenvik2kModule();
+    for (const QString& folder :
+         {fKatalog + "appdata/Kelvaro", fKatalog + "appdata/Kelvaro/Tenvik Pracy", APPDATA_PATH,
+          APPCONFIG_PATH})
+        QCOMPARE(Tryb(folder), mode_t(0700));
+
+    TDaneOsoby dane{"Jan", "Nowak", "80022912345", ""};
+    TOkresyCzasowe oc;
+    oc.AddStringDates("36526;38717;0");
+    TPlikRekordu rekord(TPlikRekordu::PlikTymczasowy());
+    rekord.ZapiszZmiany(dane, oc);
+    QCOMPARE(Tryb(TPlikRekordu::PlikTymczasowy()), mode_t(0600));
+    const QString nazwany = fKatalog + "nowak.tvk";
+    rekord.ZapiszDoPliku(nazwany, dane, oc);
+    QCOMPARE(Tryb(nazwany), mode_t(0600));
+
+    // A damaged record: its ".bak" too.
+    const QString reczny = fKatalog + "reczny.tvk";
+    Zapisz(reczny, "[Dane]\r\nImie=Jan\r\n[Main]\r\nMain0=36526;38717;0\r\nMain1=x\r\n");
+    QVERIFY(QFile::setPermissions(reczny, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    TPlikRekordu wczytany(reczny);
+    TDaneOsoby d;
+    TOkresyCzasowe o;
+    QCOMPARE(wczytany.Wczytaj(d, o).size(), 1);
+    wczytany.ZapiszZmiany(d, o);
+    QCOMPARE(Tryb(reczny + ".bak"), mode_t(0600));
+    QCOMPARE(Tryb(reczny), mode_t(0644)); // replaced, with the mode it had
 }
 
 void TestApp::folders()
@@ -870,6 +916,9 @@ void TestApp::loadReportsWhatItLeavesOut_data()
     QTest::newRow("a key after a gap, before the read line of the same value")
         << dane + "[Main]\r\nMain5=36526;36891;0\r\nMain0=36526;36891;0\r\n"
         << QStringList{"Main/Main5=36526;36891;0"};
+    QTest::newRow("a reversed line with days out of bounds")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=2147483647;-2147483648;0\r\n"
+        << QStringList{"Main/Main1=2147483647;-2147483648;0"};
     QTest::newRow("the same period twice")
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36526;36891;0\r\n"
         << QStringList{"Main/Main1=36526;36891;0"};

@@ -95,6 +95,7 @@ void TestCliStaz::initTestCase()
     Rekord(FZUrlopem, "15-03-2001", "31-12-2005", "01-06-2003", "31-08-2003");
     QFile pusty(FPusty);
     QVERIFY(pusty.open(QIODevice::WriteOnly));
+    QVERIFY(pusty.write("[Main]\r\nCount=0\r\n") > 0); // a record without periods
 
     // Six years of employment; before it a contract that ends the day before
     // (one stretch under "all") and, apart, a parallel employment with its
@@ -369,6 +370,22 @@ void TestCliStaz::entitlements()
                                            "(prognoza), 75 %\n"
                                            "Podstawa: wszystkie okresy\n") +
                             regula + u'\n');
+    // A scale written with a comment after its value (the form Windows users
+    // write) does not read: told on stderr, and the default holds.
+    const QString config = FKatalog.filePath("skale.ini");
+    QFile skale(config);
+    QVERIFY(skale.open(QIODevice::WriteOnly));
+    skale.write("[Dodatek]\r\nOd=3 ; po 3 latach\r\n");
+    skale.close();
+    const TWynik zle = Uruchom({"entitlements", "--as-of", "30-10-2015", "--method", "anniversary",
+                                "--config", config, plik});
+    QCOMPARE(zle.kod, kCliOk);
+    QCOMPARE(zle.wyjscie, w.wyjscie);
+    QVERIFY2(
+        zle.bledy.startsWith(QStringLiteral("tenvik-cli: ustawienia „%1”: [Dodatek] Od=3 ; po 3 "
+                                            "latach: to nie jest liczba")
+                                 .arg(config)),
+        qPrintable(zle.bledy));
     // Reached after 1 January: six of the 26 days are supplementary leave.
     w = Uruchom({"entitlements", "--method", "anniversary", "--as-of", "31-10-2015", plik});
     QCOMPARE(Linia(w, 3), QStringLiteral("Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego"));

@@ -846,6 +846,16 @@ void TestAncestor::addresses_data()
     QTest::newRow("mailbox with a name: default")
         << "SkrzynkaPomocy"
         << "Jan <jan@example.org>" << Adresy::DomyslnaSkrzynkaPomocy();
+    for (const char* zly :
+         {"mailto:hr@example.org&attach=/etc/shadow", "hr@example.org&attach=/etc/shadow",
+          "hr@example.org?subject=x", "hr@example.org/../x", "hr@@example.org",
+          "\"hr\"@example.org", ".hr@example.org", "hr@example..org", "hr@-example.org"}) {
+        QTest::addRow("mailbox not a plain address: %s", zly)
+            << "SkrzynkaPomocy" << zly << Adresy::DomyslnaSkrzynkaPomocy();
+    }
+    QTest::newRow("mailbox with a plus and a subdomain") << "SkrzynkaPomocy"
+                                                         << "kadry+tenvik@hr.example.org"
+                                                         << "kadry+tenvik@hr.example.org";
     QTest::newRow("product page override") << "StronaProduktu"
                                            << "https://p.example.org/index.php?title=X"
                                            << "https://p.example.org/index.php?title=X";

@@ -54,6 +54,7 @@ private slots:
     void helpButton_data();
     void helpButton();
     void linkOpensThroughDesktop();
+    void textFromAFileIsNoHtml();
     void copySelection();
     void letterHasDepth();
 
@@ -69,13 +70,13 @@ private:
 void TestMessageWindow::initTestCase()
 {
     MainIni = nullptr; // built-in addresses
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
 }
 
 void TestMessageWindow::cleanupTestCase()
 {
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
@@ -441,6 +442,52 @@ void TestMessageWindow::linkOpensThroughDesktop()
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
     QVERIFY(w.isVisible());
     QCOMPARE(w.htmlvMsgBody->source(), QUrl()); // the view did not follow the link
+}
+
+// A name or a line read from a record shows as the text it is; a click
+// opens only a web link the program put there itself.
+void TestMessageWindow::textFromAFileIsNoHtml()
+{
+    const QString wrogi = QStringLiteral(
+        "<a href=\"file:///tmp/evil.desktop\">kliknij</a><img src=\"file:///tmp/x.png\"> & co");
+    {
+        TfrmMyMessageWindow w;
+        w.SetMsg(QStringLiteral("Pominięto wiersz %1.\r\nDalej").arg(TekstDoHtml(wrogi)), QString(),
+                 MB_OK);
+        QTextDocument* d = w.htmlvMsgBody->document();
+        QVERIFY2(d->toPlainText().contains(wrogi), qPrintable(d->toPlainText()));
+        QVERIFY(d->toPlainText().contains(u'\n')); // CR LF is still a line break
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QVERIFY(!it.fragment().charFormat().isAnchor());
+                QVERIFY(!it.fragment().charFormat().isImageFormat());
+            }
+        }
+    }
+    // Links that reach the view all the same (a caller that forgot) open
+    // nothing unless they are web links of the body.
+    TfrmMyMessageWindow w;
+    w.SetMsg(QStringLiteral("<a href=\"file:///tmp/evil.desktop\">plik</a> "
+                            "<a href=\"https://example.org/y\">strona</a>"),
+             QString(), MB_OK);
+    w.show();
+    catcher.urls.clear();
+    const auto kliknij = [&](const QString& tekst) {
+        QTextCursor c = w.htmlvMsgBody->document()->find(tekst);
+        QVERIFY(!c.isNull());
+        QTextCursor at(w.htmlvMsgBody->document());
+        at.setPosition(c.selectionStart() + 2);
+        QTest::mouseClick(w.htmlvMsgBody->viewport(), Qt::LeftButton, {},
+                          w.htmlvMsgBody->cursorRect(at).center());
+    };
+    kliknij(QStringLiteral("plik"));
+    QCOMPARE(catcher.urls, QList<QUrl>());
+    kliknij(QStringLiteral("strona"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/y"))});
+    // An address the body does not hold is not opened by a forged click.
+    QMetaObject::invokeMethod(&w, "htmlvMsgBodyHotSpotClick",
+                              Q_ARG(QUrl, QUrl(QStringLiteral("https://evil.example/"))));
+    QCOMPARE(catcher.urls.size(), 1);
 }
 
 void TestMessageWindow::copySelection()

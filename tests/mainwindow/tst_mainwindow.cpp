@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -64,6 +65,9 @@ private slots:
     void extraLinesKeptThroughSaves();
     void schoolRefusedIsToldWithItsReason();
     void saveUnderName();
+    void dialogsStartWhereTheClerksFilesAre();
+    void peselWarnsWithoutRefusing_data();
+    void peselWarnsWithoutRefusing();
     void summaryOfTheWorkedExample();
     void settingsDialogChangesTheTotal();
     void failedWriteKeepsTheRecord();
@@ -73,6 +77,8 @@ private slots:
     void commandLineFileRefused_data();
     void commandLineFileRefused();
     void loadTellsWhatItLeftOut();
+    void textFromTheRecordIsNoHtml();
+    void unreadableScalesAreTold();
     void subPeriodPastItsPeriodIsCutAndTold();
     void schoolTabOffersEveryLevel();
     void scratchRecordOfferedBeforeOpen_data();
@@ -315,6 +321,116 @@ void TestMainWindow::saveUnderName()
     QVERIFY(TMessageBoxScript::Calls().isEmpty());
     okno.reset();
     QCOMPARE(TIniFile(cel).ReadString("Dane", "Nazwisko", ""), QStringLiteral("Przykładowy"));
+}
+
+// The open and save dialogs start in the current record's folder, else in
+// the folder last chosen, else in the documents folder the desktop names;
+// never in the hidden folder of the scratch record.
+void TestMainWindow::dialogsStartWhereTheClerksFilesAre()
+{
+    const QString dom = FKatalog->path() + "/dom";
+    const QString dokumenty = dom + "/Dokumenty";
+    QVERIFY(QDir().mkpath(dokumenty));
+    QVERIFY(QDir().mkpath(dom + "/.config"));
+    QFile katalogi(dom + "/.config/user-dirs.dirs");
+    QVERIFY(katalogi.open(QIODevice::WriteOnly));
+    katalogi.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    katalogi.close();
+    const QByteArray staryDom = qgetenv("HOME");
+    const QByteArray staryConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(dom));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto przywroc = qScopeGuard([&] {
+        qputenv("HOME", staryDom);
+        if (!staryConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", staryConfig);
+    });
+    QStringList foldery;
+    TfrmMainTenvik2k::DialogPliku = [&](bool, const QString& folder, const QString&) {
+        foldery << folder;
+        return FOdpowiedzi.isEmpty() ? std::nullopt : FOdpowiedzi.takeFirst();
+    };
+
+    auto okno = Start();
+    okno->btn1Click(); // cancelled
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    // A record chosen elsewhere: the next dialog starts there.
+    const QString inny = FKatalog->path() + "/kadry/2026";
+    QVERIFY(QDir().mkpath(inny));
+    FOdpowiedzi.append(inny + "/nowak.tvk");
+    okno->btn1Click();
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    QCOMPARE(okno->CurrFileDataName(), inny + "/nowak.tvk");
+    okno->btnZapiszClick();
+    QCOMPARE(foldery.takeLast(), inny);
+    okno.reset();
+
+    // The next run on the scratch record starts where the last file was
+    // chosen; still on the scratch record after a file was chosen (and
+    // refused), the next dialog starts in that file's folder.
+    okno = Start();
+    const QString wybrany = FKatalog->path() + "/archiwum";
+    QVERIFY(QDir().mkpath(wybrany));
+    QFile list(wybrany + "/list.txt");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Szanowni Państwo,\n");
+    list.close();
+    FOdpowiedzi.append(wybrany + "/list.txt");
+    okno->btn1Click();
+    QCOMPARE(foldery.takeLast(), inny);
+    QCOMPARE(okno->CurrFileDataName(), TPlikRekordu::PlikTymczasowy());
+    okno->btnZapiszClick();
+    QCOMPARE(foldery.takeLast(), wybrany);
+    for (const QString& f : foldery)
+        QVERIFY(!f.startsWith(APPDATA_PATH.chopped(1)));
+}
+
+void TestMainWindow::peselWarnsWithoutRefusing_data()
+{
+    QTest::addColumn<QString>("pesel");
+    QTest::addColumn<QString>("ostrzezenie"); // empty: none
+    QTest::newRow("valid") << "44051401359"
+                           << "";
+    QTest::newRow("valid, born in 2000s") << "02270803624"
+                                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("ten digits") << "4405140135"
+                                << "PESEL powinien mieć 11 cyfr, a ma ich 10.";
+    QTest::newRow("wrong check digit")
+        << "44051401358"
+        << "Cyfra kontrolna numeru PESEL się nie zgadza: sprawdź numer.";
+    QTest::newRow("not digits") << "4405140135X"
+                                << "PESEL powinien składać się z 11 cyfr, bez innych znaków.";
+}
+
+// The PESEL field warns under itself but keeps what was typed, and the
+// record is saved with it.
+void TestMainWindow::peselWarnsWithoutRefusing()
+{
+    QFETCH(QString, pesel);
+    QFETCH(QString, ostrzezenie);
+    auto okno = Start();
+    okno->show();
+    okno->edtPesel->setFocus();
+    QTest::keyClicks(okno->edtPesel, pesel);
+    QCOMPARE(okno->edtPesel->text(), pesel);
+    QCOMPARE(okno->lblPesel->isVisible(), !ostrzezenie.isEmpty());
+    if (!ostrzezenie.isEmpty())
+        QCOMPARE(okno->lblPesel->text(), ostrzezenie);
+    // Loaded from a file, the same.
+    const QString plik = FKatalog->path() + "/pesel.tvk";
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Dane]\r\nPesel=" + pesel.toLatin1() + "\r\n[Main]\r\nCount=0\r\n");
+    f.close();
+    okno->edtPesel->clear();
+    QVERIFY(!okno->lblPesel->isVisible());
+    FOdpowiedzi.append(plik);
+    okno->btn1Click();
+    QCOMPARE(okno->edtPesel->text(), pesel);
+    QCOMPARE(okno->lblPesel->isVisible(), !ostrzezenie.isEmpty());
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
 }
 
 void TestMainWindow::summaryOfTheWorkedExample()
@@ -574,6 +690,48 @@ void TestMainWindow::commandLineFileRefused()
              QStringLiteral("36526;36891;0"));
     if (rodzaj == "petla") // nothing was written in the link's place
         QVERIFY(QFileInfo(obcy).isSymLink());
+}
+
+// A refused line with HTML in it reaches the message as text: no link, no
+// picture.
+void TestMainWindow::textFromTheRecordIsNoHtml()
+{
+    const QString plik = FKatalog->path() + "/wrogi.tvk";
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Dane]\r\nImie=Jan\r\n[Main]\r\nMain0=36526;36891;0\r\n"
+            "Main1=<a href=\"file:///tmp/evil.desktop\">kliknij</a><img "
+            "src=\"file:///tmp/x.png\">\r\n");
+    f.close();
+    auto okno = Start({plik});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString tekst = TMessageBoxScript::Calls().first().Text;
+    QVERIFY2(!tekst.contains("<a ") && !tekst.contains("<img"), qPrintable(tekst));
+    QVERIFY2(tekst.contains("&lt;a href=\"file:///tmp/evil.desktop\"&gt;kliknij&lt;/a&gt;"),
+             qPrintable(tekst));
+    okno->ZamknijBezPytania();
+}
+
+// A scale value in "data.ini" that does not read is told on the summary tab,
+// once for the same settings.
+void TestMainWindow::unreadableScalesAreTold()
+{
+    QFile ustawienia(PlikUstawien());
+    QVERIFY(ustawienia.open(QIODevice::WriteOnly));
+    ustawienia.write("[Dodatek]\r\nOd=10 ; po 10 latach\r\n");
+    ustawienia.close();
+    auto okno = Start();
+    DodajOkres(*okno, "01-01-2000", "31-12-2005");
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall c = TMessageBoxScript::Calls().first();
+    QCOMPARE(c.Caption, QStringLiteral("Ostrzeżenie"));
+    QVERIFY2(c.Text.contains("[Dodatek] Od=10 ; po 10 latach: to nie jest liczba całkowita"),
+             qPrintable(c.Text));
+    okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    okno->ZamknijBezPytania();
 }
 
 void TestMainWindow::loadTellsWhatItLeftOut()
@@ -938,6 +1096,12 @@ void TestMainWindow::programOptions_data()
                                     << "tenvik: nieznana opcja „--pomoc”";
     QTest::newRow("unknown short option") << QStringList{"-x", "rekord.tvk"} << 2 << ""
                                           << "tenvik: nieznana opcja „-x”";
+    // Without a display: the Polish advice, and no record made.
+    QTest::newRow("no display") << QStringList{"rekord.tvk"} << 1 << ""
+                                << "tenvik: program potrzebuje pulpitu";
+    QTest::newRow("a display that is not there")
+        << QStringList{"rekord.tvk", "DISPLAY=:97"} << 1 << ""
+        << "tenvik: program potrzebuje pulpitu";
 }
 
 // The program itself: --help and --version answer without a window (and
@@ -955,8 +1119,13 @@ void TestMainWindow::programOptions()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    if (kod == 0)
-        env.remove("QT_QPA_PLATFORM"); // needs no display at all
+    if (kod != 2)
+        env.remove("QT_QPA_PLATFORM"); // needs no display at all, or finds none
+    // "NAME=value" after the arguments sets the environment.
+    while (argumenty.size() > 1 && argumenty.last().contains(u'=')) {
+        const QString zmienna = argumenty.takeLast();
+        env.insert(zmienna.section(u'=', 0, 0), zmienna.section(u'=', 1));
+    }
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TENVIK_PROGRAM), argumenty);
     if (!p.waitForFinished(30000)) {
@@ -971,6 +1140,9 @@ void TestMainWindow::programOptions()
     QVERIFY2(wyjscie.isEmpty() ? out.isEmpty() : out.startsWith(wyjscie), qPrintable(out));
     // (Qt may add a line of its own about the runtime folder.)
     QVERIFY2(bledy.isEmpty() ? !err.contains("tenvik") : err.contains(bledy), qPrintable(err));
+    if (kod == 1) // nothing of Qt's own advice (to reinstall) in English
+        QVERIFY2(!err.contains("Reinstalling") && !err.contains("platform plugin"),
+                 qPrintable(err));
     if (argumenty.first() == "--version")
         QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$")
                      .match(out)

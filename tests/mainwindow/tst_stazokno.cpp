@@ -92,6 +92,7 @@ private slots:
     void timelineReadableFromDaysToDecades_data();
     void timelineReadableFromDaysToDecades();
     void timelineSavesPngAndSvg();
+    void timelineNeverOverTheRecord();
     void timelineOntoFullDisk_data();
     void timelineOntoFullDisk();
 
@@ -577,6 +578,39 @@ void TestStazOkno::timelineSavesPngAndSvg()
     QCOMPARE(TMessageBoxScript::Calls().size(), 1);
     QCOMPARE(TMessageBoxScript::Calls()[0].Caption, QStringLiteral("Błąd"));
     QVERIFY(!QFile::exists(zla));
+}
+
+// The picture never goes over the record open in the window (by its name
+// or another path to it): the record would be written back after the PNG.
+void TestStazOkno::timelineNeverOverTheRecord()
+{
+    TZakladkaOsiCzasu zakladka;
+    TOkresyCzasowe oc;
+    oc.DodajDaty(D("01-08-2009"), D("31-12-2015"), 0);
+    zakladka.Odswiez(oc, TUstawieniaRodzajow());
+    const QString rekord = FKatalog->filePath("kowalski.tvk");
+    const QByteArray tresc = "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=0\r\n";
+    QFile f(rekord);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+    f.close();
+    zakladka.PlikRekordu = [&] { return rekord; };
+    for (const QString& cel : {rekord, FKatalog->path() + "/./kowalski.tvk"}) {
+        TMessageBoxScript::Begin();
+        TZakladkaOsiCzasu::DialogZapisu = [&](const QString&) {
+            return std::optional<QString>(cel);
+        };
+        TMessageBoxScript::Answer(IDOK);
+        zakladka.btnZapiszObraz->click();
+        QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+        QVERIFY2(TMessageBoxScript::Calls()[0].Text.contains("to jest otwarty plik stażu pracy"),
+                 qPrintable(TMessageBoxScript::Calls()[0].Text));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), tresc);
+        f.close();
+    }
+    // Another name is saved as before.
+    QVERIFY(zakladka.ZapiszObraz(FKatalog->filePath("kowalski.png")));
 }
 
 void TestStazOkno::timelineOntoFullDisk_data()

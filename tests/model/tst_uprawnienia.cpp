@@ -671,7 +671,20 @@ void TestUprawnien::scalesFromSettings()
     ini.WriteString("Nagrody", "25", "-5");
     ini.WriteString("Nagrody", "30", "175");
     ini.WriteString("Nagrody", "50", "500");
-    const TSkaleUprawnien s = TSkaleUprawnien::Wczytaj(ini);
+    QStringList bledy;
+    const TSkaleUprawnien s = TSkaleUprawnien::Wczytaj(ini, &bledy);
+    // What does not read is told, with the default that holds instead.
+    QCOMPARE(bledy, (QStringList{
+                        "[Dodatek] Max=dużo: to nie jest liczba całkowita od 0 do 100 (sama "
+                        "liczba, bez dopisków); obowiązuje wartość domyślna 20.",
+                        "[Nagrody] 25=-5: to nie jest liczba całkowita od 0 do 9999 (sama liczba, "
+                        "bez dopisków); obowiązuje wartość domyślna 100."}));
+    FakeIni zKomentarzem;
+    zKomentarzem.WriteString("Dodatek", "Od", "10 ; after 10 years");
+    bledy.clear();
+    QCOMPARE(TSkaleUprawnien::Wczytaj(zKomentarzem, &bledy).DodatekOd, 5);
+    QCOMPARE(bledy.size(), 1);
+    QVERIFY(bledy[0].startsWith("[Dodatek] Od=10 ; after 10 years: "));
     QCOMPARE(s.DodatekOd, 3);
     QCOMPARE(s.DodatekKrok, 2);
     QCOMPARE(s.DodatekMax, 20);

@@ -319,6 +319,7 @@ void TestRaportStazu::templateThroughEveryVariable()
                           "DoliczanyRodzaj",
                           "DoliczanyPlatnik",
                           "DoliczanyDokument",
+                          "DoliczanyUwagi",
                           "ZatrudnienieLat",
                           "ZatrudnienieMiesiecy",
                           "ZatrudnienieDni",
