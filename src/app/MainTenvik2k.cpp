@@ -803,13 +803,13 @@ void TfrmMainTenvik2k::OdswiezWidok()
         QStringList bledy;
         pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(),
                                    TSkaleUprawnien::Wczytaj(*ConfIni, &bledy),
-                                   TZasadyUprawnien::Wczytaj(*ConfIni));
+                                   TZasadyUprawnien::Wczytaj(*ConfIni, &bledy));
         // Told once for each content of the settings, not at every refresh.
         if (bledy != FBledySkal) {
             FBledySkal = bledy;
             if (!bledy.isEmpty()) {
                 TMyApplication::MessageBox(
-                    QStringLiteral("Nie wszystkie skale uprawnień z pliku „%1” dały się "
+                    QStringLiteral("Nie wszystkie ustawienia uprawnień z pliku „%1” dały się "
                                    "odczytać; w ich miejsce obowiązują wartości domyślne:\r\n%2")
                         .arg(TekstDoHtml(QDir::toNativeSeparators(ConfIni->FileName())),
                              TekstDoHtml(bledy.join(QStringLiteral("\r\n")))),

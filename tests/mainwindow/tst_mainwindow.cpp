@@ -718,7 +718,7 @@ void TestMainWindow::unreadableScalesAreTold()
 {
     QFile ustawienia(PlikUstawien());
     QVERIFY(ustawienia.open(QIODevice::WriteOnly));
-    ustawienia.write("[Dodatek]\r\nOd=10 ; po 10 latach\r\n");
+    ustawienia.write("[Dodatek]\r\nOd=10 ; po 10 latach\r\n[Pracodawca]\r\nSektor=gmina\r\n");
     ustawienia.close();
     auto okno = Start();
     DodajOkres(*okno, "01-01-2000", "31-12-2005");
@@ -728,6 +728,7 @@ void TestMainWindow::unreadableScalesAreTold()
     QCOMPARE(c.Caption, QStringLiteral("Ostrzeżenie"));
     QVERIFY2(c.Text.contains("[Dodatek] Od=10 ; po 10 latach: to nie jest liczba całkowita"),
              qPrintable(c.Text));
+    QVERIFY2(c.Text.contains("[Pracodawca] Sektor=gmina: nieznana wartość"), qPrintable(c.Text));
     okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
     QCOMPARE(TMessageBoxScript::Calls().size(), 1);
