@@ -13,6 +13,13 @@ file(GLOB deb "${STAGE}/tenvik_*.deb")
 if(NOT rc EQUAL 0 OR NOT deb)
   message(FATAL_ERROR "cpack -G DEB failed (${rc}):\n${out}")
 endif()
+# Qt's own dialogs (the file dialog) speak Polish only with these translations
+# installed: a dependency, not a mere recommendation.
+execute_process(COMMAND dpkg-deb --field "${deb}" Depends
+                RESULT_VARIABLE rc OUTPUT_VARIABLE depends ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT depends MATCHES "(^|, )qt6-translations-l10n(,|$| |\n)")
+  message(FATAL_ERROR "the .deb does not depend on qt6-translations-l10n: ${depends}${err}")
+endif()
 execute_process(COMMAND "${LINTIAN}" --pedantic --display-info --display-experimental
                         --no-tag-display-limit "${deb}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -202,10 +202,11 @@ function(tenvik_finish_install)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Loaded at run time, so shlibdeps cannot see them: the X11 platform
-  # plugin, Polish texts of Qt's dialogs, xdg-email for Ctrl+F12, and the
-  # Firebird client for creating a Firebird database file.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils, libfbclient2")
+  # plugin and the Polish texts of Qt's own dialogs (without them the file
+  # dialog speaks English), needed; xdg-email for Ctrl+F12 and the Firebird
+  # client for creating a Firebird database file, recommended.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, libfbclient2")
   set(CPACK_STRIP_FILES ON)
   include(CPack)
 endfunction()

@@ -6,9 +6,13 @@ set -e
 PACKAGES="cmake ninja-build g++ pkg-config \
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-translations-l10n \
 libgl-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev poppler-utils \
-xvfb xauth xdotool openbox xdg-utils fonts-dejavu-core \
+xvfb xauth xdotool x11-utils xdg-utils xdg-user-dirs fonts-dejavu-core \
+dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0 \
 libqt6sql6 libqt6sql6-sqlite libqt6sql6-ibase firebird3.0-server-core firebird-dev \
 desktop-file-utils shared-mime-info dpkg-dev file libxcb1-dev lintian"
+# The look under a dark desktop theme and on a small screen with a window
+# manager's frame (tests/x11).
+PACKAGES="$PACKAGES qt6ct openbox"
 
 missing=""
 for p in $PACKAGES; do

@@ -2,9 +2,11 @@
 #include "app/About.h"
 
 #include "desktop/Pulpit.h"
+#include "framework/Dostepnosc.h"
 #include "platform/Adresy.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,9 +45,16 @@ TfrmAbout::TfrmAbout(QWidget* AOwner) : QDialog(AOwner)
     lblStrona = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%2</a>")
                                .arg(strona.toHtmlEscaped(), strona.toHtmlEscaped()));
     lblStrona->setAlignment(Qt::AlignCenter);
-    lblStrona->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // The link is one Tab stop of its own: Qt's keyboard link navigation
+    // keeps Shift+Tab on a label's only link, a trap.
+    lblStrona->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    lblStrona->setFocusPolicy(Qt::StrongFocus);
+    lblStrona->setProperty("adres", strona);
+    lblStrona->installEventFilter(this);
     lblStrona->setCursor(Qt::PointingHandCursor);
     lblStrona->setToolTip(QStringLiteral("Odwiedź stronę producenta programu"));
+    lblStrona->setAccessibleName(QStringLiteral("Strona producenta: ") + strona);
+    Dostepnosc::RamkaFokusu(lblStrona);
     connect(lblStrona, &QLabel::linkActivated, this,
             [](const QString& adres) { Pulpit::OtworzAdres(adres); });
     uklad->addWidget(lblStrona);
@@ -55,4 +64,16 @@ TfrmAbout::TfrmAbout(QWidget* AOwner) : QDialog(AOwner)
     btnOK->setDefault(true);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     uklad->addWidget(btnOK, 0, Qt::AlignCenter);
+}
+
+bool TfrmAbout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblStrona && event->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(event)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+            Pulpit::OtworzAdres(lblStrona->property("adres").toString());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

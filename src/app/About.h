@@ -18,4 +18,8 @@ public:
     QLabel* lblOpis = nullptr;
     QLabel* lblStrona = nullptr;
     QPushButton* btnOK = nullptr;
+
+protected:
+    // Enter or Space on the focused link opens the maker's page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -9,6 +9,7 @@
 #include "app/ZakladkaOsiCzasu.h"
 #include "app/ZakladkaWyksztalcenia.h"
 #include "core/MainTenvik2kModule.h"
+#include "core/Pesel.h"
 #include "core/Podsumowanie.h"
 #include "core/RaportStazu.h"
 #include "core/UstawieniaRodzajow.h"
@@ -16,6 +17,8 @@
 #include "editor/Lista.h"
 #include "editor/MaskEdit.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/Dostepnosc.h"
+#include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
@@ -32,17 +35,23 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -112,7 +121,12 @@ QString OpisLinii(const TPominietaLinia& l, const TPominiete& Wszystkie)
         Daty::Formatuj(TDzien(dzien[0])) + QStringLiteral(" – ") + Daty::Formatuj(TDzien(dzien[1]));
     if (l.Sekcja.compare(QStringLiteral("Main"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("okres %1 (%2)").arg(daty, wiersz);
-    return QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+    const QString opis =
+        QStringLiteral("okres zawarty %1 (%2 w sekcji [%3])").arg(daty, wiersz, l.Sekcja);
+    // A sub-period past its period says so, and what was taken of it.
+    if (!l.Powod.isEmpty())
+        return opis + QStringLiteral(": ") + l.Powod;
+    return opis;
 }
 
 // The message telling what a load left out, or nothing when it left nothing.
@@ -132,11 +146,29 @@ QString OpisPominietych(const QString& plik, const TPominiete& linie, const QStr
     if (linie.size() > kNajwyzej)
         punkty << QStringLiteral("… oraz %1 innych wierszy").arg(linie.size() - kNajwyzej);
     const QString nazwa = QDir::toNativeSeparators(plik);
+    const bool przyciete = std::any_of(
+        linie.begin(), linie.end(), [](const TPominietaLinia& l) { return !l.Wczytano.isEmpty(); });
     return QStringLiteral("Nie wszystko z pliku %1 zostało wczytane:\r\n\r\n- %2\r\n\r\n"
-                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku; "
-                          "wcześniej plik w obecnej postaci zostanie zachowany jako %3.")
-        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")), nazwa + QStringLiteral(".bak"));
+                          "Przy najbliższym zapisie te dane zostaną usunięte z pliku%3; "
+                          "wcześniej plik w obecnej postaci zostanie zachowany jako %4.")
+        .arg(nazwa, punkty.join(QStringLiteral("\r\n- ")),
+             przyciete ? QStringLiteral(", a okresy przycięte zapisane w przyciętej postaci")
+                       : QString(),
+             nazwa + QStringLiteral(".bak"));
 }
+
+// The layout of the scrolled content: it tells the scroll area no height
+// for a width, so that the content takes the room the window has and
+// scrolls only below its minimum, not below the height it would like.
+class TUkladTresci : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+    bool hasHeightForWidth() const override { return false; }
+};
+
+// Left and right of the window's content.
+constexpr int kMarginesTresci = 8;
 
 QLineEdit* PoleTekstowe(const QString& nazwa)
 {
@@ -153,11 +185,18 @@ TfrmMainTenvik2k::TfrmMainTenvik2k(const QStringList& Parametry, QWidget* AOwner
       FParametry(Parametry)
 {
     frmMainTenvik2k = this;
+    Dostepnosc::OknoGlowne(this);
     setWindowTitle(QStringLiteral("KELVARO Tenvik"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     ZbudujKontrolki();
-    resize(464, 615); // the client area, the inherited bottom area included
+    // The client area, the inherited bottom area included; wider where the
+    // titles of all the tabs need more, so that none hides behind the tab
+    // bar's arrows, also while a low screen makes the content scroll and its
+    // scroll bar takes a strip at the right.
+    const int zakladki = pgcMain->tabBar()->sizeHint().width() + 2 * kMarginesTresci + 4 +
+                         style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(std::max(464, zakladki), 615);
     setMinimumWidth(480);
     FireCreate();
 }
@@ -171,34 +210,48 @@ TfrmMainTenvik2k::~TfrmMainTenvik2k()
 
 void TfrmMainTenvik2k::ZbudujKontrolki()
 {
-    auto* uklad = new QVBoxLayout(ClientArea());
-    uklad->setContentsMargins(8, 0, 8, 4);
+    // Under the menu the window's content scrolls where the screen is too
+    // low for it (a small screen at a large scale), instead of squeezing
+    // its controls over one another.
+    auto* zewnetrzny = new QVBoxLayout(ClientArea());
+    zewnetrzny->setContentsMargins(0, 0, 0, 0);
+    zewnetrzny->setSpacing(0);
+    scrTresc = new QScrollArea(ClientArea());
+    scrTresc->setObjectName(QStringLiteral("scrTresc"));
+    scrTresc->setFrameShape(QFrame::NoFrame);
+    scrTresc->setWidgetResizable(true);
+    scrTresc->setFocusPolicy(Qt::NoFocus);
+    auto* tresc = new QWidget;
+    tresc->setObjectName(QStringLiteral("pnlTresc"));
+    auto* uklad = new TUkladTresci(tresc);
+    uklad->setContentsMargins(kMarginesTresci, 0, kMarginesTresci, 0);
 
     mm1 = new QMenuBar(ClientArea());
-    QMenu* plik = mm1->addMenu(QStringLiteral("Plik"));
-    mniNowy = plik->addAction(QStringLiteral("Nowy"), this, &TfrmMainTenvik2k::mniNowyClick);
+    QMenu* plik = mm1->addMenu(QStringLiteral("&Plik"));
+    mniNowy = plik->addAction(QStringLiteral("&Nowy"), this, &TfrmMainTenvik2k::mniNowyClick);
     mniNowy->setObjectName(QStringLiteral("mniNowy"));
     mniNowy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     // The keyboard's way to the two buttons beside the fields.
-    mniZapisz = plik->addAction(QStringLiteral("Zapisz do pliku..."), this,
+    mniZapisz = plik->addAction(QStringLiteral("&Zapisz do pliku..."), this,
                                 &TfrmMainTenvik2k::btnZapiszClick);
     mniZapisz->setObjectName(QStringLiteral("mniZapisz"));
     mniZapisz->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     mniWczytaj =
-        plik->addAction(QStringLiteral("Wczytaj z pliku..."), this, &TfrmMainTenvik2k::btn1Click);
+        plik->addAction(QStringLiteral("&Wczytaj z pliku..."), this, &TfrmMainTenvik2k::btn1Click);
     mniWczytaj->setObjectName(QStringLiteral("mniWczytaj"));
     mniWczytaj->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     plik->addSeparator();
-    plik->addAction(QStringLiteral("Ustawienia..."), this, &TfrmMainTenvik2k::mniUstawienia1Click);
+    plik->addAction(QStringLiteral("&Ustawienia..."), this, &TfrmMainTenvik2k::mniUstawienia1Click);
     plik->addSeparator();
-    plik->addAction(QStringLiteral("Zamknij"), this, &TfrmMainTenvik2k::mniZamknij1Click);
-    QMenu* pomoc = mm1->addMenu(QStringLiteral("Pomoc"));
-    pomoc->addAction(QStringLiteral("Strona produktu..."), this,
+    plik->addAction(QStringLiteral("Za&mknij"), this, &TfrmMainTenvik2k::mniZamknij1Click);
+    // "Pomo&c": Alt+P is "Plik".
+    QMenu* pomoc = mm1->addMenu(QStringLiteral("Pomo&c"));
+    pomoc->addAction(QStringLiteral("&Strona produktu..."), this,
                      &TfrmMainTenvik2k::mniStronaproduktu1Click);
     pomoc->addSeparator();
-    pomoc->addAction(QStringLiteral("O programie..."), this,
+    pomoc->addAction(QStringLiteral("&O programie..."), this,
                      &TfrmMainTenvik2k::mniOprogramie1Click);
-    uklad->setMenuBar(mm1);
+    zewnetrzny->setMenuBar(mm1);
 
     auto* dane = new QGridLayout;
     edtImie = PoleTekstowe(QStringLiteral("edtImie"));
@@ -210,6 +263,12 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         {"Nazwisko:", edtNazwisko},
         {"PESEL:", edtPesel},
         {"Identyfikator dodatkowy:", edtIdentyfDodat}};
+    // Under the PESEL field, a warning while the number is not a valid one.
+    lblPesel = new QLabel;
+    lblPesel->setObjectName(QStringLiteral("lblPesel"));
+    lblPesel->setWordWrap(true);
+    lblPesel->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblPesel->hide();
     int wiersz = 0;
     for (const auto& [etykieta, pole] : pola) {
         auto* lbl = new QLabel(QString::fromUtf8(etykieta));
@@ -217,7 +276,14 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
         dane->addWidget(lbl, wiersz, 0);
         dane->addWidget(pole, wiersz, 1);
         ++wiersz;
+        if (pole == edtPesel)
+            dane->addWidget(lblPesel, wiersz++, 1, 1, 2);
     }
+    connect(edtPesel, &QLineEdit::textChanged, this, [this](const QString& tekst) {
+        const std::optional<QString> ostrzezenie = OstrzezeniePesel(tekst);
+        lblPesel->setText(ostrzezenie.value_or(QString()));
+        lblPesel->setVisible(ostrzezenie.has_value());
+    });
     btnZapisz = new TPrzyciskStalejSzerokosci(
         QStringLiteral("Zapisz do pliku"),
         {QStringLiteral("Zapisz do pliku"), QStringLiteral("Zapisz do pliku *")});
@@ -252,6 +318,7 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     pgcMain->addTab(tsDoliczane, QStringLiteral("Okresy doliczane"));
     pgcMain->addTab(tsPodsumowanie, QStringLiteral("Podsumowanie"));
     tsOsCzasu = new TZakladkaOsiCzasu;
+    tsOsCzasu->PlikRekordu = [this] { return CurrFileDataName(); };
     pgcMain->addTab(tsOsCzasu, QStringLiteral("Oś czasu"));
     tsWyksztalcenie = new TZakladkaWyksztalcenia;
     pgcMain->addTab(tsWyksztalcenie, QStringLiteral("Wykształcenie"));
@@ -263,7 +330,17 @@ void TfrmMainTenvik2k::ZbudujKontrolki()
     QFont pogrubiona = lblNazwaPliku->font();
     pogrubiona.setBold(true);
     lblNazwaPliku->setFont(pogrubiona);
-    uklad->addWidget(lblNazwaPliku);
+    scrTresc->setWidget(tresc);
+    // The window's own ground shows through.
+    tresc->setAutoFillBackground(false);
+    scrTresc->viewport()->setAutoFillBackground(false);
+    zewnetrzny->addWidget(scrTresc, 1);
+    // The file's name below the scrolled part, always in sight; its lines
+    // wrap, which inside would make the content as high as it would like.
+    auto* ukladNazwy = new QVBoxLayout;
+    ukladNazwy->setContentsMargins(kMarginesTresci, 0, kMarginesTresci, 4);
+    ukladNazwy->addWidget(lblNazwaPliku);
+    zewnetrzny->addLayout(ukladNazwy);
 
     tmrPlikEdytowany = new QTimer(this);
     tmrPlikEdytowany->setInterval(1000);
@@ -280,11 +357,12 @@ void TfrmMainTenvik2k::ZbudujPodsumowanie()
     mmoPodsumowanie = new QPlainTextEdit;
     mmoPodsumowanie->setObjectName(QStringLiteral("mmoPodsumowanie"));
     mmoPodsumowanie->setReadOnly(true);
+    mmoPodsumowanie->setAccessibleName(QStringLiteral("Podsumowanie stażu"));
     // Mouse drags select nothing; the keyboard still selects and copies.
     mmoPodsumowanie->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
     mmoPodsumowanie->viewport()->setMouseTracking(true);
     mmoPodsumowanie->viewport()->installEventFilter(this);
-    btnDrukuj = new QPushButton(QStringLiteral("Drukuj"));
+    btnDrukuj = new QPushButton(QStringLiteral("&Drukuj"));
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
     connect(btnDrukuj, &QPushButton::clicked, this, &TfrmMainTenvik2k::btnDrukujClick);
     pnlStazu = new TPanelStazu(mmoPodsumowanie);
@@ -442,7 +520,8 @@ void TfrmMainTenvik2k::ZglosPominiete(const TPominiete& Linie, const TDaneOsoby&
         return;
     if (Linie.isEmpty())
         FPlik->ZachowajKopie(); // the lines are kept already
-    TMyApplication::MessageBox(opis, QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+    TMyApplication::MessageBox(TekstDoHtml(opis), QStringLiteral("Ostrzeżenie"),
+                               MB_OK | MB_ICONWARNING);
 }
 
 // A run ended without a question (logout, shutdown) may have kept the record
@@ -477,7 +556,7 @@ void TfrmMainTenvik2k::ZglosOdzyskane()
             : QStringLiteral("Program został ostatnio zamknięty bez pytania o zapis (wylogowanie "
                              "lub zamknięcie systemu). Wpisane wtedy dane zachowano w plikach:"
                              "\r\n\r\n%1\r\n\r\nMożesz je otworzyć przyciskiem „Wczytaj z pliku”.");
-    TMyApplication::MessageBox(tekst.arg(sciezki.join(QStringLiteral("\r\n"))),
+    TMyApplication::MessageBox(tekst.arg(TekstDoHtml(sciezki.join(QStringLiteral("\r\n")))),
                                QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
 }
 
@@ -495,7 +574,7 @@ bool TfrmMainTenvik2k::CosWpisano() const
 
 void TfrmMainTenvik2k::PokazBlad(const QString& Tekst)
 {
-    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+    TMyApplication::MessageBox(TekstDoHtml(Tekst), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
 bool TfrmMainTenvik2k::ZapiszZmiany(bool Pytaj)
@@ -718,12 +797,68 @@ QString TfrmMainTenvik2k::NazwaDoOtwarcia(const QString& Wybrana)
     return Wybrana + QStringLiteral(".tvk");
 }
 
+namespace {
+const QString kSekcjaPlikow = QStringLiteral("Pliki");
+const QString kOstatniFolder = QStringLiteral("OstatniFolder");
+} // namespace
+
+QString TfrmMainTenvik2k::FolderDokumentow()
+{
+    // The desktop's documents folder, as the user named it; else Qt's guess.
+    QProcess p;
+    p.start(QStringLiteral("xdg-user-dir"), {QStringLiteral("DOCUMENTS")});
+    if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+        const QString folder = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString TfrmMainTenvik2k::FolderDialogu() const
+{
+    // The scratch record's hidden folder is no place for the clerk's files.
+    if (!NaBrudnopisie()) {
+        const QFileInfo biezacy(NazwaDoPokazania(CurrFileDataName()));
+        if (biezacy.absoluteDir().exists())
+            return biezacy.absolutePath();
+    }
+    // The folder last chosen, in this run or (kept in "data.ini") an earlier one.
+    QString ostatni = FOstatniFolder;
+    if (ostatni.isEmpty() && ConfIni)
+        ostatni = ConfIni->ReadString(kSekcjaPlikow, kOstatniFolder, QString());
+    if (!ostatni.isEmpty() && QFileInfo(ostatni).isDir())
+        return ostatni;
+    return FolderDokumentow();
+}
+
 std::optional<QString> TfrmMainTenvik2k::WybierzPlik(bool Zapis, const QString& Nazwa)
 {
-    if (DialogPliku)
-        return DialogPliku(Zapis, APPDATA_PATH, Nazwa);
+    const QString folder = FolderDialogu();
+    std::optional<QString> wybrany;
+    if (DialogPliku) {
+        wybrany = DialogPliku(Zapis, folder, Nazwa);
+    } else {
+        wybrany = PokazDialogPliku(Zapis, folder, Nazwa);
+    }
+    if (wybrany) {
+        FOstatniFolder = QFileInfo(*wybrany).absolutePath();
+        try {
+            if (ConfIni && ConfIni->ReadString(kSekcjaPlikow, kOstatniFolder, QString()) !=
+                               FOstatniFolder)
+                ConfIni->WriteString(kSekcjaPlikow, kOstatniFolder, FOstatniFolder);
+        } catch (const EIniError&) {
+            // Not kept for the next run: the dialogs start elsewhere then.
+        }
+    }
+    return wybrany;
+}
 
-    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, APPDATA_PATH);
+std::optional<QString> TfrmMainTenvik2k::PokazDialogPliku(bool Zapis, const QString& Folder,
+                                                          const QString& Nazwa)
+{
+    QFileDialog dlg(this, Zapis ? TytulZapisu : TytulOtwierania, Folder);
     dlg.setNameFilters(FiltryPlikow);
     if (Zapis) {
         dlg.setDefaultSuffix(QStringLiteral("tvk"));
@@ -815,6 +950,56 @@ void TfrmMainTenvik2k::tmrPlikEdytowanyTimer()
                                      : QStringLiteral("Zapisz do pliku"));
 }
 
+void TfrmMainTenvik2k::FormKeyDown(QKeyEvent* event, bool& swallow)
+{
+    TfrmAncestor::FormKeyDown(event, swallow);
+    if (swallow || !(event->modifiers() & Qt::ControlModifier) ||
+        (event->modifiers() & Qt::AltModifier))
+        return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    int krok = 0;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        krok = shift ? -1 : 1;
+        break;
+    case Qt::Key_Backtab:
+        krok = -1;
+        break;
+    case Qt::Key_PageDown:
+        krok = shift ? 0 : 1;
+        break;
+    case Qt::Key_PageUp:
+        krok = shift ? 0 : -1;
+        break;
+    default:
+        break;
+    }
+    if (krok == 0 || pgcMain->count() < 2)
+        return;
+    swallow = true;
+    pgcMain->setCurrentIndex((pgcMain->currentIndex() + krok + pgcMain->count()) %
+                             pgcMain->count());
+    FokusNaZakladke();
+}
+
+void TfrmMainTenvik2k::FokusNaZakladke()
+{
+    QWidget* strona = pgcMain->currentWidget();
+    if (strona == tsStazOgolny)
+        return; // the date-from field has it (pgcMainChange)
+    if (QWidget* w = focusWidget();
+        w && strona->isAncestorOf(w) && w->isVisible() && (w->focusPolicy() & Qt::TabFocus))
+        return;
+    for (QWidget* w = strona->nextInFocusChain(); w && w != strona; w = w->nextInFocusChain()) {
+        if (strona->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    pgcMain->tabBar()->setFocus(Qt::TabFocusReason);
+}
+
 void TfrmMainTenvik2k::pgcMainChange()
 {
     if (pgcMain->currentWidget() == tsStazOgolny) {
@@ -836,9 +1021,24 @@ void TfrmMainTenvik2k::OdswiezWidok()
         return;
     if (pgcMain->currentWidget() == tsOsCzasu)
         tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
-                           &tsDoliczane->Okresy());
+                           &tsDoliczane->Okresy(), TZasadyUprawnien::Wczytaj(*ConfIni).Metoda);
     else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
-        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), TSkaleUprawnien::Wczytaj(*ConfIni));
+        QStringList bledy;
+        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(),
+                                   TSkaleUprawnien::Wczytaj(*ConfIni, &bledy),
+                                   TZasadyUprawnien::Wczytaj(*ConfIni, &bledy));
+        // Told once for each content of the settings, not at every refresh.
+        if (bledy != FBledySkal) {
+            FBledySkal = bledy;
+            if (!bledy.isEmpty()) {
+                TMyApplication::MessageBox(
+                    QStringLiteral("Nie wszystkie ustawienia uprawnień z pliku „%1” dały się "
+                                   "odczytać; w ich miejsce obowiązują wartości domyślne:\r\n%2")
+                        .arg(TekstDoHtml(QDir::toNativeSeparators(ConfIni->FileName())),
+                             TekstDoHtml(bledy.join(QStringLiteral("\r\n")))),
+                    QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+            }
+        }
         pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
     }
 }
@@ -1013,12 +1213,13 @@ void TfrmMainTenvik2k::btnDrukujClick()
     dane.UstawStanNaDzien(pnlStazu ? pnlStazu->StanNaDzien() : std::nullopt);
     dane.UstawDoliczane(tsDoliczane->Okresy());
     dane.Staz = pnlStazu ? pnlStazu->Staz() : StazRekordu(Okresy());
-    // The entitlements as the summary shows them, printed for a record with
-    // a school or extra lines.
+    // The entitlements as the summary counts them, printed for a record with
+    // a school or extra lines as of the page's one day.
     dane.Uprawnienia.clear();
     if (pnlStazu && (tsWyksztalcenie->Szkola() || !tsDoliczane->Okresy().empty())) {
-        dane.Uprawnienia = pnlStazu->WierszeUprawnien();
-        dane.UprawnieniaNaDzien = Daty::Formatuj(pnlStazu->DzienUprawnien());
+        const TDzien dzien = DzienRaportu(Okresy(), pnlStazu->StanNaDzien());
+        dane.Uprawnienia = pnlStazu->WierszeUprawnien(dzien);
+        dane.UprawnieniaNaDzien = Daty::Formatuj(dzien);
     }
     Raport::TRaportPrzygotowany raport;
     QString blad;

@@ -19,6 +19,7 @@ class QLineEdit;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class TIniFile;
@@ -87,6 +88,8 @@ public:
 
     // Controls, named as the handlers refer to them.
     QMenuBar* mm1 = nullptr;
+    // Holds everything below the menu; scrolls when the window is too small.
+    QScrollArea* scrTresc = nullptr;
     QAction* mniZapisz = nullptr;  // "Plik" / "Zapisz do pliku..." (Ctrl+S)
     QAction* mniWczytaj = nullptr; // "Plik" / "Wczytaj z pliku..." (Ctrl+O)
     QAction* mniNowy = nullptr;    // "Plik" / "Nowy" (Ctrl+N)
@@ -107,6 +110,7 @@ public:
     TZakladkaWyksztalcenia* tsWyksztalcenie = nullptr; // the tab "Wykształcenie"
     QPushButton* btnDrukuj = nullptr;
     QLabel* lblNazwaPliku = nullptr;
+    QLabel* lblPesel = nullptr; // the warning under the PESEL field
     QTimer* tmrPlikEdytowany = nullptr;
 
     // Event handlers.
@@ -135,9 +139,15 @@ protected:
     void FormCloseQuery(bool& CanClose) override;
     void FormDestroy() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab (Ctrl+PgDown, Ctrl+PgUp) change the tab
+    // from whatever control has the focus, before the control sees the key.
+    void FormKeyDown(QKeyEvent* event, bool& swallow) override;
 
 private:
     void ZbudujKontrolki();
+    // After a change of tab by the keyboard: the focus goes to the first
+    // control of the new tab, so that it stays in sight.
+    void FokusNaZakladke();
     void ZbudujPodsumowanie();
     void OdswiezWidok();
     void PokazDaneOsoby(const TDaneOsoby& Dane);
@@ -162,6 +172,12 @@ private:
     // The current file's lock, and a word when it cannot be written.
     void PoOtwarciu();
     std::optional<QString> WybierzPlik(bool Zapis, const QString& Nazwa);
+    std::optional<QString> PokazDialogPliku(bool Zapis, const QString& Folder,
+                                            const QString& Nazwa);
+    // Where the open and save dialogs start: the current record's folder,
+    // else the folder last chosen, else the user's documents folder.
+    QString FolderDialogu() const;
+    static QString FolderDokumentow();
 
     QStringList FParametry;
     QString FCurrFileDataName;
@@ -171,6 +187,8 @@ private:
     bool FBezPytania = false;
     bool FZapisanyPrzyZamknieciu = false;
     QString FOstatniaNazwa; // the save dialog keeps the name it last had
+    QStringList FBledySkal; // the scale values last told as unreadable
+    QString FOstatniFolder; // the folder of the file last chosen in a dialog
     TRaportStazu& RaportStazu();
     std::unique_ptr<TRaportStazu> FRaportStazu;
     QPointer<TfrmPodgladWydruku> FPodglad;

@@ -183,6 +183,7 @@ void TOsCzasu::Ustaw(const TRekordStazu& Rekord, const QStringList& NazwyRodzajo
     FRekord = Rekord;
     FNazwy = NazwyRodzajow;
     FProgi = Progi;
+    setAccessibleDescription(OpisTekstowy().join(u'\n'));
 
     // Each extra line in the first row whose lines all end before it starts.
     FWiersz.assign(FRekord.Doliczane.size(), 0);
@@ -535,6 +536,36 @@ bool TOsCzasu::event(QEvent* e)
         return true;
     }
     return QWidget::event(e);
+}
+
+QStringList TOsCzasu::OpisTekstowy() const
+{
+    const auto daty = [](TDzien Od, TDzien Do) {
+        return Daty::Formatuj(Od) + QStringLiteral(" – ") + Daty::Formatuj(Do);
+    };
+    QStringList w;
+    for (const TOkresStazu& o : FRekord.Okresy) {
+        w << QStringLiteral("okres ") + daty(o.Od, o.Do);
+        for (const TPodokresStazu& z : o.Podokresy) {
+            const QString rodzaj = z.Typ >= 1 && z.Typ <= FNazwy.size()
+                                       ? FNazwy.at(z.Typ - 1)
+                                       : QStringLiteral("rodzaj %1").arg(z.Typ);
+            w << QStringLiteral("  %1 %2, okres zawarty%3")
+                     .arg(rodzaj, daty(z.Od, z.Do),
+                          FRekord.NiezaliczanyRodzaj(z.Typ) ? QStringLiteral(", niezaliczany")
+                                                            : QString());
+        }
+    }
+    for (const TOkresDoliczany& d : FRekord.Doliczane)
+        w << QStringLiteral("okres doliczany %1: %2")
+                 .arg(daty(d.Od, d.Do), RekordStazu::NazwaRodzajuDoliczanego(d.Rodzaj));
+    for (const TProgStazu& p : FProgi) {
+        if (p.Data)
+            w << QStringLiteral("próg: ") + StanStazu::TekstProgu(p);
+    }
+    if (w.isEmpty())
+        w << QStringLiteral("brak okresów");
+    return w;
 }
 
 QString TOsCzasu::Podpowiedz(const QPoint& Punkt) const

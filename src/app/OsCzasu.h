@@ -42,6 +42,10 @@ public:
     // The row of each extra line in the lane, in the record's order.
     const std::vector<int>& WierszeDoliczanych() const { return FWiersz; }
 
+    // The timeline in words, one line a period, sub-period, extra line and
+    // threshold: what a screen reader reads in place of the picture.
+    QStringList OpisTekstowy() const;
+
     // The tooltip text for a point of the widget; empty over nothing.
     QString Podpowiedz(const QPoint& Punkt) const;
 

@@ -49,7 +49,7 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     auto* dzien = new QHBoxLayout;
     FWierszDnia = dzien;
-    lblStanNaDzien = new QLabel(QStringLiteral("Stan na dzień:"));
+    lblStanNaDzien = new QLabel(QStringLiteral("S&tan na dzień:"));
     edtStanNaDzien = new TMaskEdit;
     edtStanNaDzien->setObjectName(QStringLiteral("edtStanNaDzien"));
     edtStanNaDzien->setToolTip(
@@ -71,9 +71,11 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     lblProgiStazu = new QLabel(QStringLiteral("Progi stażu:"));
     lstProgiStazu = new QListWidget;
     lstProgiStazu->setObjectName(QStringLiteral("lstProgiStazu"));
+    lstProgiStazu->setAccessibleName(QStringLiteral("Progi stażu"));
     lstProgiStazu->setToolTip(QStringLiteral(
-        "10 lat: urlop 26 dni; 20 do 45 lat: nagrody jubileuszowe. „(prognoza)”: jeśli ostatni "
-        "okres trwa dalej."));
+        "Dni, w których staż pracy osiąga 10 lat oraz 20 do 45 lat (nagrody jubileuszowe). "
+        "To staż, nie staż urlopowy: dzień wymiaru 26 dni (z latami szkoły) podaje blok "
+        "„Uprawnienia”. „(prognoza)”: jeśli ostatni okres trwa dalej."));
     // One threshold a line, all seven at once beside the nine lines.
     lstProgiStazu->setSelectionMode(QAbstractItemView::NoSelection);
     lstProgiStazu->setFocusPolicy(Qt::NoFocus);
@@ -87,7 +89,8 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
 
     // With extra lines the thresholds can count the employment periods alone,
     // with the parallel employments, or with every extra line.
-    lblPodstawaProgow = new QLabel(QStringLiteral("&Podstawa progów:"));
+    // Alt+P is the menu "Plik".
+    lblPodstawaProgow = new QLabel(QStringLiteral("Podsta&wa progów:"));
     cbPodstawaProgow = new QComboBox;
     cbPodstawaProgow->setObjectName(QStringLiteral("cbPodstawaProgow"));
     cbPodstawaProgow->addItem(QStringLiteral("okresy zatrudnienia"), int(TPodstawaStazu::psGlowna));
@@ -133,6 +136,9 @@ TPanelStazu::TPanelStazu(QPlainTextEdit* Memo, QWidget* parent) : QWidget(parent
     tblOkresy->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblOkresy->horizontalHeader()->setStretchLastSection(true);
     tblOkresy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table (the arrows move within it): "Drukuj" after it is reached.
+    tblOkresy->setTabKeyNavigation(false);
+    tblOkresy->setAccessibleName(QStringLiteral("Staż w poszczególnych okresach"));
     tblOkresy->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblOkresy->setAlternatingRowColors(true);
     tblOkresy->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -191,27 +197,41 @@ void TPanelStazu::PokazProgi()
     // Threshold days belong to the whole record, whatever day is shown; the
     // label names the basis they count.
     const TPodstawaStazu podstawa = PodstawaProgow();
+    QString etykieta;
     switch (podstawa) {
     case TPodstawaStazu::psGlowna:
-        lblProgiStazu->setText(FDoliczane ? QStringLiteral("Progi stażu (okresy zatrudnienia):")
-                                          : QStringLiteral("Progi stażu:"));
+        etykieta = FDoliczane ? QStringLiteral("Progi stażu (okresy zatrudnienia)")
+                              : QStringLiteral("Progi stażu");
         break;
     case TPodstawaStazu::psZatrudnienie:
-        lblProgiStazu->setText(QStringLiteral("Progi stażu (z okresami równoległymi):"));
+        etykieta = QStringLiteral("Progi stażu (z okresami równoległymi)");
         break;
     case TPodstawaStazu::psWszystkie:
-        lblProgiStazu->setText(QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
+        etykieta = QStringLiteral("Progi stażu (łącznie z art. 302¹ KP)");
         break;
     }
+    // The rule the days follow, in short; whole in the tooltip.
+    lblProgiStazu->setText(etykieta +
+                           (FZasady.Metoda == TMetodaStazu::msKalendarzowa
+                                ? QStringLiteral(" – arytmetyka podsumowania:")
+                                : QStringLiteral(" – reguła rocznicowa:")));
+    lblProgiStazu->setToolTip(QStringLiteral("Dni progów liczone ") +
+                              StanStazu::NazwaMetodyDat(FZasady.Metoda) + u'.');
     lstProgiStazu->clear();
     const std::vector<TProgStazu> progi =
-        FDoliczane ? StanStazu::Progi(*FOkresy, *FDoliczane, TMetodaStazu::msKalendarzowa, podstawa)
-                   : StanStazu::Progi(*FOkresy, TMetodaStazu::msKalendarzowa);
+        FDoliczane ? StanStazu::Progi(*FOkresy, *FDoliczane, FZasady.Metoda, podstawa)
+                   : StanStazu::Progi(*FOkresy, FZasady.Metoda);
     for (const TProgStazu& p : progi) {
-        auto* pozycja = new QListWidgetItem(p.Data ? StanStazu::TekstProgu(p)
-                                                   : QStringLiteral("%1 lat: —").arg(p.Lata));
+        // The 10 years are seniority's own: the leave's 26 days (with the
+        // school) have their day in the block "Uprawnienia".
+        QString tekst =
+            p.Data ? StanStazu::TekstProgu(p) : QStringLiteral("%1 lat: —").arg(p.Lata);
+        if (p.Lata == Uprawnienia::kLataUrlopu26)
+            tekst.replace(0, QStringLiteral("10 lat").size(), QStringLiteral("10 lat stażu"));
+        auto* pozycja = new QListWidgetItem(tekst);
         if (p.Prognoza)
-            pozycja->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            // Grey, yet 4.5:1 on the list's white: a forecast is read too.
+            pozycja->setForeground(QColor(0x5E, 0x5E, 0x5E));
         lstProgiStazu->addItem(pozycja);
     }
     // Every threshold whole: as many lines as there are thresholds.
@@ -282,6 +302,8 @@ void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
     btnUprawnienia = new QPushButton(QStringLiteral("&Uprawnienia"));
     btnUprawnienia->setObjectName(QStringLiteral("btnUprawnienia"));
     btnUprawnienia->setCheckable(true);
+    btnUprawnienia->setAccessibleDescription(
+        QStringLiteral("Włączony: uprawnienia zamiast tabeli okresów"));
     btnUprawnienia->setToolTip(QStringLiteral(
         "Staż urlopowy (z latami szkoły z zakładki „Wykształcenie”), wymiar urlopu, dodatek za "
         "wieloletnią pracę i najbliższa nagroda jubileuszowa na dzień z pola „Stan na dzień” "
@@ -312,28 +334,37 @@ void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
     Uklad->addWidget(stkOkresyUprawnienia, 1);
     connect(btnUprawnienia, &QPushButton::toggled, this, [this, blok, Tabela](bool uprawnienia) {
         stkOkresyUprawnienia->setCurrentWidget(uprawnienia ? blok : Tabela);
+        // Whether it is on shows in the caption, not only in a pressed look.
+        btnUprawnienia->setText(uprawnienia ? QStringLiteral("&Uprawnienia ✓")
+                                            : QStringLiteral("&Uprawnienia"));
     });
 }
 
 void TPanelStazu::UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
-                                   const TSkaleUprawnien& Skale)
+                                   const TSkaleUprawnien& Skale, const TZasadyUprawnien& Zasady)
 {
     FSzkola = Szkola;
     FSkale = Skale;
+    FZasady = Zasady;
+}
 
+QStringList TPanelStazu::WierszeUprawnien(TDzien Dzien) const
+{
+    if (!FOkresy)
+        return {};
+    TRekordStazu rekord = RekordStazu::Z(*FOkresy);
+    if (FDoliczane)
+        rekord.Doliczane = *FDoliczane;
+    return StanStazu::WierszeUprawnien(Uprawnienia::Oblicz(
+        rekord, FSzkola ? *FSzkola : std::nullopt, Dzien, FZasady, FSkale));
 }
 
 void TPanelStazu::PrzeliczUprawnienia()
 {
     if (!FOkresy)
         return;
-    TRekordStazu rekord = RekordStazu::Z(*FOkresy);
-    if (FDoliczane)
-        rekord.Doliczane = *FDoliczane;
     const TDzien dzien = DzienUprawnien();
-    const TUprawnienia u = Uprawnienia::Oblicz(
-        rekord, FSzkola ? *FSzkola : std::nullopt, dzien, TMetodaStazu::msKalendarzowa, FSkale);
-    FWierszeUprawnien = StanStazu::WierszeUprawnien(u);
+    FWierszeUprawnien = WierszeUprawnien(dzien);
     lblUprawnienia->setText(QStringLiteral("Uprawnienia na dzień %1:").arg(Daty::Formatuj(dzien)));
     lblUprawnieniaWiersze->setText(FWierszeUprawnien.join(u'\n'));
 }

@@ -63,9 +63,11 @@ public:
     // The block "Uprawnienia": the record's school (it must outlive the
     // panel; null: none) and the scales, taken at the next Odswiez.
     void UstawUprawnienia(const std::optional<TWyksztalcenie>* Szkola,
-                          const TSkaleUprawnien& Skale);
+                          const TSkaleUprawnien& Skale, const TZasadyUprawnien& Zasady);
     // The block's lines as shown, as of the day (today without one).
     const QStringList& WierszeUprawnien() const { return FWierszeUprawnien; }
+    // The same lines as of another day (the printed page's).
+    QStringList WierszeUprawnien(TDzien Dzien) const;
     TDzien DzienUprawnien() const { return FStanNaDzien.value_or(Daty::Dzisiaj()); }
     // Pressed, the block shows in the periods table's place.
     QPushButton* btnUprawnienia = nullptr;
@@ -91,5 +93,6 @@ private:
     TStazRekordu FStaz;
     const std::optional<TWyksztalcenie>* FSzkola = nullptr;
     TSkaleUprawnien FSkale;
+    TZasadyUprawnien FZasady;
     QStringList FWierszeUprawnien;
 };

@@ -7,6 +7,7 @@
 #include "app/StylProgramu.h"
 #include "core/MainTenvik2kModule.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"
 #include "platform/RaportAwarii.h"
@@ -53,14 +54,14 @@ void UstawWygladAplikacji(TMyApplication& app)
         else
             delete t;
     }
-    QApplication::setStyle(new TStylProgramu);
+    TStylProgramu::Zaloz();
     app.setWindowIcon(IkonaOkna());
 }
 
 int UruchomProgram(TMyApplication& app, const QStringList& parametry)
 {
     const auto przerwij = [](const QString& komunikat) {
-        TMyApplication::MessageBox(komunikat, QStringLiteral("KELVARO Tenvik"),
+        TMyApplication::MessageBox(TekstDoHtml(komunikat), QStringLiteral("KELVARO Tenvik"),
                                    MB_OK | MB_ICONERROR);
         FinalizeAppConsts();
         return 1;

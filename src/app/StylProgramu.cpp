@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -28,7 +29,9 @@ const QColor kOkno(0xdf, 0xe9, 0xf5);         // windows, tab pages, group boxes
 const QColor kPasekMenu(0xc9, 0xda, 0xf0);    // the menu bar
 const QColor kZaznaczenie(0xa9, 0xc6, 0xec);  // the menu item under the mouse
 const QColor kMenu(0xf4, 0xf8, 0xfd);         // drop-down menus
-const QColor kRamka(0x7a, 0x9c, 0xc8);        // frames of fields, tabs, pages, menus
+const QColor kRamka(0x7a, 0x9c, 0xc8);        // frames of tabs, pages, menus
+// Frames of fields and lists: 3:1 at least against the window and the field.
+const QColor kRamkaPola(0x5a, 0x7f, 0xb0);
 const QColor kPrzyciskGora(0xf3, 0xf7, 0xfd); // button face, top to bottom
 const QColor kPrzyciskDol(0xc6, 0xd8, 0xf1);
 const QColor kRamkaPrzycisku(0x6f, 0x93, 0xc4);
@@ -43,9 +46,15 @@ const QColor kWylaczoneTlo(0xe6, 0xe9, 0xee);
 const QColor kTabGora(0xe9, 0xf0, 0xfa); // tab not on top, top to bottom
 const QColor kTabDol(0xc3, 0xd5, 0xee);
 const QColor kTytulGrupy(0x1d, 0x4f, 0x91);
-const QColor kFokus(0x2e, 0x9b, 0x3a);         // frame of the focused field
+// The frame of the focused field, and the focus mark of buttons and tabs:
+// 3:1 at least against the window, the field and the button faces.
+const QColor kFokus(0x23, 0x7a, 0x2e);
 const QColor kTloFokusu(0xff, 0xff, 0xe1);     // clInfoBk: inside the focused field
 const QColor kWylaczonePole(0x80, 0x80, 0x80); // text of a disabled field
+// The selected row under white text (4.5:1 at least), a field's hint and a link.
+const QColor kZaznaczonyWiersz(0x2a, 0x62, 0xa8);
+const QColor kPodpowiedz(0x6b, 0x6b, 0x6b);
+const QColor kOdnosnik(0x00, 0x40, 0xc0);
 
 // Box of a push button around its caption, and of a tool button.
 constexpr int kPrzyciskPoziomo = 11; // 10 px padding + 1 px frame, each side
@@ -139,6 +148,36 @@ QLinearGradient Pionowy(const QRectF& r, const QColor& gora, const QColor& dol)
 } // namespace
 
 TStylProgramu::TStylProgramu() : QProxyStyle(QStringLiteral("Fusion")) {}
+
+QPalette TStylProgramu::standardPalette() const
+{
+    // Fusion's light colours, every role of every group set, so that nothing
+    // of a desktop theme's palette shows through.
+    QPalette paleta = QProxyStyle::standardPalette();
+    for (const auto grupa : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int rola = 0; rola < QPalette::NColorRoles; ++rola)
+            paleta.setBrush(grupa, QPalette::ColorRole(rola),
+                            paleta.brush(grupa, QPalette::ColorRole(rola)));
+    for (const auto grupa : {QPalette::Active, QPalette::Inactive}) {
+        paleta.setColor(grupa, QPalette::Highlight, kZaznaczonyWiersz);
+        paleta.setColor(grupa, QPalette::HighlightedText, Qt::white);
+        paleta.setColor(grupa, QPalette::ToolTipBase, kTloFokusu);
+        paleta.setColor(grupa, QPalette::ToolTipText, Qt::black);
+        paleta.setColor(grupa, QPalette::PlaceholderText, kPodpowiedz);
+        paleta.setColor(grupa, QPalette::Link, kOdnosnik);
+    }
+    return paleta;
+}
+
+void TStylProgramu::Zaloz()
+{
+    auto* styl = new TStylProgramu;
+    QApplication::setStyle(styl);
+    // Set by the program, the palette is one the desktop theme leaves alone.
+    const QPalette paleta = styl->standardPalette();
+    QApplication::setPalette(paleta);
+    QToolTip::setPalette(paleta);
+}
 
 void TStylProgramu::polish(QWidget* w)
 {
@@ -258,7 +297,7 @@ void TStylProgramu::RysujPole(const QStyleOption* opt, QPainter* p, const QRect&
         p->setPen(QPen(kFokus, 2));
         p->drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), promien, promien);
     } else {
-        p->setPen(QPen(kRamka, 1));
+        p->setPen(QPen(kRamkaPola, 1));
         p->drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), promien, promien);
     }
     p->restore();
@@ -451,7 +490,7 @@ void TStylProgramu::drawComplexControl(ComplexControl cc, const QStyleOptionComp
             RysujPole(opt, p, opt->rect, 2);
             const QRect strzalka = subControlRect(cc, lista, SC_ComboBoxArrow, w);
             p->save();
-            p->setPen(kRamka);
+            p->setPen(kRamkaPola);
             p->drawLine(strzalka.left(), strzalka.top() + 3, strzalka.left(),
                         strzalka.bottom() - 3);
             p->restore();

@@ -13,6 +13,13 @@ class TStylProgramu : public QProxyStyle
 public:
     TStylProgramu();
 
+    // The colours of every control, the same under any desktop theme: text
+    // and ground always come together from here, never half from a dark
+    // theme. The program sets it as the application's palette.
+    QPalette standardPalette() const override;
+    // Sets the look and its palette for the whole application (tooltips too).
+    static void Zaloz();
+
     void polish(QWidget* w) override;
     void unpolish(QWidget* w) override;
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,

@@ -1,9 +1,11 @@
-// The dialog for the names and not-counted flags of the sub-period kinds.
+// The dialog for the names and not-counted flags of the sub-period kinds,
+// and the rules the days of rights are found by.
 #pragma once
 
 #include "framework/Ancestor.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class TIniFile;
 
@@ -21,6 +23,10 @@ public:
     QCheckBox* chk1 = nullptr;
     QCheckBox* chk2 = nullptr;
     QCheckBox* chk3 = nullptr;
+    // "Daty uprawnień": the anniversary rule or the summary's arithmetic.
+    QComboBox* cbMetodaDat = nullptr;
+    // "Pracodawca": a public-finance-sector unit or another employer.
+    QComboBox* cbPracodawca = nullptr;
 
 protected:
     void FormCreate() override;

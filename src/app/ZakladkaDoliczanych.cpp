@@ -6,11 +6,14 @@
 #include "editor/DatePicker.h"
 #include "editor/EdytujDaty.h"
 #include "editor/PytanieTakNie.h"
+#include "framework/Dostepnosc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,12 +89,24 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     pola->addWidget(dtpDo, 0, 3);
     pola->addWidget(etykieta(QStringLiteral("&Rodzaj"), cbRodzaj), 1, 0);
     pola->addWidget(cbRodzaj, 1, 1, 1, 3);
-    pola->addWidget(etykieta(QStringLiteral("&Płatnik"), edPlatnik), 2, 0);
+    pola->addWidget(etykieta(QStringLiteral("Pła&tnik"), edPlatnik), 2, 0);
     pola->addWidget(edPlatnik, 2, 1, 1, 3);
     pola->addWidget(etykieta(QStringLiteral("Do&kument"), edDokument), 3, 0);
     pola->addWidget(edDokument, 3, 1, 1, 3);
     pola->addWidget(etykieta(QStringLiteral("&Uwagi"), edUwagi), 4, 0);
     pola->addWidget(edUwagi, 4, 1, 1, 3);
+    chkPrzedlozono = new QCheckBox(QStringLiteral("Prz&edłożono"), this);
+    chkPrzedlozono->setObjectName(QStringLiteral("chkPrzedlozono"));
+    chkPrzedlozono->setToolTip(QStringLiteral(
+        "Dzień, w którym pracownik przedłożył dokument tego okresu. Zatrudniony w dniu, od "
+        "którego okresy z art. 302¹ KP dają prawa, ma na to 24 miesiące: okres przedłożony "
+        "później nie liczy się do uprawnień."));
+    dtpPrzedlozono = picker(QStringLiteral("dtpPrzedlozono"));
+    dtpPrzedlozono->setEnabled(false);
+    dtpPrzedlozono->setAccessibleName(QStringLiteral("Przedłożono"));
+    connect(chkPrzedlozono, &QCheckBox::toggled, dtpPrzedlozono, &QWidget::setEnabled);
+    pola->addWidget(chkPrzedlozono, 5, 0);
+    pola->addWidget(dtpPrzedlozono, 5, 1);
     pola->setColumnStretch(1, 1);
     pola->setColumnStretch(3, 1);
     uklad->addLayout(pola);
@@ -100,15 +115,21 @@ TZakladkaDoliczanych::TZakladkaDoliczanych(QWidget* parent) : QWidget(parent)
     uklad->addWidget(lblBlad);
 
     auto* przyciski = new QHBoxLayout;
-    btnDodaj = new QPushButton(QStringLiteral("Dodaj"), this);
-    btnZmien = new QPushButton(QStringLiteral("Zmień"), this);
-    btnUsun = new QPushButton(QStringLiteral("Usuń..."), this);
+    btnDodaj = new QPushButton(QStringLiteral("Dod&aj"), this);
+    btnZmien = new QPushButton(QStringLiteral("&Zmień"), this);
+    btnUsun = new QPushButton(QStringLiteral("U&suń..."), this);
     btnDodaj->setObjectName(QStringLiteral("btnDodaj"));
     btnZmien->setObjectName(QStringLiteral("btnZmien"));
     btnUsun->setObjectName(QStringLiteral("btnUsun"));
     przyciski->addStretch(1);
-    for (QPushButton* b : {btnDodaj, btnZmien, btnUsun})
+    for (QPushButton* b : {btnDodaj, btnZmien, btnUsun}) {
+        b->setAutoDefault(false); // Enter is the fields' own (keyPressEvent)
         przyciski->addWidget(b);
+    }
+    tvDoliczane->setAccessibleName(QStringLiteral("Okresy doliczane"));
+    dtpOd->setAccessibleName(QStringLiteral("Okres doliczany od"));
+    dtpDo->setAccessibleName(QStringLiteral("Okres doliczany do"));
+    Dostepnosc::PowodDlaPol(lblBlad, {dtpOd, dtpDo});
     uklad->addLayout(przyciski);
 
     connect(btnDodaj, &QPushButton::clicked, this, [this] { Dodaj(); });
@@ -126,6 +147,7 @@ void TZakladkaDoliczanych::Ustaw(const std::vector<TOkresDoliczany>& Okresy)
     edPlatnik->clear();
     edDokument->clear();
     edUwagi->clear();
+    chkPrzedlozono->setChecked(false);
     lblBlad->hide();
     Pokaz(-1);
 }
@@ -133,7 +155,8 @@ void TZakladkaDoliczanych::Ustaw(const std::vector<TOkresDoliczany>& Okresy)
 std::optional<TOkresDoliczany> TZakladkaDoliczanych::ZPol()
 {
     // Dates still being typed are taken or refused first.
-    if (!dtpOd->Zatwierdz() || !dtpDo->Zatwierdz())
+    if (!dtpOd->Zatwierdz() || !dtpDo->Zatwierdz() ||
+        (chkPrzedlozono->isChecked() && !dtpPrzedlozono->Zatwierdz()))
         return std::nullopt;
     TOkresDoliczany o;
     o.Od = TfrmEdytujDaty::ZDaty(dtpOd->date());
@@ -142,6 +165,8 @@ std::optional<TOkresDoliczany> TZakladkaDoliczanych::ZPol()
     o.Platnik = edPlatnik->text().trimmed();
     o.Dokument = edDokument->text().trimmed();
     o.Uwagi = edUwagi->text().trimmed();
+    if (chkPrzedlozono->isChecked())
+        o.Przedlozono = TfrmEdytujDaty::ZDaty(dtpPrzedlozono->date());
     if (o.Od > o.Do) {
         PokazBlad(QStringLiteral("Data początkowa jest późniejsza niż data końcowa."));
         return std::nullopt;
@@ -212,6 +237,8 @@ void TZakladkaDoliczanych::Pokaz(int Zaznaczony)
             if (!szczegol.isEmpty())
                 opis += u'\n' + szczegol;
         }
+        if (o.Przedlozono)
+            opis += QStringLiteral("\nprzedłożono ") + Daty::Formatuj(*o.Przedlozono);
         for (int k = 0; k < 4; ++k)
             w->setToolTip(k, opis);
         wiersze << w;
@@ -240,7 +267,28 @@ void TZakladkaDoliczanych::WybranoWiersz()
     edPlatnik->setText(o.Platnik);
     edDokument->setText(o.Dokument);
     edUwagi->setText(o.Uwagi);
+    chkPrzedlozono->setChecked(o.Przedlozono.has_value());
+    if (o.Przedlozono)
+        dtpPrzedlozono->setDate(TfrmEdytujDaty::NaDate(*o.Przedlozono));
     lblBlad->hide();
+}
+
+void TZakladkaDoliczanych::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* pole = focusWidget();
+    const QList<QWidget*> pola{dtpOd, dtpDo, cbRodzaj, edPlatnik, edDokument, edUwagi};
+    if (!enter || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        !std::any_of(pola.begin(), pola.end(),
+                     [pole](QWidget* p) { return p == pole || p->isAncestorOf(pole); })) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (tvDoliczane->currentItem() != nullptr)
+        Zmien();
+    else
+        Dodaj();
 }
 
 void TZakladkaDoliczanych::PokazBlad(const QString& Powod)

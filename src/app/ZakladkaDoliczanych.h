@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,9 @@ public:
     QLineEdit* edPlatnik = nullptr;
     QLineEdit* edDokument = nullptr;
     QLineEdit* edUwagi = nullptr;
+    // The day the line's document was presented, when ticked.
+    QCheckBox* chkPrzedlozono = nullptr;
+    TDatePicker* dtpPrzedlozono = nullptr;
     QTreeWidget* tvDoliczane = nullptr;
     QPushButton* btnDodaj = nullptr;
     QPushButton* btnZmien = nullptr;
@@ -46,6 +50,11 @@ public:
 signals:
     // A line was added, changed or deleted.
     void Zmieniono();
+
+protected:
+    // Enter in a field changes the line chosen in the list, or adds one when
+    // none is chosen.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The line the fields describe, or none with the reason shown.

@@ -5,8 +5,10 @@
 #include "core/MainTenvik2kModule.h"
 #include "core/StanStazu.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
 #include "platform/IniFile.h"
+#include "platform/NazwyZBajtow.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,8 +35,9 @@ TZakladkaOsiCzasu::TZakladkaOsiCzasu(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("tsOsCzasu"));
     auto* uklad = new QVBoxLayout(this);
     OsCzasu = new TOsCzasu;
+    OsCzasu->setAccessibleName(QStringLiteral("Oś czasu"));
     uklad->addWidget(OsCzasu, 1);
-    btnZapiszObraz = new QPushButton(QStringLiteral("Zapisz obraz..."));
+    btnZapiszObraz = new QPushButton(QStringLiteral("Zapisz &obraz..."));
     btnZapiszObraz->setObjectName(QStringLiteral("btnZapiszObraz"));
     btnZapiszObraz->setAutoDefault(false);
     uklad->addWidget(btnZapiszObraz, 0, Qt::AlignRight);
@@ -42,20 +45,29 @@ TZakladkaOsiCzasu::TZakladkaOsiCzasu(QWidget* parent) : QWidget(parent)
 }
 
 void TZakladkaOsiCzasu::Odswiez(const TOkresyCzasowe& Okresy, const TUstawieniaRodzajow& Rodzaje,
-                                const std::vector<TOkresDoliczany>* Doliczane)
+                                const std::vector<TOkresDoliczany>* Doliczane, TMetodaStazu Metoda)
 {
     TRekordStazu rekord = RekordStazu::Z(Okresy);
     const bool zDoliczanymi = Doliczane && !Doliczane->empty();
     if (zDoliczanymi)
         rekord.Doliczane = *Doliczane;
     OsCzasu->Ustaw(rekord, {Rodzaje.NazwaA, Rodzaje.NazwaB, Rodzaje.NazwaC},
-                   zDoliczanymi ? StanStazu::Progi(Okresy, *Doliczane, TMetodaStazu::msKalendarzowa,
+                   zDoliczanymi ? StanStazu::Progi(Okresy, *Doliczane, Metoda,
                                                    TPodstawaStazu::psWszystkie)
-                                : StanStazu::Progi(Okresy, TMetodaStazu::msKalendarzowa));
+                                : StanStazu::Progi(Okresy, Metoda));
 }
 
 bool TZakladkaOsiCzasu::ZapiszObraz(const QString& Plik, QString* Blad) const
 {
+    // The record would be written back over the picture at the next save.
+    if (PlikRekordu && TenSamPlik(Plik, PlikRekordu())) {
+        if (Blad) {
+            *Blad = QStringLiteral("Nie można zapisać obrazu w pliku „%1”: to jest otwarty plik "
+                                   "stażu pracy. Wybierz inną nazwę.")
+                        .arg(QDir::toNativeSeparators(NazwaDoPokazania(Plik)));
+        }
+        return false;
+    }
     const QSize rozmiar =
         OsCzasu->isVisible() && OsCzasu->width() > 0 ? OsCzasu->size() : QSize(900, 240);
     const QRect obszar(QPoint(0, 0), rozmiar);
@@ -127,7 +139,7 @@ void TZakladkaOsiCzasu::btnZapiszObrazClick()
         return;
     QString blad;
     if (!ZapiszObraz(*wybrany, &blad)) {
-        TMyApplication::MessageBox(blad, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(blad), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
         return;
     }
     FOstatniPlik = *wybrany;

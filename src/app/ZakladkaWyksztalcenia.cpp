@@ -4,23 +4,19 @@
 #include "app/PoleDatyRekordu.h"
 #include "editor/DatePicker.h"
 #include "editor/EdytujDaty.h"
+#include "editor/PytanieTakNie.h"
+#include "framework/Dostepnosc.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-bool ZDlugosciaProgramu(int Poziom)
-{
-    return Poziom == 1 || Poziom == 2;
-}
-
-} // namespace
+using Wyksztalcenie::ZDlugosciaProgramu;
 
 TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent)
 {
@@ -29,17 +25,25 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     uklad->setContentsMargins(6, 6, 6, 6);
     uklad->setSpacing(6);
 
-    auto* opis = new QLabel(
-        QStringLiteral("Najwyższa ukończona szkoła. Do stażu urlopowego wlicza się lata "
-                       "nauki (art. 155¹ KP) albo pracę w czasie nauki, gdy jest korzystniejsza."),
-        this);
+    auto* opis =
+        new QLabel(QStringLiteral("Najwyższa ukończona szkoła. Do stażu urlopowego wlicza się lata "
+                                  "nauki (art. 155 § 1 KP) albo pracę w czasie nauki, gdy jest "
+                                  "korzystniejsza (art. 155 § 2 KP)."),
+                   this);
     opis->setWordWrap(true);
     uklad->addWidget(opis);
 
     cbPoziom = new QComboBox(this);
     cbPoziom->setObjectName(QStringLiteral("cbPoziom"));
-    for (int p = 1; p <= 5; ++p)
+    for (const int p : Wyksztalcenie::Poziomy()) {
         cbPoziom->addItem(Wyksztalcenie::NazwaPoziomu(p), p);
+        cbPoziom->setItemData(cbPoziom->count() - 1, Wyksztalcenie::NazwaPoziomu(p),
+                              Qt::ToolTipRole);
+    }
+    // The longest name would widen the window; the box shortens it, its
+    // list and its tooltip show it whole.
+    cbPoziom->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbPoziom->setMinimumContentsLength(24);
     const auto picker = [this](const QString& nazwa) {
         return NowePoleDaty(this, nazwa, [this](const QString& powod) { PokazBlad(powod); });
     };
@@ -51,7 +55,9 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     spnLata->setValue(3);
     spnLata->setToolTip(QStringLiteral("Przewidziany programem nauczania czas nauki; dla szkoły "
                                        "zasadniczej liczy się najwyżej 3 lata, dla średniej "
-                                       "zawodowej najwyżej 5."));
+                                       "zawodowej najwyżej 5; średnia szkoła zawodowa dla "
+                                       "absolwentów zasadniczych liczy się 5 lat bez względu na "
+                                       "czas nauki."));
 
     auto* pola = new QGridLayout;
     pola->setHorizontalSpacing(6);
@@ -80,6 +86,11 @@ TZakladkaWyksztalcenia::TZakladkaWyksztalcenia(QWidget* parent) : QWidget(parent
     btnZatwierdz->setObjectName(QStringLiteral("btnZatwierdzSzkole"));
     btnUsun = new QPushButton(QStringLiteral("&Usuń"), this);
     btnUsun->setObjectName(QStringLiteral("btnUsunSzkole"));
+    btnZatwierdz->setAutoDefault(false);
+    btnUsun->setAutoDefault(false);
+    dtpOd->setAccessibleName(QStringLiteral("Nauka od"));
+    dtpDo->setAccessibleName(QStringLiteral("Nauka ukończona dnia"));
+    Dostepnosc::PowodDlaPol(lblBlad, {dtpOd, dtpDo});
     przyciski->addStretch(1);
     przyciski->addWidget(btnZatwierdz);
     przyciski->addWidget(btnUsun);
@@ -144,6 +155,9 @@ void TZakladkaWyksztalcenia::Usun()
     lblBlad->hide();
     if (!FSzkola)
         return;
+    if (!PytanieTakNie::Zapytaj(this, QStringLiteral("Usunąć szkołę (%1) z zapisu?")
+                                          .arg(Wyksztalcenie::NazwaPoziomu(FSzkola->Poziom))))
+        return;
     FSzkola.reset();
     PokazStan();
     emit Zmieniono();
@@ -151,6 +165,7 @@ void TZakladkaWyksztalcenia::Usun()
 
 void TZakladkaWyksztalcenia::PoziomZmieniony()
 {
+    cbPoziom->setToolTip(cbPoziom->currentText());
     spnLata->setEnabled(ZDlugosciaProgramu(cbPoziom->currentData().toInt()));
 }
 
@@ -166,6 +181,22 @@ void TZakladkaWyksztalcenia::PokazStan()
                          .arg(Wyksztalcenie::NazwaPoziomu(FSzkola->Poziom),
                               Daty::Formatuj(FSzkola->Od), Daty::Formatuj(FSzkola->Do))
                          .arg(Wyksztalcenie::LataZaliczone(*FSzkola)));
+}
+
+void TZakladkaWyksztalcenia::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* pole = focusWidget();
+    bool wPolu = false;
+    for (QWidget* p : {static_cast<QWidget*>(cbPoziom), static_cast<QWidget*>(dtpOd),
+                       static_cast<QWidget*>(dtpDo), static_cast<QWidget*>(spnLata)})
+        wPolu = wPolu || p == pole || p->isAncestorOf(pole);
+    if (!enter || !wPolu || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Zatwierdz();
 }
 
 void TZakladkaWyksztalcenia::PokazBlad(const QString& Powod)

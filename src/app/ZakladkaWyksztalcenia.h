@@ -43,6 +43,10 @@ signals:
     // The school was taken or removed.
     void Zmieniono();
 
+protected:
+    // Enter in a field takes the school ("Zatwierdź").
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void PoziomZmieniony();
     void PokazStan();

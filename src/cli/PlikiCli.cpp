@@ -20,7 +20,7 @@ namespace PlikiCli {
 
 QString NazwaZBajtow(const QByteArray& bajty)
 {
-    return ::NazwaZBajtow(bajty);
+    return ::NazwaZBajtow(bajty, true);
 }
 
 std::optional<QString> WczytajWejscie(QIODevice* Wejscie, QString& Nazwa)
@@ -89,9 +89,11 @@ std::optional<QString> Nieczytelny(const QString& plik)
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy)
 {
     for (const TPominietaLinia& l : linie) {
+        const QString co =
+            l.Wczytano.isEmpty() ? QStringLiteral("pominięto") : QStringLiteral("przycięto");
         Bledy.write(
-            QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz [%2] %3=%4: %5.\n")
-                .arg(NazwaWKomunikacie(plik), NazwaWKomunikacie(l.Sekcja),
+            QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: %2 wiersz [%3] %4=%5: %6.\n")
+                .arg(NazwaWKomunikacie(plik), co, NazwaWKomunikacie(l.Sekcja),
                      NazwaWKomunikacie(l.Klucz), NazwaWKomunikacie(l.Wartosc),
                      PowodPominiecia(l, linie))
                 .toUtf8());

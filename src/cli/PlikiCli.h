@@ -12,7 +12,8 @@ namespace PlikiCli {
 // A file name from the command line. Bytes that are no text in the system's
 // encoding (a Windows-1250 name unpacked from a zip) name their file all the
 // same: it is opened here by those bytes and named from then on
-// "/proc/self/fd/N". Any other name comes back as it is.
+// "/proc/self/fd/N"; a missing one (an output) is created under those bytes.
+// Any other name comes back as it is.
 QString NazwaZBajtow(const QByteArray& bajty);
 // The name to show for a file NazwaZBajtow gave (the bytes that are no text
 // as U+FFFD); any other name as it is.
@@ -33,8 +34,8 @@ QString NazwaWKomunikacie(const QString& plik);
 // a record, or without read access.
 std::optional<QString> Nieczytelny(const QString& plik);
 
-// One warning line on Bledy for every line the load of plik left out: the
-// file, the section, the key, the value and why.
+// One warning line on Bledy for every line the load of plik left out or
+// cut: the file, the section, the key, the value and why.
 void OstrzezOPominietych(const QString& plik, const TPominiete& linie, QIODevice& Bledy);
 
 } // namespace PlikiCli

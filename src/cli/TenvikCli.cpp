@@ -5,6 +5,7 @@
 #include "cli/RaportCli.h"
 #include "core/MainTenvik2kModule.h"
 #include "core/PlikRekordu.h"
+#include "core/RaportStazu.h"
 #include "core/Podsumowanie.h"
 #include "core/StanStazu.h"
 #include "core/UstawieniaRodzajow.h"
@@ -53,10 +54,20 @@ const std::vector<TOpcjaCli>& Opcje()
                                  "trwające dłużej kończą się tego dnia. Wydruk pokazuje wtedy "
                                  "okresy ucięte na tym dniu i wiersz „Stan na dzień”.")),
             opcja({"method"}, QStringLiteral("calendar|anniversary"),
-                  QStringLiteral("Sposób liczenia: calendar (domyślny) – pełne miesiące "
-                                 "kalendarzowe i dni miesięcy niepełnych, jak w programie; "
-                                 "anniversary – miesiące od rocznic dnia poprzedzającego "
-                                 "początek okresu i pozostałe dni.")),
+                  QStringLiteral("Sposób liczenia: calendar – pełne miesiące kalendarzowe i dni "
+                                 "miesięcy niepełnych, jak w podsumowaniu programu (domyślny "
+                                 "dla summary); anniversary – miesiące od rocznic dnia "
+                                 "poprzedzającego początek okresu i pozostałe dni, jak liczą "
+                                 "sądy (art. 112 KC). Dla milestones i entitlements domyślna "
+                                 "jest reguła dat uprawnień z „Ustawień” (klucz Metoda w "
+                                 "sekcji [Uprawnienia] pliku „data.ini”), bez niej "
+                                 "anniversary.")),
+            opcja({"sector"}, QStringLiteral("public|other"),
+                  QStringLiteral("Pracodawca: public – jednostka sektora finansów publicznych "
+                                 "(okresy z art. 302¹ KP dają prawa od 01-01-2026), other – inny "
+                                 "pracodawca (od 01-05-2026). Bez opcji: ustawienie z "
+                                 "„data.ini” (sekcja [Pracodawca], klucz Sektor), bez niego "
+                                 "other.")),
             opcja({"basis"}, QStringLiteral("main|employment|all"),
                   QStringLiteral("Dni, które liczą progi: main – same okresy zatrudnienia; "
                                  "employment – także okresy doliczane zatrudnienia "
@@ -79,10 +90,11 @@ const std::vector<TOpcjaCli>& Opcje()
                   true),
             opcja({"strict"}, {},
                   QStringLiteral("Plik, z którego któryś wiersz został pominięty (nieczytelny, "
-                                 "nakładający się na inny), liczy się jak nieczytelny: bez "
-                                 "wyniku dla niego i z kodem wyjścia 1. Bez tej opcji każdy "
-                                 "pominięty wiersz daje ostrzeżenie na standardowym wyjściu "
-                                 "błędów.")),
+                                 "nakładający się na inny) albo przycięty (okres zawarty "
+                                 "wykraczający poza swój okres zatrudnienia), liczy się jak "
+                                 "nieczytelny: bez wyniku dla niego i z kodem wyjścia 1. Bez tej "
+                                 "opcji każdy pominięty lub przycięty wiersz daje ostrzeżenie na "
+                                 "standardowym wyjściu błędów.")),
             opcja({"help", "h"}, {},
                   QStringLiteral("Ta pomoc; po nazwie polecenia pomoc tego polecenia.")),
             opcja({"version"}, {}, QStringLiteral("Wersja programu.")),
@@ -404,7 +416,24 @@ private:
     TSkaleUprawnien fSkale;
     bool fBladWyjscia = false;
     std::optional<TDzien> fNaDzien;
-    TMetodaStazu fMetoda = TMetodaStazu::msKalendarzowa;
+    // The method asked for; without one the summary's arithmetic for the
+    // summary and the rule for dates of rights for the thresholds and rights.
+    std::optional<TMetodaStazu> fMetoda;
+    std::optional<TSektorPracodawcy> fSektor;
+    TZasadyUprawnien fZasady;
+    TMetodaStazu MetodaPodsumowania() const
+    {
+        return fMetoda.value_or(TMetodaStazu::msKalendarzowa);
+    }
+    TMetodaStazu MetodaDat() const { return fMetoda.value_or(fZasady.Metoda); }
+    TZasadyUprawnien Zasady() const
+    {
+        TZasadyUprawnien z = fZasady;
+        z.Metoda = MetodaDat();
+        if (fSektor)
+            z.Sektor = *fSektor;
+        return z;
+    }
     TPodstawaStazu fPodstawa = TPodstawaStazu::psWszystkie;
 };
 
@@ -498,6 +527,9 @@ std::optional<QString> TCli::CzytajWartosci()
     if (auto blad = slowo(QStringLiteral("method"), StanStazu::MetodaZNazwy,
                           QStringLiteral("metoda"), fMetoda))
         return blad;
+    if (auto blad = slowo(QStringLiteral("sector"), StanStazu::SektorZNazwy,
+                          QStringLiteral("wartość"), fSektor))
+        return blad;
     if (auto blad = slowo(QStringLiteral("basis"), StanStazu::PodstawaZNazwy,
                           QStringLiteral("podstawa"), fPodstawa))
         return blad;
@@ -536,7 +568,14 @@ bool TCli::WczytajUstawienia()
     }
     TIniFile ini(plik);
     fUstawienia = TUstawieniaRodzajow::Wczytaj(ini);
-    fSkale = TSkaleUprawnien::Wczytaj(ini);
+    QStringList bledy;
+    fSkale = TSkaleUprawnien::Wczytaj(ini, &bledy);
+    // Told by the commands that use the scales.
+    if (fPolecenie->Nazwa != u"entitlements" && fPolecenie->Nazwa != u"report")
+        bledy.clear();
+    fZasady = TZasadyUprawnien::Wczytaj(ini, &bledy);
+    for (const QString& b : bledy)
+        Blad(QStringLiteral("ustawienia „%1”: %2").arg(NazwaWKomunikacie(plik), b));
     return true;
 }
 
@@ -553,6 +592,14 @@ bool TCli::Wczytaj(const QString& plik, TDaneOsoby& dane, TOkresyCzasowe& okresy
     } catch (const EIniError& e) {
         // Not a record at all, or gone since the check; named as given.
         Blad(NazwaWKomunikacie(e.Message().replace(plik, PlikiCli::NazwaPliku(plik))));
+        return false;
+    }
+    // An empty file (an empty pipe, an archive member that is missing) is
+    // no record with zero seniority.
+    if (TIniFile ini(plik);
+        !ini.SectionExists(QStringLiteral("Dane")) && !ini.SectionExists(QStringLiteral("Main"))) {
+        BladPliku(plik, QStringLiteral("to nie jest plik stażu pracy: jest pusty, nie ma w nim "
+                                       "sekcji [Dane] ani [Main]"));
         return false;
     }
     PlikiCli::OstrzezOPominietych(plik, pominiete, fBledy);
@@ -573,6 +620,13 @@ QByteArray WierszCsv(const QStringList& pola)
     for (const QString& p : pola)
         pole.append(PoleCsv(p));
     return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
+}
+
+// The rule a table's days were found by, as its last column names it.
+QString NazwaMetodyCsv(TMetodaStazu Metoda)
+{
+    return Metoda == TMetodaStazu::msKalendarzowa ? QStringLiteral("kalendarzowa")
+                                                  : QStringLiteral("rocznicowa");
 }
 
 // The bases that take extra lines, as the tables add them.
@@ -616,9 +670,10 @@ int TCli::Podsumowanie(const QStringList& pliki)
     if (!Wczytaj(plik, dane, okresy, &doliczane))
         return kCliBladPliku;
     QStringList wiersze =
-        TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, fMetoda), fUstawienia.NazwaA,
+        TekstPodsumowania(StanStazu::Oblicz(okresy, fNaDzien, MetodaPodsumowania()), fUstawienia.NazwaA,
                           fUstawienia.NazwaB, fUstawienia.NazwaC);
-    wiersze << StanStazu::BlokiDoliczanych(RekordNaDzien(okresy, std::move(doliczane)), fMetoda);
+    wiersze << StanStazu::BlokiDoliczanych(RekordNaDzien(okresy, std::move(doliczane)),
+                                           MetodaPodsumowania());
     Pisz(wiersze.join(u'\n') + u'\n');
     return kCliOk;
 }
@@ -644,13 +699,16 @@ int TCli::PodsumowanieCsv(const QStringList& pliki)
     return Tabela(naglowek, pliki,
                   [this](const QString& plik, const TDaneOsoby& dane, TOkresyCzasowe& okresy,
                          const TDoliczane& doliczane) {
-                      const TStazRekordu s = StanStazu::Oblicz(okresy, fNaDzien, fMetoda);
+                      const TStazRekordu s =
+                          StanStazu::Oblicz(okresy, fNaDzien, MetodaPodsumowania());
                       const TRekordStazu rekord = RekordNaDzien(okresy, doliczane);
                       QStringList pola{plik, dane.Imie, dane.Nazwisko, dane.Pesel, dane.Identyf};
                       for (const TLataMiesiaceDni& l :
                            {s.Ogolem, s.A, s.B, s.C,
-                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0], fMetoda),
-                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1], fMetoda)}) {
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[0],
+                                                    MetodaPodsumowania()),
+                            StanStazu::SumaPodstawy(rekord, kPodstawyDoliczanych[1],
+                                                    MetodaPodsumowania())}) {
                           pola << QString::number(l.Lat) << QString::number(l.Miesiecy)
                                << QString::number(l.Dni);
                       }
@@ -719,7 +777,7 @@ int TCli::Progi(const QStringList& pliki)
     if (!Wczytaj(pliki.first(), dane, okresy, &doliczane))
         return kCliBladPliku;
     QString tekst;
-    for (const TProgStazu& p : StanStazu::Progi(okresy, doliczane, fMetoda, fPodstawa)) {
+    for (const TProgStazu& p : StanStazu::Progi(okresy, doliczane, MetodaDat(), fPodstawa)) {
         if (p.Data)
             tekst += StanStazu::TekstProgu(p) + u'\n';
     }
@@ -737,6 +795,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
         naglowek << StanStazu::NazwaPodstawy(p) + QStringLiteral(" data")
                  << StanStazu::NazwaPodstawy(p) + QStringLiteral(" prognoza");
     }
+    naglowek << QStringLiteral("Reguła dat");
     return Tabela(
         naglowek, pliki,
         [this](const QString& plik, const TDaneOsoby&, TOkresyCzasowe& okresy,
@@ -744,7 +803,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
             std::vector<std::vector<TProgStazu>> progi;
             for (const TPodstawaStazu p :
                  {TPodstawaStazu::psGlowna, kPodstawyDoliczanych[0], kPodstawyDoliczanych[1]})
-                progi.push_back(StanStazu::Progi(okresy, doliczane, fMetoda, p));
+                progi.push_back(StanStazu::Progi(okresy, doliczane, MetodaDat(), p));
             QByteArray wiersze;
             for (std::size_t i = 0; i < progi[0].size(); ++i) {
                 QStringList pola{plik, QString::number(progi[0][i].Lata)};
@@ -753,6 +812,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
                     pola << (p.Data ? Daty::Formatuj(*p.Data) : QString())
                          << (p.Prognoza ? QStringLiteral("1") : QStringLiteral("0"));
                 }
+                pola << NazwaMetodyCsv(MetodaDat());
                 wiersze += WierszCsv(pola);
             }
             return wiersze;
@@ -777,7 +837,7 @@ std::optional<TUprawnienia> TCli::UprawnieniaRekordu(const QString& plik, TDaneO
         return std::nullopt;
     TRekordStazu rekord = RekordStazu::Z(okresy);
     rekord.Doliczane = std::move(doliczane);
-    return Uprawnienia::Oblicz(rekord, szkola, fNaDzien.value_or(Daty::Dzisiaj()), fMetoda,
+    return Uprawnienia::Oblicz(rekord, szkola, fNaDzien.value_or(Daty::Dzisiaj()), Zasady(),
                                fSkale);
 }
 
@@ -815,7 +875,13 @@ int TCli::UprawnieniaCsv(const QStringList& pliki)
                            QStringLiteral("Nagroda jubileuszowa od"),
                            QStringLiteral("Nagroda jubileuszowa prognoza"),
                            QStringLiteral("Nagroda jubileuszowa %"),
-                           QStringLiteral("Próg przekroczony po doliczeniu okresów")}));
+                           QStringLiteral("Próg przekroczony po doliczeniu okresów"),
+                           QStringLiteral("Nagroda jubileuszowa należna lat"),
+                           QStringLiteral("Nagroda jubileuszowa należna od"),
+                           QStringLiteral("Nagroda jubileuszowa należna %"),
+                           QStringLiteral("Okresy pominięte po terminie"),
+                           QStringLiteral("Podstawa uprawnień"),
+                           QStringLiteral("Reguła dat")}));
     const auto dzien = [](const std::optional<TDzien>& d) {
         return d ? Daty::Formatuj(*d) : QString();
     };
@@ -843,7 +909,17 @@ int TCli::UprawnieniaCsv(const QStringList& pliki)
                         dzien(u->Nagroda ? u->ProgNagrody.Data : std::nullopt),
                         flaga(u->Nagroda && u->ProgNagrody.Prognoza),
                         liczba(u->Nagroda ? std::optional(u->Nagroda->Procent) : std::nullopt),
-                        flaga(u->ProgPrzekroczony)}));
+                        flaga(u->ProgPrzekroczony),
+                        liczba(u->NagrodaNalezna ? std::optional(u->NagrodaNalezna->Lata)
+                                                 : std::nullopt),
+                        dzien(u->NagrodaNalezna ? std::optional(u->DzienNaleznej) : std::nullopt),
+                        liczba(u->NagrodaNalezna ? std::optional(u->NagrodaNalezna->Procent)
+                                                 : std::nullopt),
+                        QString::number(u->PoTerminie.size()),
+                        u->Podstawa == TPodstawaStazu::psWszystkie
+                            ? QStringLiteral("wszystkie okresy")
+                            : QStringLiteral("bez okresów z art. 302¹ KP"),
+                        NazwaMetodyCsv(u->Zasady.Metoda)}));
     }
     return wynik;
 }
@@ -859,6 +935,22 @@ std::optional<QString> TCli::SprawdzRaport() const
                               "--%1.")
             .arg(pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
     }
+    // The printout written over the record (or the template, or the
+    // settings) would destroy what it is made from.
+    const QString wynik = pdf ? *pdf : *rtf;
+    QStringList wejscia = fParser.positionalArguments();
+    for (const QString& opcja : {QStringLiteral("template"), QStringLiteral("config")}) {
+        if (const auto w = Wartosc(opcja))
+            wejscia << *w;
+    }
+    for (const QString& wejscie : wejscia) {
+        if (wejscie != u"-" && TenSamPlik(wejscie, wynik)) {
+            return QStringLiteral("wydruk „%1” zastąpiłby plik wejściowy „%2”: podaj inną nazwę "
+                                  "po --%3.")
+                .arg(NazwaWKomunikacie(wynik), NazwaWKomunikacie(wejscie),
+                     pdf ? QStringLiteral("pdf") : QStringLiteral("rtf"));
+        }
+    }
     return std::nullopt;
 }
 
@@ -873,13 +965,13 @@ int TCli::Raport(const QStringList& pliki)
     TZamowienieRaportu zamowienie;
     zamowienie.Doliczane = doliczane;
     // The entitlements, as the program prints them: for a record with a
-    // school or extra lines, by the calendar method.
+    // school or extra lines, as of the page's day.
     if (szkola || !doliczane.empty()) {
         TRekordStazu rekord = RekordStazu::Z(okresy);
         rekord.Doliczane = std::move(doliczane);
-        const TDzien dzien = fNaDzien.value_or(Daty::Dzisiaj());
-        zamowienie.Uprawnienia = StanStazu::WierszeUprawnien(Uprawnienia::Oblicz(
-            rekord, szkola, dzien, TMetodaStazu::msKalendarzowa, fSkale));
+        const TDzien dzien = DzienRaportu(okresy, fNaDzien);
+        zamowienie.Uprawnienia = StanStazu::WierszeUprawnien(
+            Uprawnienia::Oblicz(rekord, szkola, dzien, Zasady(), fSkale));
         zamowienie.UprawnieniaNaDzien = Daty::Formatuj(dzien);
     }
     zamowienie.Pdf = Jest(QStringLiteral("pdf"));
@@ -925,7 +1017,7 @@ const std::vector<TPolecenieCli>& Polecenia()
                          "        [--method ...] PLIK"),
           QStringLiteral("[--config PLIK] milestones --csv [--method ...] PLIK...")},
          {{QStringLiteral("milestones PLIK"),
-           QStringLiteral("Progi stażu: 10 lat (urlop 26 dni) oraz 20, 25, 30, 35, 40 i 45 lat "
+           QStringLiteral("Progi stażu: 10 lat oraz 20, 25, 30, 35, 40 i 45 lat "
                           "(nagrody jubileuszowe), po jednym w wierszu: „N lat: DD-MM-RRRR”, z "
                           "dopiskiem „(prognoza)”, gdy próg wypada po końcu ostatniego okresu "
                           "(przy założeniu, że ten okres trwa dalej). Próg, którego nie da się "
@@ -941,21 +1033,32 @@ const std::vector<TPolecenieCli>& Polecenia()
          &TCli::SprawdzProgi},
         {QStringLiteral("entitlements"),
          {QStringLiteral("[--config PLIK] [--strict] entitlements [--as-of DD-MM-RRRR]\n"
-                         "        [--method calendar|anniversary] [--csv] PLIK...")},
+                         "        [--method calendar|anniversary] [--sector public|other] [--csv]\n"
+                         "        PLIK...")},
          {{QStringLiteral("entitlements PLIK"),
            QStringLiteral("Uprawnienia ze stażu na dzień --as-of (bez niej: na dziś): staż "
-                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie], "
+                          "urlopowy z latami zaliczonymi za szkołę z sekcji [Wyksztalcenie] "
+                          "(art. 155 § 1 KP; klucz Poziom: 1 zasadnicza (branżowa) szkoła "
+                          "zawodowa, 2 średnia szkoła zawodowa, 6 średnia szkoła zawodowa dla "
+                          "absolwentów zasadniczych (branżowych) szkół zawodowych, 3 średnia "
+                          "szkoła ogólnokształcąca, 4 szkoła policealna, 5 szkoła wyższa) albo z "
+                          "pracą w czasie nauki, gdy jest korzystniejsza (art. 155 § 2 KP), "
                           "wymiar urlopu (20 albo 26 dni) i dzień, od którego przysługuje 26 dni; "
                           "dodatek za wieloletnią pracę w procentach i jego następny próg z "
                           "dniem, od którego jest wypłacany; następna nagroda jubileuszowa z "
                           "dniem i procentem. „(prognoza)” oznacza próg osiągany dopiero po "
                           "końcu ostatniego okresu, przy założeniu, że ten okres trwa dalej; "
-                          "wiersz bez dnia jest pomijany. Skale dodatku i nagród można zmienić "
-                          "w pliku „data.ini” (sekcje [Dodatek] i [Nagrody]).")},
+                          "wiersz bez dnia jest pomijany. Okresy z art. 302¹ KP dają prawa nie "
+                          "wcześniej niż od 01-01-2026 (--sector public) albo 01-05-2026 (inny "
+                          "pracodawca); nagrodę, którą ten dzień uczynił należną, podaje wiersz "
+                          "„Nagroda jubileuszowa należna”. Na końcu podstawa, pracodawca i reguła "
+                          "dat. Skale dodatku i nagród można zmienić w pliku „data.ini” (sekcje "
+                          "[Dodatek] i [Nagrody]).")},
           {QStringLiteral("entitlements --csv PLIK..."),
            QStringLiteral("Tabela CSV: po jednym wierszu na plik z tymi samymi danymi; daty "
                           "puste, gdy ich brak, prognoza i próg przekroczony jako 1 albo 0.")}},
-         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("csv")},
+         {QStringLiteral("as-of"), QStringLiteral("method"), QStringLiteral("sector"),
+          QStringLiteral("csv")},
          &TCli::WypiszUprawnienia},
         {QStringLiteral("periods"),
          {QStringLiteral("[--config PLIK] periods PLIK")},
@@ -977,7 +1080,7 @@ const std::vector<TPolecenieCli>& Polecenia()
                           "albo RTF (--rtf WYNIK), tak jak z okna „Podgląd wydruku”; niczego "
                           "nie wypisuje.")}},
          {QStringLiteral("pdf"), QStringLiteral("rtf"), QStringLiteral("as-of"),
-          QStringLiteral("template")},
+          QStringLiteral("sector"), QStringLiteral("template")},
          &TCli::Raport,
          &TCli::SprawdzRaport,
          true},

@@ -4,6 +4,13 @@
 #include "platform/SystemFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 QString APPDATA_PATH;
 QString APPCONFIG_PATH;
@@ -19,9 +26,34 @@ QString KatalogUzytkownika()
     return baza + QStringLiteral("/Kelvaro/Tenvik Pracy/");
 }
 
+// Makes the folder and the missing ones above it, each its owner's alone:
+// the records of the people are in there.
+bool UtworzPrywatny(const QString& folder)
+{
+    QStringList brakujace;
+    for (QString f = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(f);) {
+        brakujace.prepend(f);
+        const QString wyzej = QFileInfo(f).path();
+        if (wyzej == f)
+            break;
+        f = wyzej;
+    }
+    for (const QString& f : brakujace) {
+#ifdef Q_OS_UNIX
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && !QFileInfo(f).isDir())
+            return false;
+#else
+        if (!QDir().mkdir(f) && !QFileInfo(f).isDir())
+            return false;
+        QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+    }
+    return QFileInfo(folder).isDir();
+}
+
 void UtworzFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder)) {
+    if (!UtworzPrywatny(folder)) {
         throw EStartupError(QStringLiteral("Nie można utworzyć folderu „%1”.")
                                 .arg(QDir::toNativeSeparators(folder)));
     }

@@ -133,11 +133,98 @@ TPominiete LinieBezPokrycia(const TIniFile& ini, TOkresyCzasowe::TWczytaneKlucze
     return wynik;
 }
 
+// What the next save would erase of the extra lines without writing it
+// again: every key line of their sections (see OkresyDoliczane::Zapisz) that
+// the load neither took nor refused already. Przyjete tells, for each key
+// the load read, whether its line was taken; of a line taken, its details
+// section (the first of that name) gives its detail keys, once each. Lines
+// with an empty value carry nothing and are not told.
+TPominiete DoliczaneBezPokrycia(const TIniFile& ini, const std::vector<bool>& Przyjete)
+{
+    bool sa = false;
+    ini.ForEachSection([&](const QString& sekcja, int linii, bool) {
+        sa = sa || (linii > 0 && OkresyDoliczane::SekcjaDoliczanych(sekcja));
+    });
+    if (!sa)
+        return {};
+    const QString& glowna = OkresyDoliczane::Sekcja;
+    std::vector<bool> linie(Przyjete.size(), true); // each key read, until its line is met
+    const QStringList& nazwy = OkresyDoliczane::KluczeSzczegolow();
+    std::vector<std::vector<bool>> szczegoly(Przyjete.size());
+    for (std::size_t k = 0; k < Przyjete.size(); ++k)
+        szczegoly[k].assign(std::size_t(nazwy.size()), Przyjete[k]);
+    TPominiete wynik;
+    ini.ForEachKeyLine([&](const QString& sekcja, const QString& klucz, const QString& wartosc) {
+        if (!OkresyDoliczane::SekcjaDoliczanych(sekcja) || wartosc.isEmpty())
+            return;
+        if (sekcja.compare(glowna, Qt::CaseInsensitive) == 0) {
+            if (klucz.compare(QStringLiteral("Count"), Qt::CaseInsensitive) == 0)
+                return; // written anew
+            const int j =
+                klucz.startsWith(glowna, Qt::CaseInsensitive) ? NumerPo(klucz, glowna.size()) : -1;
+            if (j >= 0 && std::size_t(j) < linie.size() && linie[std::size_t(j)]) {
+                linie[std::size_t(j)] = false;
+                return;
+            }
+        } else {
+            const int k = OkresyDoliczane::IndeksSekcji(sekcja);
+            qsizetype n = nazwy.size() - 1;
+            while (n >= 0 && nazwy[n].compare(klucz, Qt::CaseInsensitive) != 0)
+                --n;
+            if (k >= 0 && std::size_t(k) < szczegoly.size() && n >= 0 &&
+                szczegoly[std::size_t(k)][std::size_t(n)]) {
+                szczegoly[std::size_t(k)][std::size_t(n)] = false;
+                return;
+            }
+        }
+        wynik.append({sekcja, klucz, wartosc});
+    });
+    return wynik;
+}
+
+// The sub-periods the load cut to their period, or left out as wholly
+// outside it, are among the lines taken otherwise than written: each is
+// told why, and what was taken in its place.
+void OpiszPrzyciete(const std::vector<TOkresyCzasowe::TPrzycietyPodokres>& Przyciete,
+                    TPominiete& Linie)
+{
+    for (const TOkresyCzasowe::TPrzycietyPodokres& p : Przyciete) {
+        const QString sekcja = kMain + QString::number(p.Okres);
+        const QString klucz = sekcja + QString::number(p.Podokres);
+        const auto linia = std::find_if(Linie.begin(), Linie.end(), [&](const TPominietaLinia& l) {
+            return l.Powod.isEmpty() && l.Sekcja.compare(sekcja, Qt::CaseInsensitive) == 0 &&
+                   l.Klucz.compare(klucz, Qt::CaseInsensitive) == 0;
+        });
+        if (linia == Linie.end())
+            continue; // cannot be: such a line is never taken as written
+        const QString okres =
+            Daty::Formatuj(p.OkresOd) + QStringLiteral(" – ") + Daty::Formatuj(p.OkresDo);
+        if (p.Pominiety) {
+            linia->Powod =
+                p.Od > p.Do
+                    ? QStringLiteral("kończy się przed swoim początkiem i wykracza poza swój "
+                                     "okres zatrudnienia %1")
+                          .arg(okres)
+                    : QStringLiteral("leży w całości poza swoim okresem zatrudnienia %1")
+                          .arg(okres);
+            continue;
+        }
+        const TDzien od = std::max(p.Od, p.OkresOd);
+        const TDzien doo = std::min(p.Do, p.OkresDo);
+        linia->Wczytano = QStringLiteral("%1;%2;%3").arg(od).arg(doo).arg(p.Typ);
+        linia->Powod = QStringLiteral("wykracza poza swój okres zatrudnienia %1; wczytano go "
+                                      "jako %2 – %3")
+                           .arg(okres, Daty::Formatuj(od), Daty::Formatuj(doo));
+    }
+}
+
 // Whether the file holds a longer value under [Dane] / klucz than the read
 // gave (a read stops at 2047 characters); the first such key counts.
 bool WartoscObcieta(const QByteArray& bajty, const QString& klucz, const QString& wartosc)
 {
-    if (wartosc.size() < 2046) // a surrogate pair is never cut in half
+    // A cut value may have lost blanks at the cut too: only a file too short
+    // to hold a value that long needs no look.
+    if (bajty.size() <= 2047)
         return false;
     bool wDane = false;
     for (qsizetype od = 0; od < bajty.size();) {
@@ -181,12 +268,18 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     dane.Identyf = ini.ReadString(kDane, QStringLiteral("Identyf"), QString());
     TOkresyCzasowe::TWczytaneKlucze wczytane;
     Okresy.LoadFromINI(kMain, ini, &wczytane);
+    const std::vector<TOkresyCzasowe::TPrzycietyPodokres> przyciete = std::move(wczytane.Przyciete);
     TPominiete pominiete = LinieBezPokrycia(ini, std::move(wczytane));
+    OpiszPrzyciete(przyciete, pominiete);
     std::vector<OkresyDoliczane::TOdrzucona> odrzucone;
-    TDoliczane doliczane = OkresyDoliczane::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
-                                                    Daty::Obetnij(Okresy.MaxDate()), odrzucone);
+    std::vector<bool> przyjete;
+    TDoliczane doliczane =
+        OkresyDoliczane::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
+                                 Daty::Obetnij(Okresy.MaxDate()), odrzucone, &przyjete);
     for (const OkresyDoliczane::TOdrzucona& o : odrzucone)
-        pominiete.append({OkresyDoliczane::Sekcja, o.Klucz, o.Wartosc});
+        pominiete.append({o.Sekcja.isEmpty() ? OkresyDoliczane::Sekcja : o.Sekcja, o.Klucz,
+                          o.Wartosc});
+    pominiete.append(DoliczaneBezPokrycia(ini, przyjete));
     // A school that does not parse goes whole: each of its lines is told.
     std::optional<OkresyDoliczane::TOdrzucona> szkolaOdrzucona;
     TSzkola szkola = Wyksztalcenie::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
@@ -230,12 +323,33 @@ QByteArray CzytajBajty(const QString& plik)
 
 QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystkie)
 {
+    if (!Linia.Powod.isEmpty())
+        return Linia.Powod;
     if (Linia.Sekcja.compare(kDane, Qt::CaseInsensitive) == 0)
         return QStringLiteral("wartość ma ponad 2047 znaków; wczytano tylko jej początek");
+    // A details section's day that the load refused (a line it took).
+    if (OkresyDoliczane::SekcjaDoliczanych(Linia.Sekcja) &&
+        Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) != 0 &&
+        Linia.Klucz.compare(QStringLiteral("Przedlozono"), Qt::CaseInsensitive) == 0 &&
+        !std::any_of(Wszystkie.begin(), Wszystkie.end(), [&](const TPominietaLinia& l) {
+            return l.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0 &&
+                   l.Klucz.compare(Linia.Sekcja, Qt::CaseInsensitive) == 0;
+        }))
+        return OkresyDoliczane::PowodPrzedlozenia();
     if (Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0) {
         TOkresDoliczany o;
         return OkresyDoliczane::Powod(Linia.Wartosc, Daty::DzienMin, Daty::DzienMax, o)
-            .value_or(QStringLiteral("daty poza dozwolonym zakresem"));
+            .value_or(QStringLiteral("linia powtarza klucz, stoi po luce w numeracji kluczy "
+                                     "albo ma klucz, którego program nie zna"));
+    }
+    if (OkresyDoliczane::SekcjaDoliczanych(Linia.Sekcja)) {
+        for (const TPominietaLinia& l : Wszystkie) {
+            if (l.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0 &&
+                l.Klucz.compare(Linia.Sekcja, Qt::CaseInsensitive) == 0)
+                return QStringLiteral("szczegóły linii %1, która została pominięta").arg(l.Klucz);
+        }
+        return QStringLiteral("szczegóły bez swojej linii w [Doliczane], powtórzona sekcja lub "
+                              "klucz albo klucz, którego program nie zna");
     }
     if (Linia.Sekcja.compare(Wyksztalcenie::Sekcja, Qt::CaseInsensitive) == 0) {
         // The section as the other lines left out of it give it.

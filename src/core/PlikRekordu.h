@@ -32,13 +32,19 @@ struct TDaneOsoby
 };
 
 // A line of a record file that loading left out (refused, unreadable, after a
-// gap, written twice, in a section of its own that nothing reads) and that
-// the next save would therefore erase.
+// gap, written twice, in a section of its own that nothing reads) or took
+// only in part (a sub-period cut to its period), and that the next save
+// would therefore erase or write otherwise.
 struct TPominietaLinia
 {
     QString Sekcja;
     QString Klucz;
     QString Wartosc;
+    // The period line the load took instead, when it took the line cut;
+    // empty when it left the line out.
+    QString Wczytano{};
+    // Why, when the load told it (Polish); else PowodPominiecia works it out.
+    QString Powod{};
     bool operator==(const TPominietaLinia&) const = default;
 };
 using TPominiete = QList<TPominietaLinia>;

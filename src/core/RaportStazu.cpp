@@ -165,6 +165,7 @@ enum class TZmienna
     DoliczanyRodzaj,
     DoliczanyPlatnik,
     DoliczanyDokument,
+    DoliczanyUwagi,
     ZatrudnienieLat,
     ZatrudnienieMiesiecy,
     ZatrudnienieDni,
@@ -210,6 +211,7 @@ const QHash<QString, TZmienna>& Zmienne()
         {QStringLiteral("DoliczanyRodzaj"), TZmienna::DoliczanyRodzaj},
         {QStringLiteral("DoliczanyPlatnik"), TZmienna::DoliczanyPlatnik},
         {QStringLiteral("DoliczanyDokument"), TZmienna::DoliczanyDokument},
+        {QStringLiteral("DoliczanyUwagi"), TZmienna::DoliczanyUwagi},
         {QStringLiteral("ZatrudnienieLat"), TZmienna::ZatrudnienieLat},
         {QStringLiteral("ZatrudnienieMiesiecy"), TZmienna::ZatrudnienieMiesiecy},
         {QStringLiteral("ZatrudnienieDni"), TZmienna::ZatrudnienieDni},
@@ -306,11 +308,9 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
         return QVariant(Staz.C.Dni);
     case TZmienna::StanNaDzien:
         // Without a day the totals are those of the record's last day.
-        if (FStanNaDzien)
-            return QVariant(Daty::Formatuj(*FStanNaDzien));
-        if (FOkresy->Count() == 0)
+        if (!FStanNaDzien && FOkresy->Count() == 0)
             return QVariant(QString());
-        return QVariant(FOkresy->PodajDateDoStr(FOkresy->Count() - 1));
+        return QVariant(Daty::Formatuj(DzienRaportu(*FOkresy, FStanNaDzien)));
     case TZmienna::DoliczanyDataOd:
         return doliczany ? QVariant(Daty::Formatuj(doliczany->Od)) : QVariant();
     case TZmienna::DoliczanyDataDo:
@@ -322,6 +322,8 @@ std::optional<QVariant> TRaportStazu::frxReportGetValue(const QString& VarName) 
         return doliczany ? QVariant(doliczany->Platnik) : QVariant();
     case TZmienna::DoliczanyDokument:
         return doliczany ? QVariant(doliczany->Dokument) : QVariant();
+    case TZmienna::DoliczanyUwagi:
+        return doliczany ? QVariant(doliczany->Uwagi) : QVariant();
     case TZmienna::ZatrudnienieLat:
         return QVariant(FZatrudnienie.Lat);
     case TZmienna::ZatrudnienieMiesiecy:
@@ -375,6 +377,18 @@ std::optional<QVariant> TRaportStazu::WartoscUprawnien(const QString& VarName) c
     return FUprawnieniaKursor >= 0 && FUprawnieniaKursor < Uprawnienia.size()
                ? QVariant(Uprawnienia[FUprawnieniaKursor])
                : QVariant();
+}
+
+TDzien DzienRaportu(const TOkresyCzasowe& Okresy, std::optional<TDzien> StanNaDzien)
+{
+    if (StanNaDzien)
+        return *StanNaDzien;
+    if (Okresy.Count() == 0)
+        return Daty::Dzisiaj();
+    TDateTime od, doo;
+    std::uint8_t typ;
+    Okresy.PodajZakres(Okresy.Count() - 1, od, doo, typ);
+    return Daty::Obetnij(doo);
 }
 
 QString PlikSzablonuRaportu()

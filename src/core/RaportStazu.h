@@ -92,6 +92,10 @@ private:
     qsizetype FUprawnieniaKursor = 0;
 };
 
+// The one day a printed page is as of: the day asked for, else the end of
+// the record's last period (the day its totals reach), else today.
+TDzien DzienRaportu(const TOkresyCzasowe& Okresy, std::optional<TDzien> StanNaDzien);
+
 // The template "rap.fr3" next to the program file (or in "../share/tenvik/"
 // relative to it).
 QString PlikSzablonuRaportu();

@@ -2,9 +2,26 @@
 #include "core/StanStazu.h"
 
 #include "model/OkresyCzasowe.h"
+#include "model/Wyksztalcenie.h"
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// "1 rok", "4 lata", "5 lat", "22 lata": the noun after a count of years.
+QString LiczbaLat(int Lata)
+{
+    const int jednosci = Lata % 10;
+    const int dziesiatki = Lata % 100 / 10;
+    if (Lata == 1)
+        return QStringLiteral("1 rok");
+    if (jednosci >= 2 && jednosci <= 4 && dziesiatki != 1)
+        return QStringLiteral("%1 lata").arg(Lata);
+    return QStringLiteral("%1 lat").arg(Lata);
+}
+
+} // namespace
 
 namespace StanStazu {
 
@@ -99,6 +116,15 @@ std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa)
     return std::nullopt;
 }
 
+std::optional<TSektorPracodawcy> SektorZNazwy(const QString& Nazwa)
+{
+    if (Nazwa == u"public")
+        return TSektorPracodawcy::spPubliczny;
+    if (Nazwa == u"other")
+        return TSektorPracodawcy::spInny;
+    return std::nullopt;
+}
+
 std::optional<TPodstawaStazu> PodstawaZNazwy(const QString& Nazwa)
 {
     if (Nazwa == u"main")
@@ -136,9 +162,42 @@ QString OstrzezenieOProgach()
     return QStringLiteral("uwaga: próg przekroczony po doliczeniu okresów");
 }
 
+QString NazwaMetodyDat(TMetodaStazu Metoda)
+{
+    return Metoda == TMetodaStazu::msKalendarzowa ? QStringLiteral("arytmetyką podsumowania")
+                                                  : QStringLiteral("regułą rocznicową (art. 112 KC)");
+}
+
+QString NazwaSektora(TSektorPracodawcy Sektor)
+{
+    return Sektor == TSektorPracodawcy::spPubliczny
+               ? QStringLiteral("jednostka sektora finansów publicznych")
+               : QStringLiteral("inny niż jednostka sektora finansów publicznych");
+}
+
+QString WierszPodstawyUprawnien(const TUprawnienia& U)
+{
+    if (U.Podstawa == TPodstawaStazu::psWszystkie)
+        return QStringLiteral("Podstawa: wszystkie okresy");
+    return QStringLiteral("Podstawa: okresy zatrudnienia z równoległymi (okresy z art. 302¹ KP "
+                          "liczą się od %1)")
+        .arg(Daty::Formatuj(U.Zasady.PoczatekRegul()));
+}
+
+QString WierszMetodyDat(TMetodaStazu Metoda)
+{
+    return QStringLiteral("Daty uprawnień liczone ") + NazwaMetodyDat(Metoda);
+}
+
 QStringList WierszeUprawnien(const TUprawnienia& U)
 {
     QStringList w{QStringLiteral("Staż urlopowy"), WierszLiczb(U.StazUrlopowy)};
+    if (U.Szkola) {
+        w << QStringLiteral("Szkoła: %1, ukończona %2: %3 do stażu urlopowego")
+                 .arg(Wyksztalcenie::NazwaPoziomu(U.Szkola->Poziom))
+                 .arg(Daty::Formatuj(U.Szkola->Do))
+                 .arg(LiczbaLat(Wyksztalcenie::LataZaliczone(*U.Szkola)));
+    }
     QString wymiar = QStringLiteral("Wymiar urlopu: %1 dni").arg(U.WymiarUrlopu);
     if (U.Uzupelniajacy)
         wymiar += QStringLiteral(", w tym 6 dni urlopu uzupełniającego");
@@ -153,6 +212,12 @@ QStringList WierszeUprawnien(const TUprawnienia& U)
                  .arg(*U.NastepnyDodatek)
                  .arg(DzienProgu(*U.WyplataDodatku, U.ProgDodatku.Prognoza));
     }
+    if (U.NagrodaNalezna) {
+        w << QStringLiteral("Nagroda jubileuszowa należna: %1 lat od %2, %3 %")
+                 .arg(U.NagrodaNalezna->Lata)
+                 .arg(Daty::Formatuj(U.DzienNaleznej))
+                 .arg(U.NagrodaNalezna->Procent);
+    }
     if (U.Nagroda) {
         w << QStringLiteral("Nagroda jubileuszowa: %1 lat od %2, %3 %")
                  .arg(U.Nagroda->Lata)
@@ -161,6 +226,20 @@ QStringList WierszeUprawnien(const TUprawnienia& U)
     }
     if (U.ProgPrzekroczony)
         w << OstrzezenieOProgach();
+    for (const TOkresDoliczany& d : U.PoTerminie) {
+        w << QStringLiteral("Pominięty okres doliczany %1 – %2: dokument przedłożony %3, po "
+                            "terminie %4")
+                 .arg(Daty::Formatuj(d.Od), Daty::Formatuj(d.Do), Daty::Formatuj(*d.Przedlozono),
+                      Daty::Formatuj(U.Zasady.TerminDokumentow()));
+    }
+    if (U.TerminDokumentow) {
+        w << QStringLiteral("Termin przedłożenia dokumentów okresów z art. 302¹ KP: %1")
+                 .arg(Daty::Formatuj(*U.TerminDokumentow));
+    }
+    w << WierszPodstawyUprawnien(U);
+    if (U.MaOkresy302)
+        w << QStringLiteral("Pracodawca: ") + NazwaSektora(U.Zasady.Sektor);
+    w << WierszMetodyDat(U.Zasady.Metoda);
     return w;
 }
 

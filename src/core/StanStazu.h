@@ -56,6 +56,9 @@ std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy,
 // "calendar" and "anniversary" (the command line's names).
 std::optional<TMetodaStazu> MetodaZNazwy(const QString& Nazwa);
 
+// "public" and "other" (the command line's names).
+std::optional<TSektorPracodawcy> SektorZNazwy(const QString& Nazwa);
+
 // "main", "employment" and "all" (the command line's names).
 std::optional<TPodstawaStazu> PodstawaZNazwy(const QString& Nazwa);
 
@@ -63,11 +66,22 @@ std::optional<TPodstawaStazu> PodstawaZNazwy(const QString& Nazwa);
 // flags) leave out of the count, each day once.
 std::int64_t DniNiezaliczone(const TOkresStazu& Okres, const TRekordStazu& Rekord);
 
-// The entitlements as lines: "Staż urlopowy", its figures, "Wymiar urlopu:
-// 20 dni", "Wymiar 26 dni od: ...", "Dodatek za wieloletnią pracę: P %",
-// "Następny próg dodatku: Q % od ...", "Nagroda jubileuszowa: N lat od ...,
-// R %" and the warning, each line that needs a day only when it has one.
+// The entitlements as lines: "Staż urlopowy", its figures, the school and
+// its credited years, "Wymiar urlopu: 20 dni", "Wymiar 26 dni od: ...",
+// "Dodatek za wieloletnią pracę: P %", "Następny próg dodatku: Q % od ...",
+// "Nagroda jubileuszowa należna: ..." (an award the rules' first day made
+// due), "Nagroda jubileuszowa: N lat od ..., R %", the warning, the lines
+// presented too late, then the basis, the employer (with lines of kinds 2
+// to 5) and the rule the days were found by; each line that needs a day
+// only when it has one.
 QStringList WierszeUprawnien(const TUprawnienia& U);
+
+// "arytmetyką podsumowania", "regułą rocznicową (art. 112 KC)".
+QString NazwaMetodyDat(TMetodaStazu Metoda);
+// "Daty uprawnień liczone regułą rocznicową (art. 112 KC)", ...
+QString WierszMetodyDat(TMetodaStazu Metoda);
+// "jednostka sektora finansów publicznych", "inny niż ...".
+QString NazwaSektora(TSektorPracodawcy Sektor);
 
 // "uwaga: próg przekroczony po doliczeniu okresów".
 QString OstrzezenieOProgach();

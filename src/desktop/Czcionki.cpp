@@ -2,7 +2,11 @@
 #include "desktop/Czcionki.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSet>
+#include <algorithm>
+#include <cmath>
 
 namespace Czcionki {
 
@@ -38,8 +42,28 @@ QFont Czcionka(const QStringList& Rodziny, int Piksele, bool StalaSzerokosc)
         czcionka.setStyleHint(QFont::TypeWriter);
         czcionka.setFixedPitch(true);
     }
-    czcionka.setPixelSize(Piksele);
+    czcionka.setPixelSize(Czcionki::Piksele(Piksele));
     return czcionka;
+}
+
+double Skala()
+{
+    static const double skala = [] {
+        const QFont pulpit = QGuiApplication::font();
+        double piksele = pulpit.pixelSize();
+        if (piksele <= 0) {
+            QScreen* ekran = QGuiApplication::primaryScreen();
+            const double dpi = ekran ? ekran->logicalDotsPerInchY() : 96.0;
+            piksele = pulpit.pointSizeF() * dpi / 72.0;
+        }
+        return std::clamp(piksele / 12.0, 1.0, 3.0);
+    }();
+    return skala;
+}
+
+int Piksele(int Projektowane)
+{
+    return int(std::lround(Projektowane * Skala()));
 }
 
 } // namespace Czcionki

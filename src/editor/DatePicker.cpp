@@ -66,6 +66,13 @@ void TDatePicker::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
+    // Ctrl+PgUp and Ctrl+PgDown belong to the window (they change tabs), not
+    // to the spin box's step of ten days.
+    if ((e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) &&
+        (e->modifiers() & Qt::ControlModifier)) {
+        e->ignore();
+        return;
+    }
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     // A refused date ends Enter here: passed on, it would add or confirm
     // the earlier date that is back in the field, which nobody typed.

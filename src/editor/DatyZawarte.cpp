@@ -1,6 +1,7 @@
 // The contained-periods window: the sub-periods of one employment period.
 #include "editor/DatyZawarte.h"
 
+#include "desktop/Czcionki.h"
 #include "editor/Lista.h"
 #include "model/OkresyCzasowe.h"
 
@@ -52,7 +53,7 @@ TfrmDatyZawarte::TfrmDatyZawarte(QWidget* AOwner)
     QFont naglowek;
     naglowek.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                           QStringLiteral("DejaVu Sans")});
-    naglowek.setPixelSize(13);
+    naglowek.setPixelSize(Czcionki::Piksele(13));
     naglowek.setBold(true);
     lblOkresy->setFont(naglowek);
     lblOkresy->setAlignment(Qt::AlignCenter);

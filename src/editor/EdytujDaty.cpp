@@ -1,9 +1,11 @@
 // The period edit dialog: corrects the dates of one period and the kind of a sub-period.
 #include "editor/EdytujDaty.h"
 
+#include "desktop/Czcionki.h"
 #include "editor/DatePicker.h"
 #include "editor/Ikonki.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/Dostepnosc.h"
 #include "model/OkresyCzasowe.h"
 
 #include <QApplication>
@@ -63,7 +65,7 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     QFont naglowek;
     naglowek.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
                           QStringLiteral("DejaVu Sans")});
-    naglowek.setPixelSize(13);
+    naglowek.setPixelSize(Czcionki::Piksele(13));
     naglowek.setBold(true);
     lblOkresy->setFont(naglowek);
     lblOkresy->setAlignment(Qt::AlignCenter);
@@ -112,6 +114,9 @@ TfrmEdytujDaty::TfrmEdytujDaty(QWidget* AOwner)
     }
     lblBlad->hide();
     naglowekBlad->addWidget(lblBlad, 0, 0);
+    dtpOd->setAccessibleName(QStringLiteral("Okres od"));
+    dtpDo->setAccessibleName(QStringLiteral("Okres do"));
+    Dostepnosc::PowodDlaPol(lblBlad, {dtpOd, dtpDo});
 
     pnlOkres = new QWidget(klient);
     pnlOkres->setObjectName(QStringLiteral("pnlOkres"));
@@ -167,11 +172,9 @@ void TfrmEdytujDaty::FormShow()
     QDate odMax = NaDate(Daty::Obetnij(dtMax));
     QDate doMin = odMin;
     QDate doMax = odMax;
-    if (OkresyCzasowe && OkresyCzasowe->Count() > 0) {
-        TDateTime pierwszy, ostatni;
-        OkresyCzasowe->PodajDatyMinMax(pierwszy, ostatni);
-        odMax = std::min(odMax, NaDate(Daty::Obetnij(pierwszy)));
-        doMin = std::max(doMin, NaDate(Daty::Obetnij(ostatni)));
+    if (const auto podokresy = ZakresPodokresow()) {
+        odMax = std::min(odMax, NaDate(podokresy->first));
+        doMin = std::max(doMin, NaDate(podokresy->second));
     }
 
     const TDateTime od = dtOd;
@@ -207,16 +210,59 @@ void TfrmEdytujDaty::dtpChange(QDateEdit* Sender)
     PokazPoprawnosc();
 }
 
+std::optional<std::pair<TDzien, TDzien>> TfrmEdytujDaty::ZakresPodokresow() const
+{
+    if (!OkresyCzasowe || OkresyCzasowe->Count() == 0)
+        return std::nullopt;
+    // Every end, not the first start and the last end alone: a reversed
+    // sub-period (a hand-edited file) must not be left outside either.
+    std::pair<TDzien, TDzien> zakres{Daty::DzienMax, Daty::DzienMin};
+    for (int i = 0; i < OkresyCzasowe->Count(); ++i) {
+        TDateTime od, doDnia;
+        std::uint8_t typ;
+        OkresyCzasowe->PodajZakres(i, od, doDnia, typ);
+        for (const TDzien d : {Daty::Obetnij(od), Daty::Obetnij(doDnia)}) {
+            zakres.first = std::min(zakres.first, d);
+            zakres.second = std::max(zakres.second, d);
+        }
+    }
+    return zakres;
+}
+
 void TfrmEdytujDaty::Odrzucona(TDatePicker* picker, const QString& wpisany)
 {
-    const QString pole = picker == dtpOd ? QStringLiteral("Od") : QStringLiteral("Do");
-    const QString powod = PowodOdrzuconejDaty(wpisany, pole, ZDaty(picker->minimumDate()),
-                                              ZDaty(picker->maximumDate()));
-    fPowodOdrzucenia = powod;
+    fPowodOdrzucenia = PowodOdrzucenia(picker, wpisany);
     // Refused as the focus moves to OK (a click on it): that click must not
     // close before the reason is seen.
     fOdrzuconaPrzedOK = QApplication::focusWidget() == btnOK;
     PokazPoprawnosc();
+}
+
+QString TfrmEdytujDaty::PowodOdrzucenia(TDatePicker* picker, const QString& wpisany) const
+{
+    // A real date refused for where it lies is told in the terms of the
+    // period when those are what refused it: a sub-period keeps within its
+    // employment period, a period around its sub-periods.
+    const std::optional<TDzien> dzien = Daty::Parsuj(wpisany);
+    const auto dni = [](const std::pair<TDzien, TDzien>& z) {
+        return Daty::Formatuj(z.first) + QStringLiteral(" – ") + Daty::Formatuj(z.second);
+    };
+    if (dzien && OkresNadrzedny &&
+        (*dzien < OkresNadrzedny->first || *dzien > OkresNadrzedny->second)) {
+        return QStringLiteral("Nie przyjęto %1: okres zawarty musi mieścić się w okresie "
+                              "zatrudnienia %2.")
+            .arg(wpisany, dni(*OkresNadrzedny));
+    }
+    const auto podokresy = ZakresPodokresow();
+    if (dzien && podokresy &&
+        (picker == dtpOd ? *dzien > podokresy->first : *dzien < podokresy->second)) {
+        return QStringLiteral("Nie przyjęto %1: okres musi obejmować swoje okresy zawarte (%2).")
+            .arg(wpisany, dni(*podokresy));
+    }
+    // Otherwise the rule of every date field of the program.
+    const QString pole = picker == dtpOd ? QStringLiteral("Od") : QStringLiteral("Do");
+    return PowodOdrzuconejDaty(wpisany, pole, ZDaty(picker->minimumDate()),
+                               ZDaty(picker->maximumDate()));
 }
 
 bool TfrmEdytujDaty::DatyPoprawne() const

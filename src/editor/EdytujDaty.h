@@ -7,6 +7,8 @@
 
 #include <QIcon>
 #include <QList>
+#include <optional>
+#include <utility>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +28,9 @@ public:
     TDateTime dtDo = 0;
     // Sub-periods of the edited period, or null; not owned.
     TOkresyCzasowe* OkresyCzasowe = nullptr;
+    // For a sub-period, the days of its employment period, which a date
+    // typed beyond is refused naming; none for an employment period.
+    std::optional<std::pair<TDzien, TDzien>> OkresNadrzedny;
 
     // Gives the kind list the pictures of the caller's image list (index 1..3).
     void UstawObrazki(const QList<QIcon>& obrazki);
@@ -53,8 +58,12 @@ protected:
 
 private:
     bool DatyPoprawne() const;
+    // The first and last day the sub-periods cover (either end of each), or
+    // nothing without sub-periods.
+    std::optional<std::pair<TDzien, TDzien>> ZakresPodokresow() const;
     void PokazPoprawnosc();
     void Odrzucona(TDatePicker* picker, const QString& wpisany);
+    QString PowodOdrzucenia(TDatePicker* picker, const QString& wpisany) const;
 
     // Why the last typed date was refused; shown until a date changes.
     QString fPowodOdrzucenia;

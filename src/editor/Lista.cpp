@@ -10,6 +10,7 @@
 #include "editor/OkresyTree.h"
 #include "editor/PytanieTakNie.h"
 #include "editor/RodzajeOkresow.h"
+#include "framework/Dostepnosc.h"
 #include "model/OkresyCzasowe.h"
 
 #include <QApplication>
@@ -116,13 +117,13 @@ void TfrmLista::ZbudujKontrolki()
         return b;
     };
     btnEdytuj =
-        przycisk(QStringLiteral("btnEdytuj"), QStringLiteral("Zmień..."), Ikonki::Edytuj(), 28);
-    btnUsun = przycisk(QStringLiteral("btnUsun"), QStringLiteral("Usuń"), Ikonki::Usun(), 28);
+        przycisk(QStringLiteral("btnEdytuj"), QStringLiteral("&Zmień..."), Ikonki::Edytuj(), 28);
+    btnUsun = przycisk(QStringLiteral("btnUsun"), QStringLiteral("&Usuń"), Ikonki::Usun(), 28);
     btnUsunWszystkie = przycisk(QStringLiteral("btnUsunWszystkie"),
-                                QStringLiteral("Usuń wszystkie..."), Ikonki::UsunWszystkie(), 28);
-    btnOkresy = przycisk(QStringLiteral("btnOkresy"), QStringLiteral("Okresy zawarte..."),
+                                QStringLiteral("Usuń &wszystkie..."), Ikonki::UsunWszystkie(), 28);
+    btnOkresy = przycisk(QStringLiteral("btnOkresy"), QStringLiteral("O&kresy zawarte..."),
                          Ikonki::OkresyZawarte(), 28);
-    btnDodaj = przycisk(QStringLiteral("btnDodaj"), QStringLiteral("Dodaj"), Ikonki::Dodaj(), 24);
+    btnDodaj = przycisk(QStringLiteral("btnDodaj"), QStringLiteral("Dod&aj"), Ikonki::Dodaj(), 24);
 
     icbbStatus = new QComboBox(this);
     icbbStatus->setObjectName(QStringLiteral("icbbStatus"));
@@ -163,6 +164,7 @@ void TfrmLista::ZbudujKontrolki()
     czerwony.setColor(QPalette::WindowText, QColor(0xb0, 0x10, 0x10));
     lblPowod->setPalette(czerwony);
     lblPowod->hide();
+    Dostepnosc::PowodDlaPol(lblPowod, {medtOd, medtDo});
 
     tmr1 = new QTimer(this);
     tmr1->setObjectName(QStringLiteral("tmr1"));
@@ -241,6 +243,14 @@ bool TfrmLista::eventFilter(QObject* watched, QEvent* event)
 
 void TfrmLista::FormCreate()
 {
+    // Names for a screen reader: the captions show the meaning only by place.
+    const QString czego = FSubOkresy ? QStringLiteral("Okres") : QStringLiteral("Okres zawarty");
+    medtOd->setAccessibleName(czego + QStringLiteral(" od"));
+    medtDo->setAccessibleName(czego + QStringLiteral(" do"));
+    tv->setAccessibleName(FSubOkresy ? QStringLiteral("Okresy zatrudnienia")
+                                     : QStringLiteral("Okresy zawarte"));
+    icbbStatus->setAccessibleName(QStringLiteral("Rodzaj okresu zawartego"));
+    imgWarning->setAccessibleName(QStringLiteral("Nieprawidłowe daty!"));
     FOkresy = std::make_unique<TOkresyCzasowe>(tv);
     WczytajRodzaje();
     btnOkresy->setVisible(FSubOkresy);
@@ -252,6 +262,7 @@ void TfrmLista::WczytajRodzaje()
     const int wybrany = icbbStatus->currentIndex();
     const QStringList nazwy = RodzajeOkresow::Nazwy();
     icbbStatus->clear();
+    tv->UstawNazwyRodzajow(nazwy);
     for (int i = 0; i < nazwy.size(); ++i)
         icbbStatus->addItem(ilIkonki.value(i + 1), nazwy[i]);
     icbbStatus->setCurrentIndex(wybrany >= 0 ? wybrany : 0);
@@ -380,10 +391,25 @@ void TfrmLista::btnDodajClick()
     medtOd->setFocus(Qt::TabFocusReason);
 }
 
-// Why the collection refused the period: a day shared with an entry, or a
-// day outside the bounds (the employment period of a sub-period list).
+// The days of the employment period a sub-period list belongs to; none for
+// the main list (or a sub-period list not bounded yet).
+std::optional<std::pair<TDzien, TDzien>> TfrmLista::GranicePodokresow() const
+{
+    if (FSubOkresy ||
+        (FOkresy->MinDate() == Daty::DzienMin && FOkresy->MaxDate() == Daty::DzienMax))
+        return std::nullopt;
+    return std::pair{Daty::Obetnij(FOkresy->MinDate()), Daty::Obetnij(FOkresy->MaxDate())};
+}
+
+// Why the collection refused the period: a sub-period past its employment
+// period, a day shared with an entry, or a day outside the bounds.
 QString TfrmLista::PowodOdmowy(TDzien Od, TDzien Do) const
 {
+    if (const auto okres = GranicePodokresow();
+        okres && (Od < okres->first || Do > okres->second)) {
+        return QStringLiteral("Okres zawarty musi mieścić się w okresie zatrudnienia %1 – %2.")
+            .arg(Daty::Formatuj(okres->first), Daty::Formatuj(okres->second));
+    }
     for (int i = 0; i < FOkresy->Count(); ++i) {
         TDateTime od, doDnia;
         std::uint8_t typ;
@@ -417,6 +443,8 @@ void TfrmLista::UruchomOstrzezenie(const QString& Powod)
     if (imgWarning->pixmap().isNull())
         imgWarning->setPixmap(
             Ikonki::Obrazek(QStringLiteral("ostrzezenie"), 19, qApp->devicePixelRatio()));
+    // Each refusal blinks for five seconds more.
+    FMigniecia = 0;
     if (!tmr1->isActive())
         tmr1->start();
 }
@@ -432,6 +460,13 @@ void TfrmLista::ZatrzymajOstrzezenie()
 
 void TfrmLista::tmr1Timer()
 {
+    // Five seconds of blinking catch the eye; after them the picture stays
+    // shown, still, until the next successful addition.
+    if (++FMigniecia >= kMigniecia) {
+        tmr1->stop();
+        imgWarning->show();
+        return;
+    }
     imgWarning->setVisible(imgWarning->isHidden());
 }
 
@@ -479,6 +514,8 @@ void TfrmLista::btnEdytujClick()
     dlg->icbbStatusEd->setCurrentIndex(FOkresy->PodajRodzajOkresu(i) - 1);
 
     dlg->OkresyCzasowe = FOkresy->PodajOkresCzasowy(i);
+    if (!FSubOkresy)
+        dlg->OkresNadrzedny = GranicePodokresow();
     FOkresy->PodajDatyMinMaxIndex(i, dlg->dtOd, dlg->dtDo);
     dlg->dtMin = FOkresy->MinDate();
     if (i > 0) {
@@ -544,8 +581,18 @@ void TfrmLista::btnOkresyClick()
     panel->Okresy().setMaxDate(doDnia);
     panel->medtOd->SetText(Daty::Formatuj(od));
     panel->medtDo->SetText(Daty::Formatuj(doDnia));
-    if (const TOkresyCzasowe* zawarte = FOkresy->PodajOkresCzasowy(i))
+    if (const TOkresyCzasowe* zawarte = FOkresy->PodajOkresCzasowy(i)) {
         panel->Okresy().Import(*zawarte);
+        // Sub-periods the window cannot take (past the period, or sharing a
+        // day) are not lost unsaid: OK would drop them, "Anuluj" keeps them.
+        if (const int poza = zawarte->Count() - panel->Okresy().Count(); poza > 0) {
+            panel->UruchomOstrzezenie(
+                QStringLiteral("Okresów zawartych poza okresem zatrudnienia albo nakładających "
+                               "się na inne: %1. Nie ma ich na liście; OK je usunie, „Anuluj” "
+                               "pozostawi.")
+                    .arg(poza));
+        }
+    }
 
     if (okno->exec() == mrOk) {
         FOkresy->NilujOkresCzasowy(i);

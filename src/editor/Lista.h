@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QComboBox;
 class QFrame;
@@ -56,6 +57,8 @@ public:
     QPushButton* btnDodaj = nullptr;
     QList<QIcon> ilIkonki;
     QTimer* tmr1 = nullptr;
+    // Ticks of tmr1 (500 ms) the picture blinks for after a refusal.
+    static constexpr int kMigniecia = 10;
 
     // Event handlers.
     void FormCreate();
@@ -85,6 +88,7 @@ private:
     std::optional<TDzien> SprawdzDate(TMaskEdit* pole);
     void UruchomOstrzezenie(const QString& Powod);
     QString PowodOdmowy(TDzien Od, TDzien Do) const;
+    std::optional<std::pair<TDzien, TDzien>> GranicePodokresow() const;
     void ZatrzymajOstrzezenie();
     void OznaczZmiane();
     // The top-level node selected in the tree and its position, or -1.
@@ -94,6 +98,7 @@ private:
     const bool FSubOkresy;
     std::unique_ptr<TOkresyCzasowe> FOkresy;
     bool FPokazany = false;
+    int FMigniecia = 0;
 };
 
 class TfrmEdytujDaty;

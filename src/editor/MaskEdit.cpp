@@ -19,9 +19,10 @@ void TMaskEdit::UstawBlad(bool blad)
     fBlad = blad;
     QPalette paleta = palette();
     const QPalette zwykla = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    // A red dark enough for 4.5:1 on the focused field's tooltip colour.
     for (const auto grupa : {QPalette::Active, QPalette::Inactive})
         paleta.setColor(grupa, QPalette::Text,
-                        blad ? QColor(0xFF, 0x00, 0x00) : zwykla.color(grupa, QPalette::Text));
+                        blad ? QColor(0xC0, 0x00, 0x00) : zwykla.color(grupa, QPalette::Text));
     setPalette(paleta);
 }
 

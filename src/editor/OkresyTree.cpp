@@ -1,6 +1,7 @@
 // The tree of the period list panel.
 #include "editor/OkresyTree.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <utility>
@@ -28,6 +29,9 @@ public:
                 return fTekst;
             case Qt::DecorationRole:
                 return fDrzewo->IkonaWezla(fObrazek, fObrazekZaznaczenia);
+            case Qt::AccessibleTextRole:
+            case Qt::ToolTipRole:
+                return fDrzewo->OpisWezla(fTekst, fObrazek);
             case TOkresyTree::RolaObrazka:
                 return fObrazek;
             case TOkresyTree::RolaObrazkaZaznaczenia:
@@ -206,6 +210,32 @@ QTreeWidgetItem* TOkresyTree::Zaznaczony() const
 {
     const QList<QTreeWidgetItem*> zaznaczone = selectedItems();
     return zaznaczone.isEmpty() ? nullptr : zaznaczone.first();
+}
+
+void TOkresyTree::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    const Qt::FocusReason powod = event->reason();
+    if ((powod != Qt::TabFocusReason && powod != Qt::BacktabFocusReason) ||
+        !selectedItems().isEmpty())
+        return;
+    QTreeWidgetItem* wezel = currentItem() ? currentItem() : topLevelItem(0);
+    if (wezel)
+        setCurrentItem(wezel);
+}
+
+QString TOkresyTree::OpisWezla(const QString& tekst, int obrazek) const
+{
+    const QString daty = QString(tekst).replace(QStringLiteral("<->"), QStringLiteral(" – "));
+    if (obrazek <= 0)
+        return QStringLiteral("okres ") + daty;
+    QString rodzaj =
+        obrazek <= fNazwyRodzajow.size() ? fNazwyRodzajow.at(obrazek - 1).trimmed() : QString();
+    if (rodzaj.isEmpty())
+        rodzaj = QStringLiteral("rodzaj %1").arg(obrazek);
+    else if (rodzaj.size() > 1 && !rodzaj.at(1).isUpper())
+        rodzaj[0] = rodzaj.at(0).toLower(); // "Urlop bezpłatny", not "PIT"
+    return rodzaj + u' ' + daty + QStringLiteral(", okres zawarty");
 }
 
 QIcon TOkresyTree::Obrazek(int indeks) const

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QTreeWidget>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
 
     // The image list the indexes refer to (not owned; must outlive the tree's nodes).
     void UstawObrazki(const QList<QIcon>* obrazki) { fObrazki = obrazki; }
+    // The names of kinds A, B and C, for the words a screen reader reads
+    // out for a node (and its tooltip): the kind is not told by its picture alone.
+    void UstawNazwyRodzajow(const QStringList& nazwy) { fNazwyRodzajow = nazwy; }
+    // "okres 01-01-2000 – 31-12-2005", or for a sub-period of kind 1 to 3
+    // "urlop bezpłatny 01-03-2002 – 30-06-2002, okres zawarty".
+    QString OpisWezla(const QString& tekst, int obrazek) const;
 
     void BeginUpdate() override;
     void EndUpdate() override;
@@ -43,6 +50,11 @@ public:
     // The picture of a node with these image and selected-image indexes.
     QIcon IkonaWezla(int obrazek, int obrazekZaznaczenia) const;
 
+protected:
+    // Tabbing into the tree selects a node (the current one, or the first),
+    // so that the panel's buttons act on what the keyboard user sees.
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     void UstawObrazek(QTreeWidgetItem* wezel, int obrazek, int obrazekZaznaczenia) const;
     QIcon Obrazek(int indeks) const;
@@ -53,6 +65,7 @@ private:
     void Rozwin(QTreeWidgetItem* wezel);
 
     const QList<QIcon>* fObrazki = nullptr;
+    QStringList fNazwyRodzajow;
     int fAktualizacje = 0;
     // Top-level nodes added during an update, inserted together at its end,
     // and which of them to expand then.

@@ -5,6 +5,8 @@
 #include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
 #include "framework/JakDlaczego.h"
+#include "framework/KlawiszeOkna.h"
+#include "framework/MyMessageWindow.h"
 #include "platform/Adresy.h"
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"
@@ -30,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -181,7 +185,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlBottomA = new QWidget(this);
     _pnlBottomA->setObjectName(QStringLiteral("_pnlBottomA"));
-    _pnlBottomA->setFixedHeight(55);
+    _pnlBottomA->setFixedHeight(Czcionki::Piksele(55));
     auto* bottom = new QVBoxLayout(_pnlBottomA);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
@@ -192,7 +196,7 @@ void TfrmAncestor::BuildDesign()
     _pnlPrzyciskow->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _pnlPrzyciskow->setLineWidth(1);
     _pnlPrzyciskow->setAutoFillBackground(true);
-    _pnlPrzyciskow->setFixedHeight(38);
+    _pnlPrzyciskow->setFixedHeight(Czcionki::Piksele(38));
     auto* buttons = new QHBoxLayout(_pnlPrzyciskow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
@@ -201,7 +205,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlPrzyciskowPrawy = new QWidget(_pnlPrzyciskow);
     _pnlPrzyciskowPrawy->setObjectName(QStringLiteral("_pnlPrzyciskowPrawy"));
-    _pnlPrzyciskowPrawy->setFixedHeight(36);
+    _pnlPrzyciskowPrawy->setFixedHeight(Czcionki::Piksele(36));
     auto* right = new QHBoxLayout(_pnlPrzyciskowPrawy);
     right->setContentsMargins(0, 0, 0, 0);
     right->setSpacing(0);
@@ -211,10 +215,10 @@ void TfrmAncestor::BuildDesign()
                                     const QString& caption, int modalResult, QPushButton*& button) {
         auto* holder = new QWidget(_pnlPrzyciskowPrawy);
         holder->setObjectName(name);
-        holder->setFixedHeight(36);
+        holder->setFixedHeight(Czcionki::Piksele(36));
         button = new QPushButton(caption, holder);
         button->setObjectName(buttonName);
-        button->setGeometry(3, 3, 89, 30);
+        button->setGeometry(3, 3, Czcionki::Piksele(89), Czcionki::Piksele(30));
         button->setCursor(Qt::ArrowCursor);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -231,7 +235,7 @@ void TfrmAncestor::BuildDesign()
 
     _pnlStatusBar = new QWidget(_pnlBottomA);
     _pnlStatusBar->setObjectName(QStringLiteral("_pnlStatusBar"));
-    _pnlStatusBar->setFixedHeight(17);
+    _pnlStatusBar->setFixedHeight(Czcionki::Piksele(17));
     auto* status = new QHBoxLayout(_pnlStatusBar);
     status->setContentsMargins(0, 0, 6, 0);
     status->setSpacing(0);
@@ -239,11 +243,14 @@ void TfrmAncestor::BuildDesign()
 
     _PanelNazwaOkna = new QLabel(QStringLiteral("frm"), _pnlStatusBar);
     _PanelNazwaOkna->setObjectName(QStringLiteral("_PanelNazwaOkna"));
-    _PanelNazwaOkna->setFixedWidth(91);
+    _PanelNazwaOkna->setFixedWidth(Czcionki::Piksele(91));
     _PanelNazwaOkna->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     _PanelNazwaOkna->setAlignment(Qt::AlignCenter);
     _PanelNazwaOkna->setFont(FixedPixelFont(11));
     _PanelNazwaOkna->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Selectable by the mouse, no stop of the keyboard.
+    _PanelNazwaOkna->setFocusPolicy(Qt::NoFocus);
+    _PanelNazwaOkna->setAccessibleName(QStringLiteral("Klucz okna"));
     QPalette keyPalette = _PanelNazwaOkna->palette();
     keyPalette.setColor(QPalette::WindowText, QColor(0x64, 0x64, 0x64)); // clWindowFrame
     _PanelNazwaOkna->setPalette(keyPalette);
@@ -262,22 +269,31 @@ void TfrmAncestor::BuildDesign()
     btnJakDlaczego->setText(QStringLiteral("Jak? Dlaczego?"));
     btnJakDlaczego->setFont(PixelFont(QStringLiteral("Small Fonts"), 8));
     btnJakDlaczego->setAutoRaise(true);
-    btnJakDlaczego->setFocusPolicy(Qt::NoFocus);
-    btnJakDlaczego->setGeometry(0, 2, 125, 15);
+    // A stop of the Tab order like any button; F1 anywhere in the window opens its menu.
+    btnJakDlaczego->setFocusPolicy(Qt::StrongFocus);
+    btnJakDlaczego->setAccessibleDescription(QStringLiteral("Tematy pomocy tego okna (F1)"));
+    btnJakDlaczego->setToolTip(QStringLiteral("Tematy pomocy tego okna (F1)"));
+    btnJakDlaczego->setGeometry(0, 2, Czcionki::Piksele(125), Czcionki::Piksele(15));
     btnJakDlaczego->setContextMenuPolicy(Qt::CustomContextMenu);
     ppmJakDlaczego = new QMenu(this);
     ppmJakDlaczego->setObjectName(QStringLiteral("ppmJakDlaczego"));
     miBrak = ppmJakDlaczego->addAction(QStringLiteral("Brak tematów w tym oknie"));
     miBrak->setObjectName(QStringLiteral("miBrak"));
-    connect(btnJakDlaczego, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-        ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
-    });
-    // A left click opens the menu too: the button has no action of its own.
-    connect(btnJakDlaczego, &QToolButton::clicked, this, [this] {
-        ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
-    });
+    connect(btnJakDlaczego, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint&) { OtworzTematy(); });
+    // A left click, Space or F1 opens the menu too: the button has no action of its own.
+    connect(btnJakDlaczego, &QToolButton::clicked, this, [this] { OtworzTematy(); });
     // Hidden while the window has no help topics.
     btnJakDlaczego->hide();
+}
+
+void TfrmAncestor::OtworzTematy()
+{
+    ppmJakDlaczego->popup(btnJakDlaczego->mapToGlobal(QPoint(0, btnJakDlaczego->height())));
+    // Opened from the keyboard as much as by the mouse: the arrows start on the first topic.
+    const QList<QAction*> tematy = ppmJakDlaczego->actions();
+    if (!tematy.isEmpty())
+        ppmJakDlaczego->setActiveAction(tematy.first());
 }
 
 QString TfrmAncestor::KluczOkna(const QString& className, const QString& componentName)
@@ -345,6 +361,19 @@ void TfrmAncestor::RestorePos()
     TIniFile ini(PositionStoreFile());
     const QString section = fNazwaOkna;
 
+    // With a desktop font larger than designed the controls need more room
+    // than the designed size: the window grows to what its layout needs, a
+    // window of fixed size as well. At the designed font size the designed
+    // size holds.
+    if (Czcionki::Skala() > 1.0 && layout() != nullptr) {
+        const QSize potrzebny = size().expandedTo(minimumSizeHint());
+        if (potrzebny != size()) {
+            if (minimumSize() == maximumSize())
+                setFixedSize(potrzebny);
+            else
+                resize(potrzebny);
+        }
+    }
     int w = ini.ReadInteger(section, QStringLiteral("W"), width());
     int h = ini.ReadInteger(section, QStringLiteral("H"), height());
     // A size that cannot be a window's keeps the designed size.
@@ -369,12 +398,55 @@ void TfrmAncestor::RestorePos()
     if (y < 0 || y > screen.height())
         y = defY;
     move(x, y);
+    // Saved on a larger screen, or at another scale: what lies off the
+    // screen comes back onto it.
+    DopasujDoEkranu();
 
     const int state = ini.ReadInteger(section, QStringLiteral("State"), -2);
     if (state == -1)
         setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
     else if (state == 1)
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void TfrmAncestor::DopasujDoEkranu()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QMargins ramka;
+    if (frameGeometry() != geometry()) {
+        const QRect z = frameGeometry(), w = geometry();
+        ramka = QMargins(w.left() - z.left(), w.top() - z.top(), z.right() - w.right(),
+                         z.bottom() - w.bottom());
+    } else {
+        // Not framed yet: a title bar and thin borders as window managers
+        // draw them, in the screen's own pixels.
+        const qreal skala = devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0;
+        const int bok = qCeil(4 / skala), tytul = qCeil(32 / skala);
+        ramka = QMargins(bok, tytul, bok, bok);
+    }
+    const QRect zewnetrzny(pos(), size().grownBy(ramka));
+    QScreen* ekran = QGuiApplication::screenAt(zewnetrzny.center());
+    if (ekran == nullptr)
+        ekran = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (ekran == nullptr)
+        return;
+    const QRect obszar = ekran->availableGeometry();
+    const bool staly = minimumSize() == maximumSize();
+    QSize rozmiar = size();
+    if (!staly) {
+        rozmiar = rozmiar.boundedTo(obszar.size().shrunkBy(ramka)).expandedTo(minimumSize());
+        if (rozmiar != size())
+            resize(rozmiar);
+    }
+    const QSize calosc = rozmiar.grownBy(ramka);
+    // Where even the smallest window is too large, its top left stays on the
+    // screen: the title bar and the first controls.
+    const int x = std::max(obszar.left(), std::min(pos().x(), obszar.right() + 1 - calosc.width()));
+    const int y =
+        std::max(obszar.top(), std::min(pos().y(), obszar.bottom() + 1 - calosc.height()));
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 void TfrmAncestor::SavePos()
@@ -410,7 +482,7 @@ void TfrmAncestor::SendScreenshot()
     const QString path = folder + fNazwaOkna + QStringLiteral(".jpg");
     QString error;
     if (!Pulpit::ZapiszJpegPrywatny(picture, path, 80, &error)) {
-        TMyApplication::MessageBox(error, QStringLiteral("Błąd"), MB_ICONERROR);
+        TMyApplication::MessageBox(TekstDoHtml(error), QStringLiteral("Błąd"), MB_ICONERROR);
         return;
     }
     // The picture may show a PESEL: it goes as soon as the mail program has
@@ -521,7 +593,8 @@ void TfrmAncestor::FormDestroy()
             SavePos();
         } catch (const EIniError& error) {
             // Not fatal: the window just opens where it did before next time.
-            TMyApplication::MessageBox(error.Message(), QStringLiteral("Błąd"), MB_ICONERROR);
+            TMyApplication::MessageBox(TekstDoHtml(error.Message()), QStringLiteral("Błąd"),
+                                       MB_ICONERROR);
         }
     }
     if (fTransakcjaOkna)
@@ -532,10 +605,15 @@ void TfrmAncestor::FormDestroy()
 
 void TfrmAncestor::FormKeyDown(QKeyEvent* event, bool& swallow)
 {
-    Q_UNUSED(swallow);
     // Ctrl+F12, also with Shift and Alt: mail a screenshot. The key goes on.
     if (event->key() == Qt::Key_F12 && (event->modifiers() & Qt::ControlModifier))
         SendScreenshot();
+    // F1: the window's help topics, when it has any.
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier &&
+        !btnJakDlaczego->isHidden()) {
+        OtworzTematy();
+        swallow = true;
+    }
 }
 
 void TfrmAncestor::FormKeyPress(QKeyEvent* event, bool& swallow)
@@ -605,6 +683,12 @@ void TfrmAncestor::showEvent(QShowEvent* event)
     PlaceJakDlaczego();
     if (!event->spontaneous())
         FormShow();
+    if (!event->spontaneous() && fPositionRestored && !fDopasujPoRamce) {
+        // Fitted once more when the window manager has framed the window:
+        // its title bar may be higher than assumed.
+        fDopasujPoRamce = true;
+        QTimer::singleShot(1000, this, [this] { fDopasujPoRamce = false; });
+    }
 }
 
 void TfrmAncestor::changeEvent(QEvent* event)
@@ -648,26 +732,11 @@ void TfrmAncestor::closeEvent(QCloseEvent* event)
 
 void TfrmAncestor::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Esc has no meaning in the base window.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // No default button: Enter presses the focused button, as on Windows.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            if (button->isEnabled() && !(event->modifiers() & Qt::ControlModifier)) {
-                button->click();
-                event->accept();
-                return;
-            }
-        }
+    // Enter presses the focused button; Esc is a modal window's cancel button
+    // (the main window, not modal, stays open).
+    QAbstractButton* anuluj = ShownModally() ? fCancelButton : nullptr;
+    if (!KlawiszeOkna::Obsluz(this, event, nullptr, anuluj))
         QDialog::keyPressEvent(event);
-        return;
-    default:
-        QDialog::keyPressEvent(event);
-    }
 }
 
 void TfrmAncestor::resizeEvent(QResizeEvent* event)
@@ -888,6 +957,11 @@ void TfrmAncestor::NotifyListeners()
 bool TfrmAncestor::event(QEvent* event)
 {
     const bool result = QDialog::event(event);
+    if (fDopasujPoRamce && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        frameGeometry() != geometry()) {
+        fDopasujPoRamce = false;
+        DopasujDoEkranu();
+    }
     // The native window has just been created (first show, or re-created
     // after a change of flags or parent); a destroyed one has no id.
     if (event->type() == QEvent::WinIdChange && internalWinId() != 0)

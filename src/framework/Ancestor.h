@@ -155,6 +155,11 @@ public:
     static QString PositionStoreFile();
     void RestorePos();
     void SavePos();
+    // Brings the window whole onto the available area (without panels) of
+    // the screen it stands on: smaller where it is larger than that area
+    // (never below its minimum size), moved where it reaches over an edge.
+    // Until the window manager has framed it, a usual frame is assumed.
+    void DopasujDoEkranu();
 
     // Ctrl+F12: the window's screen rectangle as JPEG in TEMP_PATH, offered to
     // the mail program. Public for the demo and tests.
@@ -249,6 +254,8 @@ private:
     friend class TKeyPreview;
 
     void BuildDesign();
+    // Opens the help-topic menu under btnJakDlaczego, its first topic active.
+    void OtworzTematy();
     void ButtonClicked(QPushButton* button);
     bool PreviewKey(QKeyEvent* event);
     void PlaceJakDlaczego();
@@ -293,6 +300,9 @@ private:
     bool fDestroyed = false;
     bool fPositionRestored = false;
     bool fInCloseEvent = false;
+    // After the first show, until the window manager's frame is known (or a
+    // second has passed), the window is fitted again with the real frame.
+    bool fDopasujPoRamce = false;
 
 public:
     // The window's database part, made by the members above that attach a

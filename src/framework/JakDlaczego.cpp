@@ -1,19 +1,19 @@
 // The help-topic window and the lookup of topic files.
 #include "framework/JakDlaczego.h"
 
+#include "desktop/Czcionki.h"
 #include "platform/AppConsts.h"
 #include "platform/PlikObokProgramu.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
@@ -26,7 +26,7 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    font.setPixelSize(Czcionki::Piksele(11));
     setFont(font);
 
     auto* layout = new QVBoxLayout(this);
@@ -35,6 +35,7 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
     RichEdit = new QTextEdit(this);
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
     RichEdit->setReadOnly(true);
+    RichEdit->setAccessibleName(QStringLiteral("Temat pomocy"));
     RichEdit->setAcceptRichText(false);
     RichEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette palette = RichEdit->palette();
@@ -48,19 +49,6 @@ TfrmJakDlaczego::TfrmJakDlaczego(QWidget* AOwner) : QWidget(AOwner, Qt::Window)
     StatusBar1->setFixedHeight(19);
     StatusBar1->setSizeGripEnabled(false);
     layout->addWidget(StatusBar1);
-
-    Timer = new QTimer(this);
-    Timer->setObjectName(QStringLiteral("Timer"));
-    Timer->setInterval(60000);
-    Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, this, &TfrmJakDlaczego::TimerTimer);
-
-    // Losing the whole program to another one counts as losing the focus.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this,
-            [this](Qt::ApplicationState state) {
-                if (state != Qt::ApplicationActive)
-                    FormDeactivate();
-            });
 
     resize(524, 407);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -80,6 +68,7 @@ void TfrmJakDlaczego::PokazTemat(const QString& title, const QStringList& paragr
     heading.setFontWeight(QFont::Bold);
     heading.setForeground(QColor(0x00, 0x00, 0x80)); // navy
     cursor.insertText(title, heading);
+    RichEdit->setAccessibleName(title);
     cursor.insertBlock(cursor.blockFormat(), plain);
     for (const QString& paragraph : paragraphs) {
         cursor.insertBlock(cursor.blockFormat(), plain);
@@ -95,46 +84,19 @@ void TfrmJakDlaczego::FormCreate()
     RichEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-void TfrmJakDlaczego::FormActivate()
-{
-    Timer->stop();
-}
-
-void TfrmJakDlaczego::FormDeactivate()
-{
-    // A running count is not restarted.
-    if (!Timer->isActive())
-        Timer->start();
-}
-
-void TfrmJakDlaczego::TimerTimer()
-{
-    close();
-}
-
-void TfrmJakDlaczego::FormClose()
-{
-    Timer->stop();
-}
-
 void TfrmJakDlaczego::FormResize()
 {
     RichEdit->viewport()->update();
 }
 
-bool TfrmJakDlaczego::event(QEvent* event)
+void TfrmJakDlaczego::keyPressEvent(QKeyEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        FormDeactivate();
-    return QWidget::event(event);
-}
-
-void TfrmJakDlaczego::closeEvent(QCloseEvent* event)
-{
-    FormClose();
-    QWidget::closeEvent(event);
+    // Esc closes the topic, as its close box does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmJakDlaczego::resizeEvent(QResizeEvent* event)

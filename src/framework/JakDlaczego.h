@@ -8,11 +8,10 @@
 
 class QStatusBar;
 class QTextEdit;
-class QTimer;
 
 // Shows one topic: its title in bold navy 16 pt, an empty line, then its
-// paragraphs. Stays on top; closes itself 60 s after it lost the focus unless
-// it gets the focus back in that time. Frees itself when closed.
+// paragraphs. Stays on top and open until the user closes it, however long
+// it is left in the background. Frees itself when closed.
 class TfrmJakDlaczego : public QWidget
 {
     Q_OBJECT
@@ -26,19 +25,12 @@ public:
 
     QTextEdit* RichEdit = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-    // 60000 ms, stopped at creation; tests may shorten it.
-    QTimer* Timer = nullptr;
 
 protected:
     void FormCreate();
-    void FormActivate();
-    void FormDeactivate();
-    void TimerTimer();
-    void FormClose();
     void FormResize();
 
-    bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
 

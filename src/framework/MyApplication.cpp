@@ -7,9 +7,23 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQueue>
+#include <QTextDocumentFragment>
+#include <cstdio>
 #include <memory>
 
 namespace {
+
+struct TBezOkien
+{
+    bool wlaczone = false;
+    int komunikaty = 0;
+};
+
+TBezOkien& BezOkien()
+{
+    static TBezOkien stan;
+    return stan;
+}
 
 struct TScript
 {
@@ -101,6 +115,15 @@ int ShowMessage(const QString& Text, const QString& Caption, int Flags)
         script.calls.append({Text, Caption, Flags, answer});
         return answer;
     }
+    if (BezOkien().wlaczone) {
+        ++BezOkien().komunikaty;
+        const QString tekst =
+            QTextDocumentFragment::fromHtml(TfrmMyMessageWindow::BuildBody(Text, false))
+                .toPlainText();
+        std::fprintf(stderr, "%s: %s\n", Caption.toUtf8().constData(), tekst.toUtf8().constData());
+        std::fflush(stderr);
+        return 0;
+    }
     auto okno = std::make_unique<TfrmMyMessageWindow>();
     okno->SetMsg(Text, Caption, Flags, QString(), false);
     QPointer<TfrmMyMessageWindow> straz(okno.get());
@@ -130,6 +153,16 @@ int TMyApplication::MessageBox(const wchar_t* Text, const wchar_t* Caption, int 
 {
     return ShowMessage(Text != nullptr ? QString::fromWCharArray(Text) : QString(),
                        Caption != nullptr ? QString::fromWCharArray(Caption) : QString(), Flags);
+}
+
+void TMyApplication::BezOkien()
+{
+    ::BezOkien().wlaczone = true;
+}
+
+int TMyApplication::KomunikatyBezOkien()
+{
+    return ::BezOkien().komunikaty;
 }
 
 TMyApplication* Application()

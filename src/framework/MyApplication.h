@@ -66,6 +66,12 @@ public:
     // active no window is shown (see below).
     static int MessageBox(const QString& Text, const QString& Caption, int Flags);
     static int MessageBox(const wchar_t* Text, const wchar_t* Caption, int Flags);
+
+    // A run nobody watches (a script): from now on every MessageBox writes
+    // its caption and text as plain lines on standard error, shows no window
+    // and answers 0. KomunikatyBezOkien() tells how many were written.
+    static void BezOkien();
+    static int KomunikatyBezOkien();
 };
 
 // The running application object. Stops the program with a clear message when

@@ -1,7 +1,9 @@
 // The message window: icon letter and colours by kind, buttons by set, HTML body.
 #include "framework/MyMessageWindow.h"
 
+#include "desktop/Czcionki.h"
 #include "desktop/Pulpit.h"
+#include "framework/KlawiszeOkna.h"
 #include "framework/MyApplication.h"
 #include "platform/Adresy.h"
 
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -44,6 +47,9 @@ constexpr TIconRow IconRows[] = {
     {0x40, "i", 0x000080, 0xFFF1CE, 0xFFFBF0, 0, "Informacja"},
 };
 constexpr TIconRow OtherIcon = {-1, nullptr, 0x000080, 0xFFFFFF, 0xDFFFFF, 0, "???"};
+
+// Dynamic property of a button: its code (cbOK ...).
+constexpr const char* ButtonCodeProperty = "KodPrzycisku";
 
 const TIconRow& IconRow(int bits)
 {
@@ -135,7 +141,7 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle(QStringLiteral("Komunikat"));
     QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(12);
+    windowFont.setPixelSize(Czcionki::Piksele(12));
     setFont(windowFont);
 
     auto* main = new QVBoxLayout(this);
@@ -168,6 +174,7 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
 
     htmlvMsgBody = new QTextBrowser(_pnlMsg);
     htmlvMsgBody->setObjectName(QStringLiteral("htmlvMsgBody"));
+    htmlvMsgBody->setAccessibleName(QStringLiteral("Treść komunikatu"));
     htmlvMsgBody->setFrameShape(QFrame::NoFrame);
     htmlvMsgBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     htmlvMsgBody->setOpenLinks(false);
@@ -209,6 +216,23 @@ TfrmMyMessageWindow::TfrmMyMessageWindow(QWidget* AOwner) : QDialog(AOwner)
 }
 
 TfrmMyMessageWindow::~TfrmMyMessageWindow() = default;
+
+QString TekstDoHtml(const QString& Tekst)
+{
+    QString wynik;
+    wynik.reserve(Tekst.size());
+    for (const QChar c : Tekst) {
+        if (c == u'&')
+            wynik += QStringLiteral("&amp;");
+        else if (c == u'<')
+            wynik += QStringLiteral("&lt;");
+        else if (c == u'>')
+            wynik += QStringLiteral("&gt;");
+        else
+            wynik += c;
+    }
+    return wynik;
+}
 
 QString TfrmMyMessageWindow::BuildBody(const QString& Text, bool raw)
 {
@@ -266,8 +290,36 @@ void TfrmMyMessageWindow::SetMsg(const QString& Text, const QString& _Caption, i
 
     fBodyHtml = BuildBody(Text, raw);
     htmlvMsgBody->setHtml(fBodyHtml);
+    // The links the body holds: a click opens only one of these.
+    fLinks.clear();
+    for (QTextBlock b = htmlvMsgBody->document()->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isAnchor())
+                fLinks << f.anchorHref();
+        }
+    }
 
     setWindowTitle(caption);
+
+    // Esc is "Anuluj", or "OK" when it is the only answer; with "Tak" and
+    // "Nie" alone it closes the window as its close box does.
+    fEscButton = nullptr;
+    for (QPushButton* b : std::as_const(fButtons)) {
+        if (b->property(ButtonCodeProperty).toInt() == cbAnuluj)
+            fEscButton = b;
+    }
+    if (setBits == MB_OK && !fButtons.isEmpty())
+        fEscButton = fButtons.first();
+    // Tab goes over the body, then the buttons left to right; the focus starts
+    // on the button Enter presses.
+    QWidget* poprzedni = htmlvMsgBody;
+    for (qsizetype i = fButtons.size() - 1; i >= 0; --i) {
+        setTabOrder(poprzedni, fButtons[i]);
+        poprzedni = fButtons[i];
+    }
+    if (QPushButton* domyslny = DefaultButton())
+        domyslny->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMyMessageWindow::CreateButton(int code)
@@ -275,6 +327,7 @@ void TfrmMyMessageWindow::CreateButton(int code)
     auto* holder = new QWidget(_pnlBtns);
     holder->setFixedSize(102, 36);
     auto* button = new QPushButton(holder);
+    button->setProperty(ButtonCodeProperty, code);
     button->setGeometry(5, 4, 90, 28);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -316,33 +369,17 @@ void TfrmMyMessageWindow::CreateButton(int code)
 
 void TfrmMyMessageWindow::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Esc answers "Anuluj" where the window offers it, as the system's own
-        // message box does; otherwise the caption's close box is the way out.
-        event->accept();
-        for (QPushButton* b : fButtons) {
-            if (b->text() == QLatin1String("Anuluj")) {
-                b->click();
-                return;
-            }
-        }
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // No default button; Enter presses the focused button, as on Windows.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
-            if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-                button->click();
-                event->accept();
-                return;
-            }
-        }
-        event->accept();
-        return;
-    default:
+    const bool zamknij = event->key() == Qt::Key_Escape && fEscButton == nullptr;
+    if (!KlawiszeOkna::Obsluz(this, event, DefaultButton(), fEscButton))
         QDialog::keyPressEvent(event);
-    }
+    else if (zamknij)
+        reject(); // no cancel among the buttons: as the caption's close box
+}
+
+QPushButton* TfrmMyMessageWindow::DefaultButton() const
+{
+    // The first button created, at the right edge ("OK", "Tak").
+    return fButtons.isEmpty() ? nullptr : fButtons.first();
 }
 
 void TfrmMyMessageWindow::CloseWith(int resultId)
@@ -387,6 +424,13 @@ void TfrmMyMessageWindow::btnMailToClick()
 
 void TfrmMyMessageWindow::htmlvMsgBodyHotSpotClick(const QUrl& link)
 {
+    // Only a link of the message itself, and only to a web page or a mail
+    // address: never a local file or a program.
+    const QString schemat = link.scheme().toLower();
+    if (schemat != u"http" && schemat != u"https" && schemat != u"mailto")
+        return;
+    if (!fLinks.contains(link.toString()) && !fLinks.contains(link.toString(QUrl::FullyEncoded)))
+        return;
     QDesktopServices::openUrl(link);
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QFrame;
@@ -29,6 +30,11 @@ private:
     int fDepth = 4;
     double fAngle = 15.0;
 };
+
+// Text from outside the program (a file name, a value read from a file, a
+// system message) for a message body: its "&", "<" and ">" shown as they
+// are, never taken as HTML. CR LF stays a line break.
+QString TekstDoHtml(const QString& Tekst);
 
 class TfrmMyMessageWindow : public QDialog
 {
@@ -83,9 +89,13 @@ private slots:
 
 private:
     void CloseWith(int resultId);
+    // The button Enter presses when no button has the focus.
+    QPushButton* DefaultButton() const;
 
     QString fHelpLink;
     QString fBodyHtml;
+    QStringList fLinks; // the addresses the body's own links lead to
     int fBeep = 0;
     QList<QPushButton*> fButtons;
+    QPushButton* fEscButton = nullptr;
 };

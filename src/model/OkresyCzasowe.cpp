@@ -426,23 +426,21 @@ void TOkresyCzasowe::WczytajZINI(const QString& MainSection, IIniStore& Ini, boo
     {
         TIniUpdate odczyt(Ini); // one parse of the file for all the reads below
         if (Ini.SectionExists(MainSection))
-            WczytajWpisy(MainSection, Ini, ZPodokresami, Wczytane ? &Wczytane->Okresy : nullptr,
-                         Wczytane ? &Wczytane->Podokresy : nullptr);
+            WczytajWpisy(MainSection, Ini, ZPodokresami, Wczytane);
         odczyt.Commit();
     }
     RepaintTree();
 }
 
 void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
-                                  std::vector<bool>* Wczytane,
-                                  std::vector<std::vector<bool>>* Podokresy)
+                                  TWczytaneKlucze* Wczytane)
 {
     // The key of a period's sub-period section; a sub-period has none.
     QString klucz = ZPodokresami ? BuforKlucza(MainSection) : QString();
     Ini.ReadNumbered(MainSection, MainSection, [&](int k, QStringView linia) {
         const int idx = AddStringDates(linia);
         if (Wczytane)
-            Wczytane->push_back(idx != -1);
+            Wczytane->Okresy.push_back(idx != -1);
         // Only employment periods carry sub-periods: sub-period k of
         // period i is keyed like period ik of the top section, so
         // looking deeper would pick up another period's sub-periods.
@@ -453,13 +451,49 @@ void TOkresyCzasowe::WczytajWpisy(const QString& MainSection, IIniStore& Ini, bo
             return true;
         auto pod = std::make_unique<TOkresyCzasowe>();
         std::vector<bool>* podKlucze = nullptr;
-        if (Podokresy) {
-            Podokresy->resize(std::size_t(k) + 1);
-            podKlucze = &(*Podokresy)[std::size_t(k)];
+        if (Wczytane) {
+            Wczytane->Podokresy.resize(std::size_t(k) + 1);
+            podKlucze = &Wczytane->Podokresy[std::size_t(k)];
         }
-        pod->WczytajWpisy(klucz, Ini, false, podKlucze);
+        pod->WczytajPodokresy(klucz, Ini, FWpisy.Wpis(idx), k, podKlucze,
+                              Wczytane ? &Wczytane->Przyciete : nullptr);
         if (pod->Count() > 0)
             FWpisy.Wpis(idx).Okresy = std::move(pod);
+        return true;
+    });
+}
+
+void TOkresyCzasowe::WczytajPodokresy(const QString& Sekcja, IIniStore& Ini, const TOkres& e, int k,
+                                      std::vector<bool>* Wczytane,
+                                      std::vector<TPrzycietyPodokres>* Przyciete)
+{
+    const auto wOkresie = [&e](TDzien d) { return e.DataOd <= d && d <= e.DataDo; };
+    Ini.ReadNumbered(Sekcja, Sekcja, [&](int j, QStringView linia) {
+        QStringView reszta(linia);
+        int od = 0, doo = 0, typ = 0;
+        int idx = -1;
+        bool jakZapisany = true;
+        if (NaLiczbe(NastepnePole(reszta), od) && NaLiczbe(NastepnePole(reszta), doo) &&
+            NaLiczbe(NastepnePole(reszta), typ)) {
+            if (wOkresie(od) && wOkresie(doo)) {
+                idx = AddDates(std::uint8_t(typ & 0xFF), false, od, doo);
+            } else {
+                // Cut to the period's days. Cutting keeps apart what was
+                // apart, so a cut one refused shares a day with another
+                // within the period: left out as any overlap is.
+                const TDzien odW = std::max<TDzien>(od, e.DataOd);
+                const TDzien doW = std::min<TDzien>(doo, e.DataDo);
+                const bool maDni = od <= doo && odW <= doW;
+                if (maDni)
+                    idx = AddDates(std::uint8_t(typ & 0xFF), false, odW, doW);
+                if (Przyciete && (idx != -1 || !maDni))
+                    Przyciete->push_back(
+                        {k, j, e.DataOd, e.DataDo, od, doo, std::uint8_t(typ & 0xFF), !maDni});
+                jakZapisany = false;
+            }
+        }
+        if (Wczytane)
+            Wczytane->push_back(idx != -1 && jakZapisany);
         return true;
     });
 }
@@ -690,6 +724,11 @@ int TOkresyCzasowe::AddStringDates(QStringView Tekst)
     int od = 0, doo = 0, typ = 0;
     if (!NaLiczbe(NastepnePole(reszta), od) || !NaLiczbe(NastepnePole(reszta), doo) ||
         !NaLiczbe(NastepnePole(reszta), typ))
+        return -1;
+    // A line from a file has both its days within the bounds: a reversed
+    // line (which the insert rule lets pass) must not bring in days no date
+    // field can hold, which the seniority arithmetic cannot take.
+    if (od < MinDate() || od > MaxDate() || doo < MinDate() || doo > MaxDate())
         return -1;
     return AddDates(std::uint8_t(typ & 0xFF), false, od, doo);
 }

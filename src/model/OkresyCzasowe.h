@@ -33,15 +33,33 @@ public:
     // for which SekcjaOkresow holds is erased first.
     void SaveToINI(const QString& MainSection, IIniStore& Ini) const;
     static bool SekcjaOkresow(const QString& MainSection, const QString& Sekcja);
-    // The numbered keys a load took into the collection: Okresy[k] for the
-    // key MainSection + k, Podokresy[k][j] for the key MainSection + k + j of
-    // the section MainSection + k (each read from the first section and the
-    // first line of its name, as the INI reads go).
+    // A sub-period line that ran past the days of its period (a hand-edited
+    // file, another program's): the load takes only its days within the
+    // period, and leaves it out when it has none there (wholly outside, or
+    // reversed with an end outside).
+    struct TPrzycietyPodokres
+    {
+        int Okres = 0;      // k of the key MainSection + k
+        int Podokres = 0;   // j of the key MainSection + k + j
+        TDzien OkresOd = 0; // the period's days
+        TDzien OkresDo = 0;
+        TDzien Od = 0; // the sub-period as the file gives it
+        TDzien Do = 0;
+        std::uint8_t Typ = 0;
+        bool Pominiety = false; // left out; else taken as the days within the period
+    };
+    // The numbered keys a load took into the collection as the file gives
+    // them: Okresy[k] for the key MainSection + k, Podokresy[k][j] for the
+    // key MainSection + k + j of the section MainSection + k (each read from
+    // the first section and the first line of its name, as the INI reads go).
+    // A sub-period cut to its period is in Przyciete, not taken as written.
     struct TWczytaneKlucze
     {
         std::vector<bool> Okresy;
         std::vector<std::vector<bool>> Podokresy;
+        std::vector<TPrzycietyPodokres> Przyciete;
     };
+    // Sub-periods keep within their period's days: see TPrzycietyPodokres.
     void LoadFromINI(const QString& MainSection, IIniStore& Ini,
                      TWczytaneKlucze* Wczytane = nullptr);
     void UsunZakres(int Index);
@@ -153,8 +171,11 @@ private:
     // Wczytane: the keys taken (the top section's, or a nested one's) and,
     // with ZPodokresami, the nested sections' keys per period key.
     void WczytajWpisy(const QString& MainSection, IIniStore& Ini, bool ZPodokresami,
-                      std::vector<bool>* Wczytane = nullptr,
-                      std::vector<std::vector<bool>>* Podokresy = nullptr);
+                      TWczytaneKlucze* Wczytane = nullptr);
+    // The sub-periods of the period e (key k) from their section, each kept
+    // within e's days; Wczytane and Przyciete as in TWczytaneKlucze.
+    void WczytajPodokresy(const QString& Sekcja, IIniStore& Ini, const TOkres& e, int k,
+                          std::vector<bool>* Wczytane, std::vector<TPrzycietyPodokres>* Przyciete);
     // Where the ordered insert would put the period (-1: refused), with its
     // ends truncated to whole days.
     int Pozycja(TDateTime DataOd, TDateTime DataDo, TDzien& Od, TDzien& Do) const;

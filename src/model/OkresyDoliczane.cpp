@@ -8,6 +8,7 @@ namespace {
 const QString kPlatnik = QStringLiteral("Platnik");
 const QString kDokument = QStringLiteral("Dokument");
 const QString kUwagi = QStringLiteral("Uwagi");
+const QString kPrzedlozono = QStringLiteral("Przedlozono");
 
 bool Liczba(QStringView tekst, int& wynik)
 {
@@ -33,9 +34,12 @@ QString SekcjaSzczegolow(int Indeks)
 namespace OkresyDoliczane {
 
 std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Max,
-                                     std::vector<TOdrzucona>& Odrzucone)
+                                     std::vector<TOdrzucona>& Odrzucone,
+                                     std::vector<bool>* Przyjete)
 {
     std::vector<TOkresDoliczany> wynik;
+    if (Przyjete)
+        Przyjete->clear();
     if (!Ini.SectionExists(Sekcja))
         return wynik;
     // Count says how many lines were written; a missing one is reported.
@@ -50,20 +54,34 @@ std::vector<TOkresDoliczany> Wczytaj(const IIniStore& Ini, TDzien Min, TDzien Ma
         TOkresDoliczany o;
         if (const std::optional<QString> powod = Powod(wartosc, Min, Max, o)) {
             Odrzucone.push_back({klucz, wartosc, *powod});
+            if (Przyjete)
+                Przyjete->push_back(false);
             continue;
         }
+        if (Przyjete)
+            Przyjete->push_back(true);
         const QString szczegoly = SekcjaSzczegolow(k);
         if (Ini.SectionExists(szczegoly)) {
             o.Platnik = Ini.ReadString(szczegoly, kPlatnik, QString());
             o.Dokument = Ini.ReadString(szczegoly, kDokument, QString());
             o.Uwagi = Ini.ReadString(szczegoly, kUwagi, QString());
+            const QString przedlozono = Ini.ReadString(szczegoly, kPrzedlozono, QString());
+            int dzien = 0;
+            if (przedlozono.isEmpty())
+                ;
+            else if (Liczba(przedlozono, dzien) && TDzien(dzien) >= Min && TDzien(dzien) <= Max)
+                o.Przedlozono = TDzien(dzien);
+            else
+                Odrzucone.push_back({kPrzedlozono, przedlozono, PowodPrzedlozenia(), szczegoly});
         }
         wynik.push_back(std::move(o));
     }
-    for (int brak = k; liczbaDobra && brak < zapisane; ++brak) {
+    // Only the first missing line is told: a count read from a file must not
+    // decide how much is done (a hand-edited Count=2000000000).
+    if (liczbaDobra && zapisane > k) {
         TOkresDoliczany o;
-        Odrzucone.push_back({Sekcja + QString::number(brak), QString(),
-                             *Powod(QString(), Min, Max, o)});
+        Odrzucone.push_back(
+            {Sekcja + QString::number(k), QString(), *Powod(QString(), Min, Max, o)});
     }
     return wynik;
 }
@@ -107,14 +125,38 @@ void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy)
                 Ini.WriteString(szczegoly, kDokument, o.Dokument);
             if (!o.Uwagi.isEmpty())
                 Ini.WriteString(szczegoly, kUwagi, o.Uwagi);
+            if (o.Przedlozono)
+                Ini.WriteString(szczegoly, kPrzedlozono, QString::number(*o.Przedlozono));
         }
     }
     zmiana.Commit();
 }
 
+QString PowodPrzedlozenia()
+{
+    return QStringLiteral("dzień przedłożenia dokumentu nie jest dniem z zakresu dat rekordu");
+}
+
 QString Linia(const TOkresDoliczany& Okres)
 {
     return QStringLiteral("%1;%2;%3").arg(Okres.Od).arg(Okres.Do).arg(Okres.Rodzaj);
+}
+
+const QStringList& KluczeSzczegolow()
+{
+    static const QStringList klucze{kPlatnik, kDokument, kUwagi, kPrzedlozono};
+    return klucze;
+}
+
+int IndeksSekcji(const QString& Nazwa)
+{
+    if (!Nazwa.startsWith(Sekcja, Qt::CaseInsensitive))
+        return -1;
+    const QStringView reszta = QStringView(Nazwa).mid(Sekcja.size());
+    int indeks = 0;
+    if (!Liczba(reszta, indeks) || (reszta.size() > 1 && reszta.front() == u'0'))
+        return -1;
+    return indeks;
 }
 
 bool SekcjaDoliczanych(const QString& Nazwa)

@@ -40,19 +40,27 @@ TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TMetodaStazu Metoda,
     });
 }
 
-TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
-                const TMiaraLat& Miara, std::optional<TDzien> RosnieDo)
+namespace {
+
+// The line of the basis that ends last (an employment period wins a tie)
+// and the first day of any line; reversed lines count for nothing, so they
+// bound nothing either.
+struct TGraniceProgu
 {
-    TProgStazu p;
-    p.Lata = Lata;
-    // Reversed lines count for nothing, so they bound nothing either.
-    std::optional<TDzien> poczatek, koniec;
+    std::optional<TDzien> Poczatek, Koniec;
+    bool Okres = false;
+    std::size_t Indeks = 0;
+};
+
+TGraniceProgu Granice(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
+{
+    TGraniceProgu g;
     std::optional<std::size_t> ostatniOkres, ostatniDoliczany;
     for (std::size_t i = 0; i < Rekord.Okresy.size(); ++i) {
         const TOkresStazu& o = Rekord.Okresy[i];
         if (o.Od > o.Do)
             continue;
-        poczatek = std::min(poczatek.value_or(o.Od), o.Od);
+        g.Poczatek = std::min(g.Poczatek.value_or(o.Od), o.Od);
         if (!ostatniOkres || o.Do >= Rekord.Okresy[*ostatniOkres].Do)
             ostatniOkres = i;
     }
@@ -60,29 +68,56 @@ TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
         const TOkresDoliczany& d = Rekord.Doliczane[i];
         if (d.Od > d.Do || !RekordStazu::Bierze(Podstawa, d.Rodzaj))
             continue;
-        poczatek = std::min(poczatek.value_or(d.Od), d.Od);
+        g.Poczatek = std::min(g.Poczatek.value_or(d.Od), d.Od);
         if (!ostatniDoliczany || d.Do >= Rekord.Doliczane[*ostatniDoliczany].Do)
             ostatniDoliczany = i;
     }
-    // The employment period wins a tie.
-    const bool okresOstatni =
-        ostatniOkres &&
-        (!ostatniDoliczany || Rekord.Okresy[*ostatniOkres].Do >= Rekord.Doliczane[*ostatniDoliczany].Do);
     if (!ostatniOkres && !ostatniDoliczany)
-        return p;
-    koniec = okresOstatni ? Rekord.Okresy[*ostatniOkres].Do : Rekord.Doliczane[*ostatniDoliczany].Do;
-    const TDzien koniecSzukania = std::max(*koniec, RosnieDo.value_or(*koniec));
-    if ((p.Data = Szukaj(Rekord, Lata, Miara, *poczatek, koniecSzukania)))
-        return p;
-    if (*koniec >= Daty::DzienMax)
-        return p;
+        return g;
+    g.Okres = ostatniOkres && (!ostatniDoliczany || Rekord.Okresy[*ostatniOkres].Do >=
+                                                        Rekord.Doliczane[*ostatniDoliczany].Do);
+    g.Indeks = g.Okres ? *ostatniOkres : *ostatniDoliczany;
+    g.Koniec = g.Okres ? Rekord.Okresy[g.Indeks].Do : Rekord.Doliczane[g.Indeks].Do;
+    return g;
+}
+
+} // namespace
+
+TRekordStazu Dalej(const TRekordStazu& Rekord, TPodstawaStazu Podstawa)
+{
+    const TGraniceProgu g = Granice(Rekord, Podstawa);
     TRekordStazu dalej = Rekord;
-    if (okresOstatni)
-        dalej.Okresy[*ostatniOkres].Do = Daty::DzienMax;
+    if (!g.Koniec)
+        return dalej;
+    if (g.Okres)
+        dalej.Okresy[g.Indeks].Do = Daty::DzienMax;
     else
-        dalej.Doliczane[*ostatniDoliczany].Do = Daty::DzienMax;
-    p.Data = Szukaj(dalej, Lata, Miara, *koniec + 1, Daty::DzienMax);
-    p.Prognoza = p.Data.has_value();
+        dalej.Doliczane[g.Indeks].Do = Daty::DzienMax;
+    return dalej;
+}
+
+TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
+                const TMiaraLat& Miara, std::optional<TDzien> RosnieDo)
+{
+    TProgStazu p;
+    p.Lata = Lata;
+    const TGraniceProgu g = Granice(Rekord, Podstawa);
+    if (!g.Koniec)
+        return p;
+    const TDzien koniec = *g.Koniec;
+    // The record as it stands; a day within its lines is reached the same
+    // way whether the last line goes on or not.
+    const std::optional<TDzien> stoi =
+        Szukaj(Rekord, Lata, Miara, *g.Poczatek, std::max(koniec, RosnieDo.value_or(koniec)));
+    if ((stoi && *stoi <= koniec) || koniec >= Daty::DzienMax) {
+        p.Data = stoi;
+        return p;
+    }
+    // Past the lines' end the last line going on may reach it sooner than a
+    // measure that still grows by itself (a school completed later).
+    p.Data = Szukaj(Dalej(Rekord, Podstawa), Lata, Miara, koniec + 1,
+                    stoi.value_or(Daty::DzienMax));
+    p.Prognoza = p.Data.has_value() && p.Data != stoi;
     return p;
 }
 

@@ -39,10 +39,16 @@ using TMiaraLat = std::function<std::int64_t(const TRekordStazu& NaDzien, TDzien
 // Prog with the years taken from Miara in place of the basis's total; the
 // basis still names the lines that bound the search and go on past the end.
 // A measure that may still grow after every line has ended (a school's
-// credit from the day it was completed) names the last such day in RosnieDo:
-// a day reached by then without any line going on is no projection.
+// credit from the day it was completed) names the last such day in RosnieDo.
+// The day found is the first one reached with the last line going on; it is
+// a projection unless the record as it stands reaches it by then too.
 TProgStazu Prog(const TRekordStazu& Rekord, int Lata, TPodstawaStazu Podstawa,
                 const TMiaraLat& Miara, std::optional<TDzien> RosnieDo = std::nullopt);
+
+// The record with the basis's line that ends last taken to go on to the
+// last representable day (an employment period wins a tie and keeps its
+// sub-periods); as it is without lines.
+TRekordStazu Dalej(const TRekordStazu& Rekord, TPodstawaStazu Podstawa);
 
 // Prog for each of Lata, in that order.
 std::vector<TProgStazu> Progi(const TRekordStazu& Rekord, const std::vector<int>& Lata,

@@ -127,8 +127,12 @@ void ObliczRocznicowo(TDzien Od, TDzien Do, int& Miesiecy, int& Dni)
     if (Od > Do)
         return;
     const std::int64_t e = std::int64_t(Od) - 1;
-    const Daty::TDataCywilna pe = Daty::Rozkoduj(TDzien(e));
+    Daty::TDataCywilna pe = Daty::Rozkoduj(TDzien(e));
     const Daty::TDataCywilna pt = Daty::Rozkoduj(Do);
+    // A month counted from a month's last day ends on the last day of a
+    // month, however long: 01-03..31-03 is one whole month.
+    if (pe.dzien == Daty::DniWMiesiacu(pe.rok, pe.miesiac))
+        pe.dzien = 31;
     // The anniversary in Do's month is the last one unless it falls after Do.
     std::int64_t m = (pt.rok * 12 + pt.miesiac) - (pe.rok * 12 + pe.miesiac);
     std::int64_t rocznica = Rocznica(pe.rok, pe.miesiac, pe.dzien, m);

@@ -50,6 +50,8 @@ struct TOkresDoliczany
     QString Platnik;
     QString Dokument;
     QString Uwagi;
+    // The day the line's document was presented to the employer, when known.
+    std::optional<TDzien> Przedlozono;
     bool operator==(const TOkresDoliczany&) const = default;
 };
 
@@ -128,8 +130,10 @@ std::unique_ptr<TOkresyCzasowe> KopiaNaDzien(const TOkresyCzasowe& Okresy, TDzie
 
 // The run from Od to Do (both included) by the anniversary method: the m-th
 // anniversary of the day before Od is that day's number in the month m months
-// later, or that month's last day; whole months are the last anniversary not
-// after Do, loose days the rest. A reversed run gives zeros.
+// later, or that month's last day, and always that month's last day when the
+// day before Od is the last of its month (a run from the 1st); whole months
+// are the last anniversary not after Do, loose days the rest. A reversed run
+// gives zeros.
 void ObliczRocznicowo(TDzien Od, TDzien Do, int& Miesiecy, int& Dni);
 
 // Months and loose days of one run by the given method.

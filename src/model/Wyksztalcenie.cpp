@@ -21,14 +21,20 @@ std::optional<int> Liczba(const QString& tekst)
     return tekst.toInt();
 }
 
+} // namespace
+
+namespace Wyksztalcenie {
+
+const QList<int>& Poziomy()
+{
+    static const QList<int> poziomy{1, 2, 6, 3, 4, 5};
+    return poziomy;
+}
+
 bool ZDlugosciaProgramu(int Poziom)
 {
     return Poziom == 1 || Poziom == 2;
 }
-
-} // namespace
-
-namespace Wyksztalcenie {
 
 QString NazwaPoziomu(int Poziom)
 {
@@ -43,6 +49,9 @@ QString NazwaPoziomu(int Poziom)
         return QStringLiteral("szkoła policealna");
     case 5:
         return QStringLiteral("szkoła wyższa");
+    case 6:
+        return QStringLiteral("średnia szkoła zawodowa dla absolwentów zasadniczych (branżowych) "
+                              "szkół zawodowych");
     default:
         return QString();
     }
@@ -61,6 +70,8 @@ int LataZaliczone(const TWyksztalcenie& Szkola)
         return 6;
     case 5:
         return 8;
+    case 6:
+        return 5;
     default:
         return 0;
     }
@@ -105,7 +116,8 @@ std::optional<TWyksztalcenie> Parsuj(const std::function<QString(const QString& 
     const QString poziom = Wartosc(kPoziom);
     const std::optional<int> p = Liczba(poziom);
     if (!p || NazwaPoziomu(*p).isEmpty())
-        return odrzuc(kPoziom, poziom, QStringLiteral("nieznany poziom wykształcenia (1 do 5)"));
+        return odrzuc(kPoziom, poziom,
+                      QStringLiteral("nieznany poziom wykształcenia (1 do %1)").arg(kPoziomMax));
     s.Poziom = *p;
     for (const auto& [klucz, pole] : {std::pair{kOd, &s.Od}, std::pair{kDo, &s.Do}}) {
         const QString tekst = Wartosc(klucz);

@@ -5,6 +5,7 @@
 #include "model/Daty.h"
 #include "model/OkresyDoliczane.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -13,7 +14,7 @@ class IIniStore;
 
 struct TWyksztalcenie
 {
-    int Poziom = 0; // 1 to 5, see Wyksztalcenie::NazwaPoziomu
+    int Poziom = 0; // 1 to 6, see Wyksztalcenie::NazwaPoziomu
     TDzien Od = 0;  // attended from
     TDzien Do = 0;  // completed on
     int Lata = 0;   // programme length in years; needed for levels 1 and 2, 0 when not given
@@ -28,11 +29,23 @@ inline const QString Sekcja = QStringLiteral("Wyksztalcenie");
 inline constexpr int kLataMin = 1;
 inline constexpr int kLataMax = 9;
 
-// "zasadnicza (branżowa) szkoła zawodowa", ... for levels 1 to 5; empty for any other.
+// The codes a record may give: 1 "zasadnicza (branżowa) szkoła zawodowa",
+// 2 "średnia szkoła zawodowa", 3 "średnia szkoła ogólnokształcąca",
+// 4 "szkoła policealna", 5 "szkoła wyższa", 6 the secondary vocational school
+// for graduates of a basic one (added later, hence out of order).
+inline constexpr int kPoziomMax = 6;
+// The levels in the order a list shows them: 1, 2, 6, 3, 4, 5.
+const QList<int>& Poziomy();
+
+// The name of a level; empty for any other code.
 QString NazwaPoziomu(int Poziom);
 
+// Whether a school of this level needs its programme length (levels 1 and 2).
+bool ZDlugosciaProgramu(int Poziom);
+
 // Years of work the school is credited with for leave: the programme
-// length up to 3 (level 1) or up to 5 (level 2), then 4, 6 and 8 years.
+// length up to 3 (level 1) or up to 5 (level 2), then 4, 6 and 8 years
+// (levels 3 to 5); level 6 counts 5 years whatever its length.
 int LataZaliczone(const TWyksztalcenie& Szkola);
 
 // Why the school cannot be taken (Polish), with the key at fault and its

@@ -4,6 +4,8 @@
 #include "platform/AppConsts.h"
 #include "platform/IniFile.h"
 
+#include <QRegularExpression>
+
 namespace Adresy {
 
 namespace {
@@ -66,17 +68,15 @@ QString StronaProducenta()
 
 bool PoprawnyAdresPoczty(const QString& adres)
 {
-    if (adres.isEmpty() || adres.startsWith(QLatin1Char('-')) || adres.count(QLatin1Char('@')) != 1)
-        return false;
-    const qsizetype malpa = adres.indexOf(QLatin1Char('@'));
-    if (malpa == 0 || malpa == adres.size() - 1)
-        return false;
-    for (const QChar c : adres) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('<') ||
-            c == QLatin1Char('>') || c == QLatin1Char(',') || c == QLatin1Char('?'))
-            return false;
-    }
-    return true;
+    // A plain address only, local@domain: nothing a mail program could take
+    // as an option, a "mailto:" address with parameters (&attach=...) or a
+    // name beside the address.
+    static const QRegularExpression wzor(
+        QStringLiteral("^[A-Za-z0-9_+](?:[A-Za-z0-9._+-]*[A-Za-z0-9_+-])?"
+                       "@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*["
+                       "A-Za-z0-9])?)*$"));
+    return adres.size() <= 254 && !adres.contains(QStringLiteral("..")) &&
+           wzor.match(adres).hasMatch();
 }
 
 } // namespace Adresy

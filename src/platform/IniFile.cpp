@@ -884,12 +884,15 @@ void Parse(const QByteArray& file, TDoc& doc)
     // The buffers of an earlier parse are reused; a first parse starts them
     // at about the size a record of this length needs.
     doc.lines.reserve(size_t(bytes.size() / 24) + 16);
+    // A file with CR alone at the ends of its lines (an old Mac editor)
+    // splits at CR; in any other file a lone CR is part of its line.
+    const char eol = bytes.contains('\n') || !bytes.contains('\r') ? '\n' : '\r';
     if (LooksLikeUtf8(bytes, bom)) {
         doc.text = QString::fromUtf8(bytes);
         const QStringView text = doc.text;
         qsizetype start = 0;
         while (start < text.size()) {
-            qsizetype end = IndexOf(TText(text.sliced(start)), u'\n');
+            qsizetype end = IndexOf(TText(text.sliced(start)), char16_t(eol));
             end = end < 0 ? text.size() : start + end;
             const qsizetype next = end + 1;
             if (end > start && text[end - 1] == u'\r')
@@ -904,7 +907,7 @@ void Parse(const QByteArray& file, TDoc& doc)
     const qsizetype n = bytes.size();
     qsizetype start = 0;
     while (start < n) {
-        const void* nl = std::memchr(p + start, '\n', size_t(n - start));
+        const void* nl = std::memchr(p + start, eol, size_t(n - start));
         qsizetype end = nl ? static_cast<const char*>(nl) - p : n;
         const qsizetype next = end + 1;
         if (end > start && p[end - 1] == '\r')
@@ -1020,7 +1023,7 @@ std::optional<int> ParseInteger(QStringView text)
 }
 
 // A key line's value as a read gives it: trimmed, at most kMaxValueLength
-// characters (a surrogate pair is not cut in two).
+// characters (a surrogate pair is not cut in two), trimmed again after a cut.
 TText ReadValue(const TLine& line)
 {
     TText value = line.Value();
@@ -1028,6 +1031,9 @@ TText ReadValue(const TLine& line)
         value = value.First(kMaxValueLength);
         if (QChar::isHighSurrogate(At(value, value.size - 1)))
             value = value.First(value.size - 1);
+        // A cut that ends in blanks would lose them when the value is written
+        // and read again: the value read is the one every later read gives.
+        value = Trim(value);
     }
     return value;
 }
@@ -1139,9 +1145,11 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
         throw EIniError(FileError(fileName, QStringLiteral("folder nie istnieje")));
     }
     if (!existed) {
+        // A new file is its owner's alone: records, their copies and what is
+        // made from them hold names and PESEL numbers.
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0600 & ~mask;
     }
     RemoveStaleTemps(native);
 
@@ -1206,8 +1214,10 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     }
     // A disk that takes the data into its cache and then has no room for it
     // reports it only here.
+#ifndef TENVIK_FUZZ_BEZ_FSYNC
     if (::fsync(fd) != 0)
         fail(writeFailed, errno);
+#endif
     closed = true;
     if (::close(fd) != 0)
         fail(writeFailed, errno);
@@ -1218,11 +1228,13 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
     const QByteArray dir = slash < 0    ? QByteArray(".")
                            : slash == 0 ? QByteArray("/")
                                         : native.left(slash);
+#ifndef TENVIK_FUZZ_BEZ_FSYNC
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+#endif
     PoZastapieniuPliku(fileName);
 #else
     const QFileInfo link(fileName);
@@ -1286,6 +1298,22 @@ void ReplaceFile(const QString& fileName, const QByteArray& bytes)
 void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes)
 {
     ReplaceFile(fileName, bytes);
+}
+
+bool TenSamPlik(const QString& a, const QString& b)
+{
+    if (QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath())
+        return true;
+#ifdef Q_OS_UNIX
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(BajtyNazwy(a).constData(), &sa) == 0 &&
+           ::stat(BajtyNazwy(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+#else
+    const QFileInfo fa(a);
+    return fa.exists() && fa.canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+#endif
 }
 
 struct TIniFile::Impl

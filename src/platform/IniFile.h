@@ -114,5 +114,11 @@ private:
 // a regular file, a link loop, a read-only file and any refused write (a full
 // disk) throw EIniError naming the file, with the reason in Polish; the old
 // file is then untouched. Temporary files of earlier replaces of the same
-// file that were cut off (no writer holds them any more) are removed.
+// file that were cut off (no writer holds them any more) are removed. A new
+// file is created readable and writable by its owner only (0600, less the
+// umask); a replaced one keeps its mode and, where allowed, its owner.
 void ReplaceFileAtomically(const QString& fileName, const QByteArray& bytes);
+
+// Whether the two names name one file: the same path, or an existing file
+// reached by both (a link, a hard link, another spelling of its path).
+bool TenSamPlik(const QString& a, const QString& b);

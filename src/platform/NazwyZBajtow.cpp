@@ -4,6 +4,7 @@
 #include <QHash>
 
 #ifdef Q_OS_LINUX
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
@@ -50,7 +51,7 @@ bool NazwaNieJestTekstem(const QByteArray& Bajty)
     return QFile::encodeName(QFile::decodeName(Bajty)) != Bajty;
 }
 
-QString NazwaZBajtow(const QByteArray& Bajty)
+QString NazwaZBajtow(const QByteArray& Bajty, bool Tworzony)
 {
     const QString tekst = QFile::decodeName(Bajty);
     if (!NazwaNieJestTekstem(Bajty))
@@ -58,8 +59,30 @@ QString NazwaZBajtow(const QByteArray& Bajty)
 #ifdef Q_OS_LINUX
     // Non-blocking: a pipe of that name must not stop the program here.
     const int fd = ::open(Bajty.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return tekst; // missing: reported under its name as usual
+    if (fd < 0) {
+        if (errno != ENOENT || !Tworzony)
+            return tekst; // reported under its name as usual
+        // A file still to be made (an output): a name of its own for these
+        // bytes, so that it is created under them and two such names never
+        // meet in one file. Every byte that is no text becomes a lone
+        // surrogate U+DC80 + byte, which no decoded name holds.
+        QString wlasna;
+        for (qsizetype i = 0; i < Bajty.size();) {
+            qsizetype j = i + 1;
+            while (j <= Bajty.size() && j - i <= 4 &&
+                   QFile::encodeName(QFile::decodeName(Bajty.mid(i, j - i))) != Bajty.mid(i, j - i))
+                ++j;
+            if (j > Bajty.size() || j - i > 4) {
+                wlasna += QChar(char16_t(0xDC00 + static_cast<unsigned char>(Bajty[i])));
+                ++i;
+            } else {
+                wlasna += QFile::decodeName(Bajty.mid(i, j - i));
+                i = j;
+            }
+        }
+        Nazwy().insert(wlasna, TNazwaBajtowa{-1, Bajty, tekst});
+        return wlasna;
+    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const QString nazwa = QStringLiteral("/proc/self/fd/%1").arg(fd);
     QByteArray prawdziwa(PATH_MAX, '\0');
@@ -102,7 +125,7 @@ void PoZastapieniuPliku(const QString& Nazwa)
 {
 #ifdef Q_OS_LINUX
     const auto it = Nazwy().constFind(Nazwa);
-    if (it == Nazwy().cend() || it->Bajty.isEmpty())
+    if (it == Nazwy().cend() || it->Bajty.isEmpty() || it->Fd < 0)
         return;
     // The old descriptor still reads the replaced file: it takes the new one.
     const int nowy = ::open(it->Bajty.constData(), O_RDONLY | O_CLOEXEC);

@@ -11,8 +11,10 @@
 
 // A file name from the command line. Bytes that are text come back as that
 // text; other bytes of an existing file give "/proc/self/fd/N". Bytes of a
-// file that cannot be opened come back decoded (reported as missing).
-QString NazwaZBajtow(const QByteArray& Bajty);
+// file that cannot be opened come back decoded (reported as missing), or,
+// with Tworzony and no file of those bytes, as a name of their own under
+// which the writer creates the file by those very bytes.
+QString NazwaZBajtow(const QByteArray& Bajty, bool Tworzony = false);
 
 // True when Bajty are no text in the system's encoding.
 bool NazwaNieJestTekstem(const QByteArray& Bajty);

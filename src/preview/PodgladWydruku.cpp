@@ -1,7 +1,9 @@
 // The print preview window.
 #include "preview/PodgladWydruku.h"
 
+#include "framework/Dostepnosc.h"
 #include "framework/MyApplication.h"
+#include "framework/MyMessageWindow.h"
 #include "report/MalarzRaportu.h"
 #include "report/RtfRaportu.h"
 
@@ -78,6 +80,7 @@ QToolButton* Przycisk(const QString& tekst, const QString& podpowiedz, const QSt
     auto* b = new QToolButton;
     b->setText(tekst);
     b->setToolTip(podpowiedz);
+    b->setAccessibleName(podpowiedz); // "|<" says nothing read aloud
     b->setObjectName(nazwa);
     b->setAutoRaise(true);
     return b;
@@ -97,17 +100,18 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
 
     auto* uklad = new QVBoxLayout(this);
     auto* pasek = new QHBoxLayout;
-    btnDrukuj = new QPushButton(QStringLiteral("Drukuj..."));
+    btnDrukuj = new QPushButton(QStringLiteral("&Drukuj..."));
     btnDrukuj->setObjectName(QStringLiteral("btnDrukuj"));
-    btnPdf = new QPushButton(QStringLiteral("PDF..."));
+    btnPdf = new QPushButton(QStringLiteral("&PDF..."));
     btnPdf->setObjectName(QStringLiteral("btnPdf"));
     btnPdf->setToolTip(QStringLiteral("Eksportuj do pliku PDF"));
-    btnRtf = new QPushButton(QStringLiteral("RTF..."));
+    btnRtf = new QPushButton(QStringLiteral("&RTF..."));
     btnRtf->setObjectName(QStringLiteral("btnRtf"));
     btnRtf->setToolTip(QStringLiteral("Eksportuj do pliku RTF"));
     cbbPowiekszenie = new QComboBox;
     cbbPowiekszenie->setObjectName(QStringLiteral("cbbPowiekszenie"));
     cbbPowiekszenie->setToolTip(QStringLiteral("Powiększenie"));
+    cbbPowiekszenie->setAccessibleName(QStringLiteral("Powiększenie"));
     cbbPowiekszenie->addItem(QStringLiteral("Cała strona"));
     cbbPowiekszenie->addItem(QStringLiteral("Szerokość strony"));
     for (int p : {50, 75, 100, 150, 200})
@@ -123,9 +127,10 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     spnStrona = new QSpinBox;
     spnStrona->setObjectName(QStringLiteral("spnStrona"));
     spnStrona->setToolTip(QStringLiteral("Numer strony"));
+    spnStrona->setAccessibleName(QStringLiteral("Strona"));
     lblLiczbaStron = new QLabel;
     lblLiczbaStron->setObjectName(QStringLiteral("lblLiczbaStron"));
-    btnZamknij = new QPushButton(QStringLiteral("Zamknij"));
+    btnZamknij = new QPushButton(QStringLiteral("Za&mknij"));
     btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
 
     pasek->addWidget(btnDrukuj);
@@ -136,7 +141,9 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     pasek->addSpacing(12);
     pasek->addWidget(btnPierwsza);
     pasek->addWidget(btnPoprzednia);
-    pasek->addWidget(new QLabel(QStringLiteral("Strona")));
+    auto* lblStrona = new QLabel(QStringLiteral("&Strona"));
+    lblStrona->setBuddy(spnStrona);
+    pasek->addWidget(lblStrona);
     pasek->addWidget(spnStrona);
     pasek->addWidget(lblLiczbaStron);
     pasek->addWidget(btnNastepna);
@@ -151,6 +158,9 @@ TfrmPodgladWydruku::TfrmPodgladWydruku(Raport::TRaportPrzygotowany Raport,
     sbxStrona->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     sbxStrona->setBackgroundRole(QPalette::Dark);
     sbxStrona->setWidget(FWidok);
+    sbxStrona->setAccessibleName(QStringLiteral("Strona wydruku"));
+    sbxStrona->setFocusPolicy(Qt::StrongFocus);
+    Dostepnosc::RamkaFokusu(sbxStrona);
     uklad->addWidget(sbxStrona, 1);
     sbxStrona->viewport()->installEventFilter(this);
 
@@ -338,7 +348,7 @@ void TfrmPodgladWydruku::keyPressEvent(QKeyEvent* event)
 
 void TfrmPodgladWydruku::Blad(const QString& Tekst)
 {
-    TMyApplication::MessageBox(Tekst, QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
+    TMyApplication::MessageBox(TekstDoHtml(Tekst), QStringLiteral("Błąd"), MB_OK | MB_ICONERROR);
 }
 
 std::optional<QString> TfrmPodgladWydruku::WybierzPlik(const QString& Tytul, const QString& Filtr,

@@ -155,7 +155,7 @@ private:
 
     void NowaStrona();
     void ZamknijStrone();
-    void Umiesc(const TPasmo& p, double y);
+    void Umiesc(const TPasmo& p, double y, double przyrost = 0);
     void Wstaw(const TPasmo& p, int glebokosc = 0);
     void Dane(const TGrupa& g, bool glowna);
     double WysokoscGrupy(const TGrupa& g);
@@ -166,6 +166,9 @@ private:
     QString Wartosc(const TObiekt& o);
     TMiara& Miara(const TCzcionka& c);
     void Zlam(TElement& e, const TObiekt& o, const QRectF& r);
+    QStringList Wiersze(const TObiekt& o, const QString& Tekst, double MaksWierszy);
+    double WysokoscTekstu(const TObiekt& o, const QRectF& r);
+    double Przyrost(const TPasmo& p);
 
     const TUkladRaportu& U;
     TRaportPrzygotowany& W;
@@ -355,10 +358,13 @@ void TUkladRaportu::TPrzebieg::Wstaw(const TPasmo& p, int glebokosc)
 {
     if (!p.Widoczne || FPrzerwij)
         return;
-    if (FTresc && (p.NowaStrona || FY + p.Wysokosc > FDol + 1e-6))
+    // A band grows to hold every line of its texts; the page's own bands
+    // keep their height.
+    const double przyrost = std::min(Przyrost(p), std::max(0.0, FDol - FGora - p.Wysokosc));
+    if (FTresc && (p.NowaStrona || FY + p.Wysokosc + przyrost > FDol + 1e-6))
         NowaStrona();
-    Umiesc(p, FY);
-    FY += p.Wysokosc;
+    Umiesc(p, FY, przyrost);
+    FY += p.Wysokosc + przyrost;
     FTresc = true;
     if (!p.Dziecko.isEmpty() && glebokosc < 16) {
         if (const TPasmo* d = FDzieci.value(p.Dziecko))
@@ -444,15 +450,40 @@ void TUkladRaportu::TPrzebieg::Dane(const TGrupa& g, bool glowna)
     }
 }
 
-void TUkladRaportu::TPrzebieg::Umiesc(const TPasmo& p, double y)
+void TUkladRaportu::TPrzebieg::Umiesc(const TPasmo& p, double y, double przyrost)
 {
     for (const TObiekt& o : p.Obiekty) {
-        const QRectF r(FLewo + o.Lewo, y + o.Gora, o.Szerokosc, o.Wysokosc);
-        if (o.Rodzaj == TObiekt::Memo)
+        QRectF r(FLewo + o.Lewo, y + o.Gora, o.Szerokosc, o.Wysokosc);
+        if (o.Rodzaj == TObiekt::Memo) {
+            // A memo that reaches the band's foot grows with it, so that its
+            // frame and the frames beside it stay one row.
+            if (przyrost > 0 && o.Gora + o.Wysokosc >= p.Wysokosc - 1)
+                r.setHeight(r.height() + przyrost);
+            else if (przyrost > 0)
+                r.setHeight(std::max(r.height(), WysokoscTekstu(o, r)));
             Memo(o, r);
-        else
+        } else {
+            // A line or a shape at the band's foot stays at its foot.
+            if (przyrost > 0 && o.Gora >= p.Wysokosc - 1)
+                r.translate(0, przyrost);
             Ksztalt(o, r);
+        }
     }
+}
+
+// How much the band must grow for every line of its memos' texts to show.
+double TUkladRaportu::TPrzebieg::Przyrost(const TPasmo& p)
+{
+    double przyrost = 0;
+    for (const TObiekt& o : p.Obiekty) {
+        if (o.Rodzaj != TObiekt::Memo || !o.MaWyrazenia)
+            continue;
+        const QRectF r(0, 0, o.Szerokosc, o.Wysokosc);
+        const double potrzeba = WysokoscTekstu(o, r);
+        if (potrzeba > o.Wysokosc)
+            przyrost = std::max(przyrost, o.Gora + potrzeba - p.Wysokosc);
+    }
+    return przyrost;
 }
 
 QString TUkladRaportu::TPrzebieg::Wartosc(const TObiekt& o)
@@ -526,6 +557,9 @@ void TUkladRaportu::TPrzebieg::Memo(const TObiekt& o, const QRectF& r)
         W.Strony.back().Elementy.append(std::move(e));
     }
     QString tekst = Wartosc(o);
+    // A line of the template that an empty value leaves empty at the end.
+    while (o.MaWyrazenia && (tekst.endsWith(u'\n') || tekst.endsWith(u'\r')))
+        tekst.chop(1);
     if (!tekst.isEmpty()) {
         TElement e;
         e.Rodzaj = TElement::Tekst;
@@ -626,27 +660,27 @@ void TUkladRaportu::TPrzebieg::Ksztalt(const TObiekt& o, const QRectF& r)
     W.Strony.back().Elementy.append(std::move(e));
 }
 
-// Breaks the text into lines that fit the object (or one line per paragraph
-// without WordWrap) and places each; lines below the object are left out.
-void TUkladRaportu::TPrzebieg::Zlam(TElement& e, const TObiekt& o, const QRectF& r)
+// The lines of the text as the object shows them, at most MaksWierszy:
+// broken at blanks to fit its width when it wraps, one a paragraph when it
+// does not. A text from the record (any expression) that is wider than the
+// object wraps all the same, so that nothing typed is lost.
+QStringList TUkladRaportu::TPrzebieg::Wiersze(const TObiekt& o, const QString& Tekst,
+                                              double MaksWierszy)
 {
     TMiara& m = Miara(o.Czcionka);
     const QFontMetricsF& fm = *m.Metryka;
-    const double wysokoscWiersza = fm.height() + o.OdstepWierszy;
-    const double szerokosc = std::max(0.0, r.width() - 2 * o.OdstepX);
-    const double maksWierszy =
-        std::max(1.0, std::ceil((r.height() + o.OdstepWierszy) / std::max(1.0, wysokoscWiersza)));
-
+    const double szerokosc = std::max(0.0, o.Szerokosc - 2 * o.OdstepX);
+    const bool zawijaj = o.Zawijanie || o.MaWyrazenia;
     QStringList wiersze;
-    const auto pelne = [&] { return wiersze.size() >= maksWierszy; };
-    QString tekst = e.Tresc;
+    const auto pelne = [&] { return wiersze.size() >= MaksWierszy; };
+    QString tekst = Tekst;
     tekst.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     tekst.replace(u'\r', u'\n');
     const QList<QStringView> akapity = QStringView(tekst).split(u'\n');
     for (QStringView akapit : akapity) {
         if (pelne())
             break;
-        if (!o.Zawijanie || fm.horizontalAdvance(akapit.toString()) <= szerokosc) {
+        if (!zawijaj || fm.horizontalAdvance(akapit.toString()) <= szerokosc) {
             wiersze.append(akapit.toString());
             continue;
         }
@@ -695,6 +729,34 @@ void TUkladRaportu::TPrzebieg::Zlam(TElement& e, const TObiekt& o, const QRectF&
         if (!biezacy.isEmpty() && !pelne())
             wiersze.append(biezacy);
     }
+    return wiersze;
+}
+
+// The height the object's text needs with every line shown, at least its own.
+double TUkladRaportu::TPrzebieg::WysokoscTekstu(const TObiekt& o, const QRectF& r)
+{
+    QString tekst = Wartosc(o);
+    while (o.MaWyrazenia && (tekst.endsWith(u'\n') || tekst.endsWith(u'\r')))
+        tekst.chop(1);
+    if (tekst.isEmpty())
+        return r.height();
+    const QFontMetricsF& fm = *Miara(o.Czcionka).Metryka;
+    const double wysokoscWiersza = fm.height() + o.OdstepWierszy;
+    const qsizetype n = Wiersze(o, tekst, 1e6).size();
+    return std::max(r.height(), n * wysokoscWiersza - o.OdstepWierszy + 2 * o.OdstepY);
+}
+
+// Breaks the text into lines (Wiersze) and places each; lines below the
+// object are left out (a band grows first to hold them, see Przyrost).
+void TUkladRaportu::TPrzebieg::Zlam(TElement& e, const TObiekt& o, const QRectF& r)
+{
+    TMiara& m = Miara(o.Czcionka);
+    const QFontMetricsF& fm = *m.Metryka;
+    const double wysokoscWiersza = fm.height() + o.OdstepWierszy;
+    const double szerokosc = std::max(0.0, r.width() - 2 * o.OdstepX);
+    const double maksWierszy =
+        std::max(1.0, std::ceil((r.height() + o.OdstepWierszy) / std::max(1.0, wysokoscWiersza)));
+    const QStringList wiersze = Wiersze(o, e.Tresc, maksWierszy);
 
     const double wysokoscTekstu = wiersze.size() * wysokoscWiersza - o.OdstepWierszy;
     double y = r.top() + o.OdstepY;

@@ -97,6 +97,7 @@ private slots:
     void cleanup();
 
     void folders();
+    void filesOfAPersonAreTheOwnersAlone();
     void foldersCannotBeCreated();
     void settingsDefaults();
     void settingsRead_data();
@@ -134,6 +135,10 @@ private slots:
     void loadReportsWhatItLeavesOut();
     void schoolSectionRoundTrip();
     void schoolSectionRefused();
+    void schoolLevelSixRoundTrip();
+    void subPeriodPastItsPeriodIsCut_data();
+    void subPeriodPastItsPeriodIsCut();
+    void presentedDayRefused();
 
 private:
     std::unique_ptr<QTemporaryDir> fDir;
@@ -161,6 +166,51 @@ void TestApp::cleanup()
     while (it.hasNext())
         QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     fDir.reset();
+}
+
+namespace {
+mode_t Tryb(const QString& sciezka)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(sciezka).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+} // namespace
+
+// Under the usual umask 022 every file that holds a record (the scratch
+// record, a record saved under a name, its ".bak") and the folders made for
+// them are their owner's alone; a record that was there keeps its mode.
+void TestApp::filesOfAPersonAreTheOwnersAlone()
+{
+    const mode_t dawna = ::umask(022);
+    const auto przywroc = qScopeGuard([dawna] { ::umask(dawna); });
+    InitMainTenvik2kModule();
+    for (const QString& folder :
+         {fKatalog + "appdata/Kelvaro", fKatalog + "appdata/Kelvaro/Tenvik Pracy", APPDATA_PATH,
+          APPCONFIG_PATH})
+        QCOMPARE(Tryb(folder), mode_t(0700));
+
+    TDaneOsoby dane{"Jan", "Nowak", "80022912345", ""};
+    TOkresyCzasowe oc;
+    oc.AddStringDates("36526;38717;0");
+    TPlikRekordu rekord(TPlikRekordu::PlikTymczasowy());
+    rekord.ZapiszZmiany(dane, oc);
+    QCOMPARE(Tryb(TPlikRekordu::PlikTymczasowy()), mode_t(0600));
+    const QString nazwany = fKatalog + "nowak.tvk";
+    rekord.ZapiszDoPliku(nazwany, dane, oc);
+    QCOMPARE(Tryb(nazwany), mode_t(0600));
+
+    // A damaged record: its ".bak" too.
+    const QString reczny = fKatalog + "reczny.tvk";
+    Zapisz(reczny, "[Dane]\r\nImie=Jan\r\n[Main]\r\nMain0=36526;38717;0\r\nMain1=x\r\n");
+    QVERIFY(QFile::setPermissions(reczny, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                              QFile::ReadOther));
+    TPlikRekordu wczytany(reczny);
+    TDaneOsoby d;
+    TOkresyCzasowe o;
+    QCOMPARE(wczytany.Wczytaj(d, o).size(), 1);
+    wczytany.ZapiszZmiany(d, o);
+    QCOMPARE(Tryb(reczny + ".bak"), mode_t(0600));
+    QCOMPARE(Tryb(reczny), mode_t(0644)); // replaced, with the mode it had
 }
 
 void TestApp::folders()
@@ -866,6 +916,9 @@ void TestApp::loadReportsWhatItLeavesOut_data()
     QTest::newRow("a key after a gap, before the read line of the same value")
         << dane + "[Main]\r\nMain5=36526;36891;0\r\nMain0=36526;36891;0\r\n"
         << QStringList{"Main/Main5=36526;36891;0"};
+    QTest::newRow("a reversed line with days out of bounds")
+        << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=2147483647;-2147483648;0\r\n"
+        << QStringList{"Main/Main1=2147483647;-2147483648;0"};
     QTest::newRow("the same period twice")
         << dane + "[Main]\r\nMain0=36526;36891;0\r\nMain1=36526;36891;0\r\n"
         << QStringList{"Main/Main1=36526;36891;0"};
@@ -951,7 +1004,8 @@ void TestApp::schoolSectionRoundTrip()
                                 "[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n"
                                 "[Main0]\r\nMain00=37316;37437;1\r\n"
                                 "[Doliczane]\r\nCount=1\r\nDoliczane0=36526;36891;2\r\n"
-                                "[Doliczane0]\r\nPlatnik=Sp\xF3\xB3dzielnia\r\n";
+                                "[Doliczane0]\r\nPlatnik=Sp\xF3\xB3dzielnia\r\n"
+                                "Przedlozono=46203\r\n";
     const QString nazwa = fKatalog + "szkola.tvk";
     Zapisz(nazwa, zeSzkola);
     TPlikRekordu rekord(nazwa);
@@ -961,6 +1015,7 @@ void TestApp::schoolSectionRoundTrip()
     TSzkola szkola;
     QCOMPARE(rekord.Wczytaj(dane, oc, &doliczane, &szkola), TPominiete());
     QCOMPARE(szkola, (TWyksztalcenie{2, D("01-09-1996"), D("30-06-2000"), 4}));
+    QCOMPARE(doliczane.front().Przedlozono, std::optional(D("30-06-2026")));
     rekord.ZapiszZmiany(dane, oc, &doliczane, &szkola);
     QCOMPARE(Bajty(nazwa), zeSzkola);
 
@@ -1002,6 +1057,167 @@ void TestApp::schoolSectionRefused()
     rekord.ZapiszZmiany(dane, oc, nullptr, &szkola);
     QCOMPARE(Bajty(nazwa + ".bak"), plik);
     QCOMPARE(Bajty(nazwa), Bajty(kData + "przyklad.tvk"));
+}
+
+// The level for graduates of a basic vocational school has its own code:
+// read, written back byte for byte, without a programme length.
+void TestApp::schoolLevelSixRoundTrip()
+{
+    const QByteArray plik = "[Dane]\r\nImie=Ewa\r\nNazwisko=\r\nPesel=\r\nIdentyf=\r\n"
+                            "[Wyksztalcenie]\r\nPoziom=6\r\nOd=35309\r\nDo=36707\r\n"
+                            "[Main]\r\nCount=1\r\nMain0=36708;38717;0\r\n";
+    const QString nazwa = fKatalog + "szkola6.tvk";
+    Zapisz(nazwa, plik);
+    TPlikRekordu rekord(nazwa);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    TSzkola szkola;
+    QCOMPARE(rekord.Wczytaj(dane, oc, nullptr, &szkola), TPominiete());
+    QCOMPARE(szkola, (TWyksztalcenie{6, D("01-09-1996"), D("30-06-2000"), 0}));
+    QCOMPARE(Wyksztalcenie::LataZaliczone(*szkola), 5);
+    rekord.ZapiszZmiany(dane, oc, nullptr, &szkola);
+    QCOMPARE(Bajty(nazwa), plik);
+    QVERIFY(!QFile::exists(nazwa + ".bak"));
+}
+
+void TestApp::subPeriodPastItsPeriodIsCut_data()
+{
+    // One period, 01-01-2020..27-03-2020 (0-2-27), and its sub-periods as
+    // from;to;kind in days; "opis" lists the lines told, as
+    // section/key=value [-> as taken]: why.
+    QTest::addColumn<QByteArray>("podokresy");
+    QTest::addColumn<QStringList>("opis");
+    QTest::addColumn<QStringList>("linie"); // the sub-periods taken
+    QTest::addColumn<QString>("rodzajC");   // the kind C total after the cut
+
+    const auto linia = [](const char* od, const char* doo, int typ) {
+        return QStringLiteral("%1;%2;%3").arg(D(od)).arg(D(doo)).arg(typ);
+    };
+    const QString okres = QStringLiteral("01-01-2020 – 27-03-2020");
+    const QString wykracza = QStringLiteral("wykracza poza swój okres zatrudnienia ") + okres +
+                             QStringLiteral("; wczytano go jako ");
+    const QString wszystko = linia("01-01-2020", "27-03-2020", 3);
+
+    QTest::newRow("runs years past the end")
+        << ("Main00=" + linia("01-01-2020", "20-07-2026", 3)).toLatin1()
+        << QStringList{"Main0/Main00=" + linia("01-01-2020", "20-07-2026", 3) + " -> " + wszystko +
+                       ": " + wykracza + okres}
+        << QStringList{wszystko} << "Lat: 0 Miesięcy: 2 Dni: 27";
+    QTest::newRow("starts before the period")
+        << ("Main00=" + linia("15-12-2019", "31-01-2020", 3)).toLatin1()
+        << QStringList{"Main0/Main00=" + linia("15-12-2019", "31-01-2020", 3) + " -> " +
+                       linia("01-01-2020", "31-01-2020", 3) + ": " + wykracza +
+                       "01-01-2020 – 31-01-2020"}
+        << QStringList{linia("01-01-2020", "31-01-2020", 3)} << "Lat: 0 Miesięcy: 1 Dni: 0";
+    QTest::newRow("both ends outside")
+        << ("Main00=" + linia("01-06-2019", "30-06-2021", 3)).toLatin1()
+        << QStringList{"Main0/Main00=" + linia("01-06-2019", "30-06-2021", 3) + " -> " + wszystko +
+                       ": " + wykracza + okres}
+        << QStringList{wszystko} << "Lat: 0 Miesięcy: 2 Dni: 27";
+    QTest::newRow("an end past the calendar's last day")
+        << ("Main00=" + QString::number(D("01-03-2020")) + ";1000004;3").toLatin1()
+        << QStringList{"Main0/Main00=" + QString::number(D("01-03-2020")) + ";1000004;3 -> " +
+                       linia("01-03-2020", "27-03-2020", 3) + ": " + wykracza +
+                       "01-03-2020 – 27-03-2020"}
+        << QStringList{linia("01-03-2020", "27-03-2020", 3)} << "Lat: 0 Miesięcy: 0 Dni: 27";
+    QTest::newRow("wholly after the period, beside one within")
+        << ("Main00=" + linia("01-02-2020", "29-02-2020", 3) +
+            "\r\nMain01=" + linia("01-04-2020", "30-04-2020", 3))
+               .toLatin1()
+        << QStringList{"Main0/Main01=" + linia("01-04-2020", "30-04-2020", 3) +
+                       ": leży w całości poza swoim okresem zatrudnienia " + okres}
+        << QStringList{linia("01-02-2020", "29-02-2020", 3)} << "Lat: 0 Miesięcy: 1 Dni: 0";
+    QTest::newRow("reversed, an end outside")
+        << ("Main00=" + linia("10-04-2020", "10-03-2020", 3)).toLatin1()
+        << QStringList{"Main0/Main00=" + linia("10-04-2020", "10-03-2020", 3) +
+                       ": kończy się przed swoim początkiem i wykracza poza swój okres "
+                       "zatrudnienia " +
+                       okres}
+        << QStringList() << "Lat: 0 Miesięcy: 0 Dni: 0";
+    // Cut, it would share days with one already within: an overlap.
+    QTest::newRow("cut into another one")
+        << ("Main00=" + linia("20-03-2020", "27-03-2020", 3) +
+            "\r\nMain01=" + linia("25-03-2020", "10-04-2020", 1))
+               .toLatin1()
+        << QStringList{"Main0/Main01=" + linia("25-03-2020", "10-04-2020", 1) +
+                       ": okres nakłada się na wcześniej wczytany, powtarza klucz albo stoi po "
+                       "luce w numeracji kluczy"}
+        << QStringList{linia("20-03-2020", "27-03-2020", 3)} << "Lat: 0 Miesięcy: 0 Dni: 8";
+    QTest::newRow("a key of its own spelling")
+        << ("main00=" + linia("01-03-2020", "30-04-2020", 3)).toLatin1()
+        << QStringList{"Main0/main00=" + linia("01-03-2020", "30-04-2020", 3) + " -> " +
+                       linia("01-03-2020", "27-03-2020", 3) + ": " + wykracza +
+                       "01-03-2020 – 27-03-2020"}
+        << QStringList{linia("01-03-2020", "27-03-2020", 3)} << "Lat: 0 Miesięcy: 0 Dni: 27";
+}
+
+// The load takes of a sub-period only its days within its period (none:
+// left out), tells each such line with the reason, counts the kind from
+// what it took, and the next write keeps the file as it was as ".bak".
+void TestApp::subPeriodPastItsPeriodIsCut()
+{
+    QFETCH(QByteArray, podokresy);
+    QFETCH(QStringList, opis);
+    QFETCH(QStringList, linie);
+    QFETCH(QString, rodzajC);
+    const QByteArray plik = "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=" +
+                            QString::number(D("01-01-2020")).toLatin1() + ";" +
+                            QString::number(D("27-03-2020")).toLatin1() + ";0\r\n[Main0]\r\n" +
+                            podokresy + "\r\n";
+    const QString sciezka = fKatalog + "przyciety.tvk";
+    Zapisz(sciezka, plik);
+    TPlikRekordu rekord(sciezka);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    const TPominiete pominiete = rekord.Wczytaj(dane, oc);
+    QStringList tekst;
+    for (const TPominietaLinia& l : pominiete) {
+        tekst << l.Sekcja + "/" + l.Klucz + "=" + l.Wartosc +
+                     (l.Wczytano.isEmpty() ? QString() : " -> " + l.Wczytano) + ": " +
+                     PowodPominiecia(l, pominiete);
+    }
+    QCOMPARE(tekst, opis);
+    QStringList wczytane = Linie(oc);
+    QCOMPARE(wczytane.takeFirst(),
+             QStringLiteral("%1;%2;0").arg(D("01-01-2020")).arg(D("27-03-2020")));
+    for (QString& l : wczytane)
+        l = l.trimmed();
+    QCOMPARE(wczytane, linie);
+    const TUstawieniaRodzajow u;
+    u.UstawFlagi(oc);
+    QCOMPARE(TekstPodsumowania(oc, u.NazwaA, u.NazwaB, u.NazwaC).at(8), rodzajC);
+
+    rekord.ZapiszZmiany(dane, oc);
+    QCOMPARE(Bajty(sciezka + ".bak"), plik);
+    TDaneOsoby dane2;
+    TOkresyCzasowe oc2;
+    QCOMPARE(TPlikRekordu(sciezka).Wczytaj(dane2, oc2), TPominiete());
+    QCOMPARE(Linie(oc2), Linie(oc));
+}
+
+// A day of presentation that is no day number: the line stays, the value is
+// reported with its reason, and the next save keeps the file as ".bak".
+void TestApp::presentedDayRefused()
+{
+    const QByteArray plik = Bajty(kData + "przyklad.tvk") +
+                            "[Doliczane]\r\nCount=1\r\nDoliczane0=36526;36891;2\r\n"
+                            "[Doliczane0]\r\nPrzedlozono=1 maja\r\n";
+    const QString nazwa = fKatalog + "przedlozono.tvk";
+    Zapisz(nazwa, plik);
+    TPlikRekordu rekord(nazwa);
+    TDaneOsoby dane;
+    TOkresyCzasowe oc;
+    TDoliczane doliczane;
+    const TPominiete pominiete = rekord.Wczytaj(dane, oc, &doliczane);
+    QCOMPARE(doliczane.size(), std::size_t(1));
+    QCOMPARE(doliczane.front().Przedlozono, std::nullopt);
+    QCOMPARE(pominiete.size(), 1);
+    QCOMPARE(pominiete.front().Sekcja + "/" + pominiete.front().Klucz + "=" +
+                 pominiete.front().Wartosc + ": " + PowodPominiecia(pominiete.front(), pominiete),
+             QStringLiteral("Doliczane0/Przedlozono=1 maja: dzień przedłożenia dokumentu nie jest "
+                            "dniem z zakresu dat rekordu"));
+    rekord.ZapiszZmiany(dane, oc, &doliczane);
+    QCOMPARE(Bajty(nazwa + ".bak"), plik);
 }
 
 QTEST_GUILESS_MAIN(TestApp)

@@ -5,6 +5,7 @@
 #include "editor/DatePicker.h"
 #include "editor/PytanieTakNie.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +71,7 @@ void TestDoliczane::linesAddedChangedDeleted()
                           "01-01-2018..31-12-2021 umowa zlecenie, agencyjna lub o świadczenie "
                           "usług / Firma Żółw"}));
     QCOMPARE(z.Okresy()[1].Dokument, QStringLiteral("zaświadczenie ZUS (USP) nr 12/2026"));
+    QCOMPARE(z.Okresy()[1].Przedlozono, std::nullopt);
 
     // Choosing a line fills the fields; a change keeps the date order.
     z.tvDoliczane->setCurrentItem(z.tvDoliczane->topLevelItem(1));
@@ -80,6 +82,23 @@ void TestDoliczane::linesAddedChangedDeleted()
     QCOMPARE(z.Okresy().front().Dokument, QStringLiteral("zaświadczenie ZUS (USP) nr 12/2026"));
     QCOMPARE(z.Okresy().size(), std::size_t(2));
 
+    // The day the document was presented: typed when ticked, kept with the
+    // line, shown again when the line is chosen; unticked, it goes.
+    QVERIFY(!z.dtpPrzedlozono->isEnabled());
+    z.chkPrzedlozono->setChecked(true);
+    QVERIFY(z.dtpPrzedlozono->isEnabled());
+    Wpisz(z.dtpPrzedlozono, "15032026");
+    z.btnZmien->click();
+    QCOMPARE(z.Okresy().front().Przedlozono, std::optional(D("15-03-2026")));
+    z.tvDoliczane->setCurrentItem(z.tvDoliczane->topLevelItem(1));
+    QVERIFY(!z.chkPrzedlozono->isChecked());
+    z.tvDoliczane->setCurrentItem(z.tvDoliczane->topLevelItem(0));
+    QVERIFY(z.chkPrzedlozono->isChecked());
+    QCOMPARE(z.dtpPrzedlozono->date(), QDate(2026, 3, 15));
+    z.chkPrzedlozono->setChecked(false);
+    z.btnZmien->click();
+    QCOMPARE(z.Okresy().front().Przedlozono, std::nullopt);
+
     // Deleting asks first; "Nie" keeps the line.
     PytanieTakNie::ZaprogramujOdpowiedzi({false, true});
     z.tvDoliczane->setCurrentItem(z.tvDoliczane->topLevelItem(0));
@@ -88,7 +107,7 @@ void TestDoliczane::linesAddedChangedDeleted()
     z.btnUsun->click();
     QCOMPARE(z.Okresy().size(), std::size_t(1));
     QCOMPARE(z.Okresy().front().Platnik, QStringLiteral("Szkoła"));
-    QCOMPARE(zmiany.count(), 4);
+    QCOMPARE(zmiany.count(), 6);
 }
 
 void TestDoliczane::badDatesAreRefused()

@@ -2,6 +2,9 @@
 // on badly hand-edited records.
 #include "PelnyDysk.h"
 #include "cli/TenvikCli.h"
+#include "core/PlikRekordu.h"
+#include "model/OkresyCzasowe.h"
+#include "model/Wyksztalcenie.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -9,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -143,6 +147,14 @@ private slots:
     void reportOntoFullDiskOrDevice_data();
     void reportOntoFullDiskOrDevice();
     void droppedLinesAreWarned();
+    void hostileRecord_data();
+    void hostileRecord();
+    void reportOverItsInput_data();
+    void reportKeepsEveryText();
+    void reportOverItsInput();
+    void subPeriodPastItsPeriod_data();
+    void subPeriodPastItsPeriod();
+    void entitlementsHelpNamesTheSchools();
     void fileNameThatIsNoUtf8();
 
 private:
@@ -233,8 +245,18 @@ void TestCli::periods()
         QByteArray("15-03-2001 - 10-05-2003 Lat: 2 Miesiecy: 1 DniPrzed: 17 DniPo: 10 Dni: 27\n"
                    "    19-04-2001 - 20-04-2001\n"));
 
+    // An empty file holds no record: no zero seniority for it, even without
+    // --strict. A record without periods has none.
     Zapisz(fKatalog + "pusty.tvk", "");
     w = Uruchom({"periods", fKatalog + "pusty.tvk"});
+    QCOMPARE(w.wyjscie, QByteArray());
+    QCOMPARE(w.kod, kCliBladPliku);
+    QVERIFY2(w.bledy.startsWith("tenvik-cli: nie można odczytać pliku „" +
+                                (fKatalog + "pusty.tvk").toUtf8() +
+                                "”: to nie jest plik stażu pracy: jest pusty"),
+             w.bledy.constData());
+    Zapisz(fKatalog + "bez-okresow.tvk", "[Dane]\r\nImie=Jan\r\n");
+    w = Uruchom({"periods", fKatalog + "bez-okresow.tvk"});
     QCOMPARE(w.wyjscie, QByteArray());
     QCOMPARE(w.kod, kCliOk);
 }
@@ -527,8 +549,12 @@ void TestCli::standardInput_data()
         << kBom + kNaglowekCsv +
                "\"'-\";Adam;Przykładowy;00000000000;K-17;5;8;0;0;4;0;0;0;0;0;0;0;5;8;0;5;8;0\r\n"
         << "";
-    QTest::newRow("nothing on it: an empty record")
-        << QStringList{"milestones", "-"} << QByteArray() << kCliOk << QByteArray() << "";
+    for (const char* polecenie : {"milestones", "summary"}) {
+        QTest::addRow("nothing on it: no record (%s)", polecenie)
+            << QStringList{polecenie, "-"} << QByteArray() << kCliBladPliku << QByteArray()
+            << "tenvik-cli: nie można odczytać pliku „-”: to nie jest plik stażu pracy: jest "
+               "pusty, nie ma w nim sekcji [Dane] ani [Main].\n";
+    }
     QTest::newRow("a dropped line is told as of \"-\"")
         << QStringList{"summary", "--strict", "-"}
         << QByteArray("[Main]\r\nMain0=36526;38717;0\r\nMain1=1;2;O\r\n") << kCliBladPliku
@@ -585,6 +611,13 @@ void TestCli::standardInputOfTheProgram()
     QCOMPARE(p.exitCode(), 1);
     QCOMPARE(p.readAllStandardOutput(), QByteArray());
     QVERIFY2(p.readAllStandardError().contains("standardowe wejście jest zamknięte"), "closed");
+
+    // An empty input is no record, also with --strict.
+    p.start("/bin/sh", {"-c", "exec \"$0\" summary --strict - </dev/null", TENVIK_CLI});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 1);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray());
+    QVERIFY2(p.readAllStandardError().contains("jest pusty"), "empty");
 }
 
 void TestCli::settingsFromConfigFolder()
@@ -831,6 +864,259 @@ void TestCli::droppedLinesAreWarned()
     QCOMPARE(w.bledy, QByteArray());
 }
 
+// Hand-edited and damaged records: what the next save would drop is told
+// (and --strict fails), nothing read from the file sizes anything, and old
+// Mac line ends are read.
+void TestCli::hostileRecord_data()
+{
+    QTest::addColumn<QByteArray>("bajty");
+    QTest::addColumn<QString>("wyjscie"); // the first line of "periods"
+    QTest::addColumn<QStringList>("ostrzezenia");
+
+    const QByteArray dane = "[Dane]\r\nImie=Jan\r\nNazwisko=Nowak\r\nPesel=\r\nIdentyf=\r\n[Main]"
+                            "\r\nCount=1\r\nMain0=36526;38717;0\r\n";
+    const QString okres = "01-01-2000 - 31-12-2005 Lat: 6 Miesiecy: 0 DniPrzed: 0 DniPo: 0 Dni: 0";
+    QTest::newRow("a whole record with details")
+        << dane + "[Doliczane]\r\nCount=2\r\nDoliczane0=36526;36891;2\r\n"
+                  "Doliczane1=36526;36891;1\r\n[Doliczane1]\r\nPlatnik=Firma\r\n"
+        << okres << QStringList();
+    QTest::newRow("Count=2000000000 in a small file")
+        << dane + "[Doliczane]\r\nCount=2000000000\r\nDoliczane0=36526;36891;2\r\n"
+        << okres
+        << QStringList{"[Doliczane] Doliczane1=: brak tej linii, choć „Count” ją zapowiada."};
+    QTest::newRow("an extra line after a gap")
+        << dane + "[Doliczane]\r\nCount=2\r\nDoliczane0=36526;36891;2\r\n"
+                  "Doliczane2=36526;36891;1\r\n"
+        << okres
+        << QStringList{"[Doliczane] Doliczane1=: brak tej linii",
+                       "[Doliczane] Doliczane2=36526;36891;1: linia powtarza klucz, stoi po luce"};
+    QTest::newRow("a key written twice")
+        << dane + "[Doliczane]\r\nDoliczane0=36526;36891;2\r\nDoliczane0=36526;36891;3\r\n"
+        << okres << QStringList{"[Doliczane] Doliczane0=36526;36891;3: linia powtarza klucz"};
+    QTest::newRow("a section written twice")
+        << dane + "[Doliczane]\r\nDoliczane0=36526;36891;2\r\n[Doliczane]\r\n"
+                  "Doliczane1=36526;36891;3\r\n"
+        << okres << QStringList{"[Doliczane] Doliczane1=36526;36891;3: linia powtarza klucz"};
+    QTest::newRow("details without their line")
+        << dane + "[Doliczane]\r\nDoliczane0=36526;36891;2\r\n[Doliczane1]\r\nPlatnik=Firma\r\n"
+        << okres << QStringList{"[Doliczane1] Platnik=Firma: szczegóły bez swojej linii"};
+    QTest::newRow("details under a number the load never reads")
+        << dane + "[Doliczane]\r\nDoliczane0=36526;36891;2\r\n[Doliczane00]\r\nUwagi=x\r\n"
+        << okres << QStringList{"[Doliczane00] Uwagi=x: szczegóły bez swojej linii"};
+    QTest::newRow("details of a refused line")
+        << dane + "[Doliczane]\r\nDoliczane0=36526;36891;9\r\n[Doliczane0]\r\nPlatnik=Firma\r\n"
+        << okres
+        << QStringList{"[Doliczane] Doliczane0=36526;36891;9: nieznany rodzaj okresu 9",
+                       "[Doliczane0] Platnik=Firma: szczegóły linii Doliczane0, która została "
+                       "pominięta"};
+    QTest::newRow("old Mac line ends")
+        << QByteArray("[Dane]\rImie=Jan\r[Main]\rCount=1\rMain0=36526;38717;0\r") << okres
+        << QStringList();
+}
+
+void TestCli::hostileRecord()
+{
+    QFETCH(QByteArray, bajty);
+    QFETCH(QString, wyjscie);
+    QFETCH(QStringList, ostrzezenia);
+    const QString plik = fKatalog + "wrogi.tvk";
+    Zapisz(plik, bajty);
+    // The real program, with little memory: a count that sized anything
+    // would end it.
+    for (const bool scisle : {false, true}) {
+        QProcess p;
+        p.start("/bin/sh", {"-c", "ulimit -v 1500000; exec \"$0\" \"$@\"", TENVIK_CLI, "periods",
+                            scisle ? "--strict" : "--", plik});
+        QVERIFY(p.waitForFinished(60000));
+        const QString bledy = QString::fromUtf8(p.readAllStandardError());
+        const QStringList linie = bledy.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), scisle && !ostrzezenia.isEmpty() ? 1 : 0);
+        if (!scisle) {
+            QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).section(u'\n', 0, 0), wyjscie);
+            QCOMPARE(linie.size(), ostrzezenia.size());
+        }
+        for (qsizetype i = 0; i < ostrzezenia.size(); ++i) {
+            const QString poczatek =
+                QStringLiteral("tenvik-cli: ostrzeżenie: plik „%1”: pominięto wiersz ").arg(plik);
+            QVERIFY2(linie.value(i).startsWith(poczatek + ostrzezenia[i]), qPrintable(bledy));
+        }
+    }
+    // What was told goes at the next save, with the file as it was kept
+    // beside it; a whole record is written back as it was.
+    TPlikRekordu rekord(plik);
+    TDaneOsoby osoba;
+    TOkresyCzasowe okresy;
+    TDoliczane doliczane;
+    QCOMPARE(rekord.Wczytaj(osoba, okresy, &doliczane).size(), ostrzezenia.size());
+    rekord.ZapiszZmiany(osoba, okresy, &doliczane);
+    QCOMPARE(QFile::exists(plik + ".bak"), !ostrzezenia.isEmpty());
+    if (ostrzezenia.isEmpty() && bajty.contains('\n')) {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bajty);
+    } else if (!ostrzezenia.isEmpty()) {
+        QFile f(plik + ".bak");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bajty);
+    }
+    QFile::remove(plik + ".bak");
+}
+
+// The printout never replaces a file the command reads.
+void TestCli::reportOverItsInput_data()
+{
+    QTest::addColumn<QString>("wynik");
+    QTest::addColumn<QStringList>("dodatkowe");
+    QTest::newRow("the record itself") << "rekord.tvk" << QStringList();
+    QTest::newRow("the record by another path") << "./../x/rekord.tvk" << QStringList();
+    QTest::newRow("a hard link to the record") << "dowiazanie.tvk" << QStringList();
+    QTest::newRow("the template") << "szablon.fr3" << QStringList{"--template", "szablon.fr3"};
+    QTest::newRow("the settings") << "data.ini" << QStringList{"--config", "data.ini"};
+}
+
+void TestCli::reportOverItsInput()
+{
+    QFETCH(QString, wynik);
+    QFETCH(QStringList, dodatkowe);
+    const QString folder = fKatalog + "x/";
+    QFile przyklad(kPrzyklad);
+    QVERIFY(przyklad.open(QIODevice::ReadOnly));
+    const QByteArray rekord = przyklad.readAll();
+    Zapisz(folder + "rekord.tvk", rekord);
+    QFile::remove(folder + "dowiazanie.tvk");
+    QVERIFY(::link(QFile::encodeName(folder + "rekord.tvk").constData(),
+                   QFile::encodeName(folder + "dowiazanie.tvk").constData()) == 0);
+    Zapisz(folder + "szablon.fr3", "<?xml version=\"1.0\"?><TfrxReport/>");
+    Zapisz(folder + "data.ini", "[OkresA]\r\nNiez=1\r\n");
+    QFile wejscie(folder + (dodatkowe.isEmpty() ? "rekord.tvk" : dodatkowe[1]));
+    QVERIFY(wejscie.open(QIODevice::ReadOnly));
+    const QByteArray przed = wejscie.readAll();
+    wejscie.close();
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(TENVIK_CLI, QStringList{"report", "rekord.tvk", "--pdf", wynik} + dodatkowe);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), kCliBladUzycia);
+    QVERIFY2(p.readAllStandardError().contains("zastąpiłby plik wejściowy"), "refused");
+    QVERIFY(wejscie.open(QIODevice::ReadOnly));
+    QCOMPARE(wejscie.readAll(), przed);
+}
+
+// Every text typed into a record reaches the printout whole, however long:
+// a text wider than its box wraps and its row grows.
+void TestCli::reportKeepsEveryText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils): scripts/install-deps.sh");
+    const QStringList teksty{
+        "Anna Maria Konstancja",
+        "Przykładowa-Wiśniewska-Brzęczyszczykiewicz-Dąbrowska",
+        "44051401359",
+        "Teczka akt osobowych nr 2026/KADRY/0001234, dział płac, pokój 12",
+        "Firma Sp. z o.o., NIP 5250001234",
+        "zaświadczenie ZUS (USP) nr 12/2026 z dnia 10-02-2026, korekta z 15-03-2026",
+        "praca w Niemczech, potwierdzona przez instytucję łącznikową, tłumaczenie przysięgłe",
+        "Spółdzielnia Pracy „Jedność” w Łodzi, REGON 000123456, oddział terenowy",
+    };
+    const QString plik = fKatalog + "teksty.tvk";
+    Zapisz(plik, ("[Dane]\r\nImie=" + teksty[0] + "\r\nNazwisko=" + teksty[1] +
+                  "\r\nPesel=" + teksty[2] + "\r\nIdentyf=" + teksty[3] +
+                  "\r\n[Main]\r\nCount=1\r\nMain0=36526;38717;0\r\n[Doliczane]\r\nCount=2\r\n"
+                  "Doliczane0=36526;36891;2\r\nDoliczane1=37000;37300;4\r\n[Doliczane0]\r\n"
+                  "Platnik=" +
+                  teksty[4] + "\r\nDokument=" + teksty[5] +
+                  "\r\n[Doliczane1]\r\n"
+                  "Platnik=" +
+                  teksty[7] + "\r\nUwagi=" + teksty[6] + "\r\n")
+                     .toUtf8());
+    const QString pdf = fKatalog + "teksty.pdf";
+    const TWynik w = UruchomProgram({"report", plik, "--pdf", pdf});
+    QCOMPARE(w.kod, 0);
+    QProcess p;
+    // In the order drawn: a wrapped text's lines follow one another.
+    p.start(pdftotext, {"-raw", pdf, "-"});
+    QVERIFY(p.waitForFinished(60000));
+    const QString tekst = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    for (const QString& t : teksty)
+        QVERIFY2(tekst.contains(t), qPrintable(t + "\n---\n" + tekst));
+}
+
+void TestCli::subPeriodPastItsPeriod_data()
+{
+    // Harmful conditions in a period of 01-01-2020..27-03-2020 (0-2-27).
+    QTest::addColumn<QByteArray>("podokres");
+    QTest::addColumn<QByteArray>("ostrzezenie"); // after "plik „…”: "
+    QTest::addColumn<QString>("rodzajC");
+    // 01-01-2020..20-07-2026, counted as it stands: 6-6-20.
+    QTest::newRow("runs past the end: cut")
+        << QByteArray("Main00=43831;46223;3")
+        << QByteArray("przycięto wiersz [Main0] Main00=43831;46223;3: wykracza poza swój okres "
+                      "zatrudnienia 01-01-2020 – 27-03-2020; wczytano go jako 01-01-2020 – "
+                      "27-03-2020.\n")
+        << "Lat: 0 Miesięcy: 2 Dni: 27";
+    QTest::newRow("wholly after: left out")
+        << QByteArray("Main00=43922;43951;3")
+        << QByteArray("pominięto wiersz [Main0] Main00=43922;43951;3: leży w całości poza swoim "
+                      "okresem zatrudnienia 01-01-2020 – 27-03-2020.\n")
+        << "Lat: 0 Miesięcy: 0 Dni: 0";
+}
+
+// A sub-period past its period counts only within it and is named on
+// standard error; --strict makes the file unreadable, as for a line left out.
+void TestCli::subPeriodPastItsPeriod()
+{
+    QFETCH(QByteArray, podokres);
+    QFETCH(QByteArray, ostrzezenie);
+    QFETCH(QString, rodzajC);
+    const QString plik = fKatalog + "podokres.tvk";
+    Zapisz(plik, "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=43831;43917;0\r\n[Main0]\r\n" +
+                     podokres + "\r\n");
+    const QByteArray poczatek = "tenvik-cli: ostrzeżenie: plik „" + plik.toUtf8() + "”: ";
+    TWynik w = Uruchom({"summary", plik});
+    QCOMPARE(w.kod, kCliOk);
+    QCOMPARE(w.bledy, poczatek + ostrzezenie);
+    QCOMPARE(QString::fromUtf8(w.wyjscie).split(u'\n').value(8), rodzajC);
+
+    w = UruchomProgram({"--strict", "summary", plik});
+    QCOMPARE(w.kod, kCliBladPliku);
+    QVERIFY(w.wyjscie.isEmpty());
+    QVERIFY2(w.bledy.startsWith(poczatek + ostrzezenie), w.bledy.constData());
+    QVERIFY(w.bledy.contains("--strict"));
+}
+
+// The help of "entitlements" names every school level with its code, in the
+// order the school tab lists them, and the articles of the credit; the
+// entitlements name a record's school of level 6.
+void TestCli::entitlementsHelpNamesTheSchools()
+{
+    const TWynik w = Uruchom({"entitlements", "--help"});
+    QCOMPARE(w.kod, kCliOk);
+    const QString pomoc = QString::fromUtf8(w.wyjscie).simplified();
+    qsizetype od = 0;
+    for (const int p : Wyksztalcenie::Poziomy()) {
+        const QString nazwa = QString::number(p) + u' ' + Wyksztalcenie::NazwaPoziomu(p);
+        const qsizetype gdzie = pomoc.indexOf(nazwa, od);
+        QVERIFY2(gdzie >= 0, qPrintable(nazwa));
+        od = gdzie + nazwa.size();
+    }
+    QVERIFY(pomoc.contains("art. 155 § 1 KP"));
+    QVERIFY(pomoc.contains("art. 155 § 2 KP"));
+    QVERIFY(!pomoc.contains("155¹"));
+
+    // A record's school of level 6 is named with its 5 years, whatever its length.
+    const QString plik = fKatalog + "szkola6.tvk";
+    Zapisz(plik, "[Dane]\r\nImie=Ewa\r\n[Wyksztalcenie]\r\nPoziom=6\r\nOd=36404\r\n"
+                 "Do=36707\r\nLata=1\r\n[Main]\r\nCount=1\r\nMain0=36708;40359;0\r\n");
+    const TWynik u = Uruchom({"entitlements", "--as-of", "31-12-2009", plik});
+    QCOMPARE(u.kod, kCliOk);
+    QCOMPARE(u.bledy, QByteArray());
+    QVERIFY2(u.wyjscie.contains("Szkoła: średnia szkoła zawodowa dla absolwentów zasadniczych "
+                                "(branżowych) szkół zawodowych, ukończona 30-06-2000: 5 lat do "
+                                "stażu urlopowego\n"),
+             u.wyjscie.constData());
+}
+
 // A name in Windows-1250 bytes (as unpacked from a zip) names its file: the
 // program opens the bytes it is given.
 void TestCli::fileNameThatIsNoUtf8()
@@ -866,6 +1152,28 @@ void TestCli::fileNameThatIsNoUtf8()
     QVERIFY2(w.wyjscie.contains(QFile::encodeName(fKatalog) + "Zak\xEF\xBF\xBD"
                                                               "ad pracy.tvk;Adam"),
              w.wyjscie.constData());
+    // Outputs are made under the bytes given: two names that differ only in
+    // a byte that is no UTF-8 make two files.
+    const QByteArray pdf1 = QFile::encodeName(fKatalog) + "Wydruk \xB3.pdf";
+    const QByteArray pdf2 = QFile::encodeName(fKatalog) + "Wydruk \xB9.pdf";
+    for (const QByteArray& pdf : {pdf1, pdf2}) {
+        QProcess p;
+        qputenv("TENVIK_PDF", pdf);
+        qputenv("TENVIK_PLIK", nazwa);
+        p.start("/bin/sh", QStringList{"-c",
+                                       "exec \"$0\" report \"$TENVIK_PLIK\" --pdf "
+                                       "\"$TENVIK_PDF\"",
+                                       TENVIK_CLI});
+        p.waitForFinished(60000);
+        qunsetenv("TENVIK_PDF");
+        qunsetenv("TENVIK_PLIK");
+        QCOMPARE(p.exitCode(), 0);
+    }
+    QVERIFY(::access(pdf1.constData(), F_OK) == 0);
+    QVERIFY(::access(pdf2.constData(), F_OK) == 0);
+    ::unlink(pdf1.constData());
+    ::unlink(pdf2.constData());
+
     // A missing name of that kind is reported as missing.
     QVERIFY(QFile::remove(QFile::decodeName(nazwa)) || ::unlink(nazwa.constData()) == 0);
     w = uruchom({"summary"});

@@ -95,6 +95,7 @@ void TestCliStaz::initTestCase()
     Rekord(FZUrlopem, "15-03-2001", "31-12-2005", "01-06-2003", "31-08-2003");
     QFile pusty(FPusty);
     QVERIFY(pusty.open(QIODevice::WriteOnly));
+    QVERIFY(pusty.write("[Main]\r\nCount=0\r\n") > 0); // a record without periods
 
     // Six years of employment; before it a contract that ends the day before
     // (one stretch under "all") and, apart, a parallel employment with its
@@ -196,13 +197,15 @@ void TestCliStaz::milestones()
 {
     TWynik w = Uruchom({"milestones", FJeden});
     QCOMPARE(w.kod, kCliOk);
-    QCOMPARE(w.wyjscie, QStringLiteral("10 lat: 30-07-2019 (prognoza)\n"
-                                       "20 lat: 30-07-2029 (prognoza)\n"
-                                       "25 lat: 30-07-2034 (prognoza)\n"
-                                       "30 lat: 30-07-2039 (prognoza)\n"
-                                       "35 lat: 30-07-2044 (prognoza)\n"
-                                       "40 lat: 30-07-2049 (prognoza)\n"
-                                       "45 lat: 30-07-2054 (prognoza)\n"));
+    // By the anniversary rule by default: a job from 01-08-2009 completes
+    // each year on 31 July.
+    QCOMPARE(w.wyjscie, QStringLiteral("10 lat: 31-07-2019 (prognoza)\n"
+                                       "20 lat: 31-07-2029 (prognoza)\n"
+                                       "25 lat: 31-07-2034 (prognoza)\n"
+                                       "30 lat: 31-07-2039 (prognoza)\n"
+                                       "35 lat: 31-07-2044 (prognoza)\n"
+                                       "40 lat: 31-07-2049 (prognoza)\n"
+                                       "45 lat: 31-07-2054 (prognoza)\n"));
 
     // Reached inside the record: no projection mark. By anniversaries one
     // continuous period keeps its loose days, so ten years from 29 February
@@ -210,7 +213,8 @@ void TestCliStaz::milestones()
     Rekord(FKatalog.filePath("luty.tvk"), "29-02-2000", "31-12-2030");
     w = Uruchom({"milestones", FKatalog.filePath("luty.tvk")});
     QCOMPARE(Linia(w, 0), QStringLiteral("10 lat: 28-02-2010"));
-    QCOMPARE(Linia(w, 1), QStringLiteral("20 lat: 29-02-2020")); // a leap February again
+    // The day before the one that corresponds to 29 February 2000.
+    QCOMPARE(Linia(w, 1), QStringLiteral("20 lat: 28-02-2020"));
     QCOMPARE(Linia(w, 2), QStringLiteral("25 lat: 28-02-2025"));
     QCOMPARE(Linia(w, 3), QStringLiteral("30 lat: 28-02-2030"));
     QCOMPARE(Linia(w, 4), QStringLiteral("35 lat: 28-02-2035 (prognoza)"));
@@ -238,11 +242,17 @@ void TestCliStaz::milestonesCsv()
                                         "Zatrudnienie z okresami równoległymi data;"
                                         "Zatrudnienie z okresami równoległymi prognoza;"
                                         "Łącznie z okresami z art. 302¹ KP data;"
-                                        "Łącznie z okresami z art. 302¹ KP prognoza"));
-    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";10;30-07-2019;1;30-07-2019;1;30-07-2019;1"));
-    QCOMPARE(wiersze[7], FJeden + QStringLiteral(";45;30-07-2054;1;30-07-2054;1;30-07-2054;1"));
-    QCOMPARE(wiersze[8], FPusty + QStringLiteral(";10;;0;;0;;0"));
-    QCOMPARE(wiersze[14], FPusty + QStringLiteral(";45;;0;;0;;0"));
+                                        "Łącznie z okresami z art. 302¹ KP prognoza;Reguła dat"));
+    QCOMPARE(wiersze[1],
+             FJeden + QStringLiteral(";10;31-07-2019;1;31-07-2019;1;31-07-2019;1;rocznicowa"));
+    QCOMPARE(wiersze[7],
+             FJeden + QStringLiteral(";45;31-07-2054;1;31-07-2054;1;31-07-2054;1;rocznicowa"));
+    QCOMPARE(wiersze[8], FPusty + QStringLiteral(";10;;0;;0;;0;rocznicowa"));
+    QCOMPARE(wiersze[14], FPusty + QStringLiteral(";45;;0;;0;;0;rocznicowa"));
+    // The summary's arithmetic on request, named in the table.
+    const TWynik k = Uruchom({"milestones", "--csv", "--method", "calendar", FJeden});
+    QCOMPARE(k.wyjscie.split(QStringLiteral("\r\n")).value(1),
+             FJeden + QStringLiteral(";10;30-07-2019;1;30-07-2019;1;30-07-2019;1;kalendarzowa"));
     QCOMPARE(wiersze[15], QString());
 }
 
@@ -272,6 +282,7 @@ void TestCliStaz::extraLines_data()
                        ""};
     // 3 + 11 years in two stretches: ten years on the eighth year of the
     // second; twenty projected on the line that ends last (the employment).
+    // Two stretches: their loose days fold, 30 to a month.
     const QStringList wszystkie{"10 lat: 30-12-2011", "20 lat: 30-12-2021 (prognoza)"};
     QTest::newRow("milestones: all by default") << QStringList{"milestones"} << wszystkie;
     QTest::newRow("milestones --basis all")
@@ -281,15 +292,15 @@ void TestCliStaz::extraLines_data()
         << QStringList{"10 lat: 30-12-2016 (prognoza)", "20 lat: 30-12-2026 (prognoza)"};
     QTest::newRow("milestones --basis main: the extra lines do not count")
         << QStringList{"milestones", "--basis", "main"}
-        << QStringList{"10 lat: 30-12-2019 (prognoza)"};
+        << QStringList{"10 lat: 31-12-2019 (prognoza)"};
     QTest::newRow("milestones --csv: main, employment, all")
         << QStringList{"milestones", "--csv"}
         << QStringList{"\uFEFFPlik;Lata;Data;Prognoza;Zatrudnienie z okresami równoległymi data;"
                        "Zatrudnienie z okresami równoległymi prognoza;"
                        "Łącznie z okresami z art. 302¹ KP data;"
-                       "Łącznie z okresami z art. 302¹ KP prognoza\r",
-                       "PLIK;10;30-12-2019;1;30-12-2016;1;30-12-2011;0\r",
-                       "PLIK;20;30-12-2029;1;30-12-2026;1;30-12-2021;1\r"};
+                       "Łącznie z okresami z art. 302¹ KP prognoza;Reguła dat\r",
+                       "PLIK;10;31-12-2019;1;30-12-2016;1;30-12-2011;0;rocznicowa\r",
+                       "PLIK;20;31-12-2029;1;30-12-2026;1;30-12-2021;1;rocznicowa\r"};
     QTest::newRow("summary --csv: both bases after the kinds")
         << QStringList{"summary", "--csv"}
         << QStringList{QString(), "PLIK;;;;;6;0;0;0;0;0;0;0;0;0;0;0;9;0;0;14;0;0\r"};
@@ -345,44 +356,91 @@ void TestCliStaz::entitlements()
     TWynik w = Uruchom({"entitlements", "--as-of", "30-10-2015", "--method", "anniversary", plik});
     QCOMPARE(w.kod, kCliOk);
     QCOMPARE(w.bledy, QString());
+    const QString szkola =
+        QStringLiteral("Szkoła: szkoła wyższa, ukończona 30-06-2013: 8 lat do stażu urlopowego");
+    const QString regula = QStringLiteral("Daty uprawnień liczone regułą rocznicową (art. 112 KC)");
     QCOMPARE(w.wyjscie, QStringLiteral("Staż urlopowy\n"
-                                       "Lat: 9 Miesięcy: 11 Dni: 30\n"
-                                       "Wymiar urlopu: 20 dni\n"
-                                       "Wymiar 26 dni od: 31-10-2015\n"
-                                       "Dodatek za wieloletnią pracę: 0 %\n"
-                                       "Następny próg dodatku: 5 % od 01-11-2018\n"
-                                       "Nagroda jubileuszowa: 20 lat od 31-10-2033 (prognoza), 75 %\n"));
+                                       "Lat: 9 Miesięcy: 11 Dni: 30\n") +
+                            szkola +
+                            QStringLiteral("\nWymiar urlopu: 20 dni\n"
+                                           "Wymiar 26 dni od: 31-10-2015\n"
+                                           "Dodatek za wieloletnią pracę: 0 %\n"
+                                           "Następny próg dodatku: 5 % od 01-11-2018\n"
+                                           "Nagroda jubileuszowa: 20 lat od 31-10-2033 "
+                                           "(prognoza), 75 %\n"
+                                           "Podstawa: wszystkie okresy\n") +
+                            regula + u'\n');
+    // A scale written with a comment after its value (the form Windows users
+    // write) does not read: told on stderr, and the default holds.
+    const QString config = FKatalog.filePath("skale.ini");
+    QFile skale(config);
+    QVERIFY(skale.open(QIODevice::WriteOnly));
+    skale.write("[Dodatek]\r\nOd=3 ; po 3 latach\r\n");
+    skale.close();
+    const TWynik zle = Uruchom({"entitlements", "--as-of", "30-10-2015", "--method", "anniversary",
+                                "--config", config, plik});
+    QCOMPARE(zle.kod, kCliOk);
+    QCOMPARE(zle.wyjscie, w.wyjscie);
+    QVERIFY2(
+        zle.bledy.startsWith(QStringLiteral("tenvik-cli: ustawienia „%1”: [Dodatek] Od=3 ; po 3 "
+                                            "latach: to nie jest liczba")
+                                 .arg(config)),
+        qPrintable(zle.bledy));
     // Reached after 1 January: six of the 26 days are supplementary leave.
     w = Uruchom({"entitlements", "--method", "anniversary", "--as-of", "31-10-2015", plik});
-    QCOMPARE(Linia(w, 2), QStringLiteral("Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego"));
+    QCOMPARE(Linia(w, 3), QStringLiteral("Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego"));
     // The next year: 26 days, no note; the day stays shown though it is past.
+    // The anniversary rule is the default; the summary's arithmetic folds 30
+    // loose days into a month and gives a day earlier.
     w = Uruchom({"entitlements", "--as-of", "02-01-2016", plik});
-    QCOMPARE(Linia(w, 2), QStringLiteral("Wymiar urlopu: 26 dni"));
-    QCOMPARE(Linia(w, 3), QStringLiteral("Wymiar 26 dni od: 30-10-2015"));
+    QCOMPARE(Linia(w, 3), QStringLiteral("Wymiar urlopu: 26 dni"));
+    QCOMPARE(Linia(w, 4), QStringLiteral("Wymiar 26 dni od: 31-10-2015"));
+    w = Uruchom({"entitlements", "--as-of", "02-01-2016", "--method", "calendar", plik});
+    QCOMPARE(Linia(w, 4), QStringLiteral("Wymiar 26 dni od: 30-10-2015"));
+    QCOMPARE(w.wyjscie.split(u'\n').value(w.wyjscie.count(u'\n') - 1),
+             QStringLiteral("Daty uprawnień liczone arytmetyką podsumowania"));
     // The allowance's right is reached on 31-10-2018 and paid from 01-11-2018.
     w = Uruchom({"entitlements", "--as-of", "31-10-2018", plik});
-    QCOMPARE(Linia(w, 4), QStringLiteral("Dodatek za wieloletnią pracę: 0 %"));
+    QCOMPARE(Linia(w, 5), QStringLiteral("Dodatek za wieloletnią pracę: 0 %"));
     w = Uruchom({"entitlements", "--as-of", "01-11-2018", plik});
-    QCOMPARE(Linia(w, 4), QStringLiteral("Dodatek za wieloletnią pracę: 5 %"));
-    QCOMPARE(Linia(w, 5), QStringLiteral("Następny próg dodatku: 6 % od 01-11-2019"));
+    QCOMPARE(Linia(w, 5), QStringLiteral("Dodatek za wieloletnią pracę: 5 %"));
+    QCOMPARE(Linia(w, 6), QStringLiteral("Następny próg dodatku: 6 % od 01-11-2019"));
 
-    // At 20 % the next step goes; past 45 years the award goes; a contract
-    // that passes two award thresholds at once is flagged.
+    // At 20 % the next step goes; past 45 years the award goes. A contract
+    // counts from the rules' first day and makes four awards due at once:
+    // the highest is named, with the warning.
     const QString dlugi = RekordZeSzkola(FKatalog, "dlugi.tvk", uczelnia, "01-01-2000",
                                          "31-12-2030", "01-01-1972", "31-12-1999");
-    w = Uruchom({"entitlements", "--as-of", "01-06-2019", dlugi});
-    QCOMPARE(w.wyjscie.split(u'\n').mid(4),
+    w = Uruchom({"entitlements", "--as-of", "01-06-2026", dlugi});
+    QCOMPARE(w.wyjscie.split(u'\n').mid(5),
              (QStringList{"Dodatek za wieloletnią pracę: 20 %",
-                          "uwaga: próg przekroczony po doliczeniu okresów", ""}));
+                          "Nagroda jubileuszowa należna: 45 lat od 01-05-2026, 400 %",
+                          "uwaga: próg przekroczony po doliczeniu okresów",
+                          "Termin przedłożenia dokumentów okresów z art. 302¹ KP: 30-04-2028",
+                          "Podstawa: wszystkie okresy",
+                          "Pracodawca: inny niż jednostka sektora finansów publicznych", regula,
+                          ""}));
+    // Before that day the contract waits; at a public employer it counted
+    // from 01-01-2026.
+    w = Uruchom({"entitlements", "--as-of", "01-06-2019", dlugi});
+    QCOMPARE(Linia(w, 5), QStringLiteral("Dodatek za wieloletnią pracę: 19 %"));
+    QVERIFY(w.wyjscie.contains(u"Podstawa: okresy zatrudnienia z równoległymi (okresy z art. "
+                               u"302¹ KP liczą się od 01-05-2026)"));
+    w = Uruchom({"entitlements", "--sector", "public", "--as-of", "01-03-2026", dlugi});
+    QCOMPARE(Linia(w, 5), QStringLiteral("Dodatek za wieloletnią pracę: 20 %"));
+    QVERIFY(w.wyjscie.contains(u"Nagroda jubileuszowa należna: 45 lat od 01-01-2026, 400 %"));
 
     // Nothing to project from: only the lines without a day.
     const QString bezOkresow = RekordZeSzkola(FKatalog, "szkola.tvk", uczelnia, nullptr, nullptr);
     w = Uruchom({"entitlements", "--as-of", "01-06-2019", bezOkresow});
     QCOMPARE(w.kod, kCliOk);
     QCOMPARE(w.wyjscie, QStringLiteral("Staż urlopowy\n"
-                                       "Lat: 8 Miesięcy: 0 Dni: 0\n"
-                                       "Wymiar urlopu: 20 dni\n"
-                                       "Dodatek za wieloletnią pracę: 0 %\n"));
+                                       "Lat: 8 Miesięcy: 0 Dni: 0\n") +
+                            szkola +
+                            QStringLiteral("\nWymiar urlopu: 20 dni\n"
+                                           "Dodatek za wieloletnią pracę: 0 %\n"
+                                           "Podstawa: wszystkie okresy\n") +
+                            regula + u'\n');
 }
 
 // One line a file; a school that does not parse is warned about and left out.
@@ -399,10 +457,12 @@ void TestCliStaz::entitlementsCsv()
     const QStringList wiersze = w.wyjscie.split(QStringLiteral("\r\n"));
     QCOMPARE(wiersze.size(), 4);
     QVERIFY(wiersze[0].startsWith(QStringLiteral("Plik;Imię;Nazwisko;PESEL;")));
-    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";;;;;6;5;0;20;0;30-07-2019;1;6;7;01-08-2016;1;"
-                                                 "20;30-07-2029;1;75;0"));
-    QCOMPARE(wiersze[2], zla + QStringLiteral(";Ewa;Nowak;;;16;5;14;26;0;30-12-2009;0;16;17;"
-                                              "01-01-2017;0;20;30-12-2019;0;75;0"));
+    QCOMPARE(wiersze[1], FJeden + QStringLiteral(";;;;;6;5;0;20;0;31-07-2019;1;6;7;01-08-2016;1;"
+                                                 "20;31-07-2029;1;75;0;;;;0;wszystkie okresy;"
+                                                 "rocznicowa"));
+    QCOMPARE(wiersze[2], zla + QStringLiteral(";Ewa;Nowak;;;16;5;14;26;0;31-12-2009;0;16;17;"
+                                              "01-01-2017;0;20;31-12-2019;0;75;0;;;;0;"
+                                              "wszystkie okresy;rocznicowa"));
 }
 
 void TestCliStaz::usageErrors_data()

@@ -8,11 +8,53 @@
 #include "db/FIBTransaction.h"
 #include "db/pFIBDataSet.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+// Folders of this run alone, set up before anything else of the program:
+// the embedded Firebird engine's lock folder (FIREBIRD_LOCK, else the shared
+// "/tmp/firebird" of whoever ran first, which another user cannot use) and
+// the temporary folder (TMPDIR) of the test and the demos it starts, removed
+// with everything in it when the run ends, so nothing is left in /tmp (also
+// of a demo the test killed).
+class TFolderyBiegu
+{
+public:
+    TFolderyBiegu()
+    {
+        const QByteArray tmp = qgetenv("TMPDIR");
+        QByteArray wzor = (tmp.isEmpty() ? QByteArray("/tmp") : tmp) + "/tenvik-test-db-XXXXXX";
+        if (!::mkdtemp(wzor.data()))
+            return;
+        fFolder = wzor;
+        const QByteArray blokady = fFolder + "/firebird";
+        if (::mkdir(blokady.constData(), 0700) == 0)
+            ::setenv("FIREBIRD_LOCK", blokady.constData(), 1);
+        const QByteArray tymczasowe = fFolder + "/tmp";
+        if (::mkdir(tymczasowe.constData(), 0700) == 0)
+            ::setenv("TMPDIR", tymczasowe.constData(), 1);
+    }
+    ~TFolderyBiegu()
+    {
+        if (!fFolder.isEmpty())
+            QDir(QFile::decodeName(fFolder)).removeRecursively();
+    }
+    TFolderyBiegu(const TFolderyBiegu&) = delete;
+    TFolderyBiegu& operator=(const TFolderyBiegu&) = delete;
+
+private:
+    QByteArray fFolder;
+};
+// Made before the first function-local static of the tests, gone after them.
+inline TFolderyBiegu FolderyBiegu;
 
 class TBazaTestowa
 {

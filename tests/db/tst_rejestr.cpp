@@ -2,6 +2,7 @@
 // dialogs commit what they saved; a refused surname keeps the dialog open; a
 // locked database ends in a Polish message with nothing half-saved.
 #include "BazaTestowa.h"
+#include "PelnyDysk.h"
 #include "dbforms/demo/RejestrOsob.h"
 #include "framework/MyApplication.h"
 #include "platform/AppConsts.h"
@@ -243,6 +244,44 @@ private slots:
                                               .arg(bledy)));
             QVERIFY(!QFileInfo::exists(plik + ".tworzenie"));
         }
+    }
+
+    // A scripted run on a disk that fills up on the way: every message goes
+    // to stderr, no window waits for an answer, and a run that met one fails.
+    void demoScriptOnFullDisk()
+    {
+        if (TBazaTestowa::Driver() == TFIBDatabase::Firebird)
+            QSKIP("a Firebird database file is larger than the small full disk");
+        const QString zrobiony = fTmp.filePath(QStringLiteral("do-pelnego.db"));
+        QCOMPARE(Demo(zrobiony).first, 0);
+        bool komunikat = false;
+        // The room the open and the dialogs need differs a little from one
+        // build to another: a range of free space meets the full disk at
+        // every step of the script.
+        for (int wolne = 24 * 1024; wolne <= 56 * 1024; wolne += 4096) {
+            TPelnyDysk dysk(fTmp.filePath(QStringLiteral("pelny%1").arg(wolne)), "1m");
+            if (!dysk.Zamontowany())
+                QSKIP("mounting a tmpfs needs root");
+            const QString plik = dysk.Folder() + QStringLiteral("/rejestr.db");
+            QVERIFY(QFile::copy(zrobiony, plik));
+            QVERIFY(dysk.Wypelnij(wolne));
+            QProcess p;
+            p.setProcessEnvironment(Srodowisko());
+            p.start(QStringLiteral(TENVIK_REJESTR_DEMO), Argumenty(plik));
+            const bool skonczyl = p.waitForFinished(30000);
+            if (!skonczyl)
+                p.kill();
+            p.waitForFinished();
+            const QString bledy = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(skonczyl,
+                     qPrintable(QStringLiteral("%1 B free: waits for an answer").arg(wolne)));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            if (bledy.contains(QStringLiteral("Błąd: "))) {
+                komunikat = true;
+                QCOMPARE(p.exitCode(), 1);
+            }
+        }
+        QVERIFY2(komunikat, "no run met a message");
     }
 
 private:

@@ -1,6 +1,7 @@
 // The contained-periods window and the edit dialog, opened from the main list.
 #include "EdytorTest.h"
 
+#include "editor/DatePicker.h"
 #include "editor/DatyZawarte.h"
 #include "editor/EdytujDaty.h"
 #include "editor/Lista.h"
@@ -35,6 +36,10 @@ private slots:
     void changeSubPeriodChangesItsKind();
     void periodWithSubPeriodsCannotUncoverThem();
     void reversedDatesDoNotLeaveThroughOk();
+    void editRefusesADatePastThePeriod_data();
+    void editRefusesADatePastThePeriod();
+    void subPeriodsTheWindowCannotTakeAreTold();
+    void reversedSubPeriodStaysCovered();
 
 private:
     QTreeWidgetItem* Wezel(int i) const { return fPanel->tv->topLevelItem(i); }
@@ -128,17 +133,26 @@ void TstDatyZawarte::subPeriodRange_data()
     QTest::addColumn<QString>("od");
     QTest::addColumn<QString>("do_");
     QTest::addColumn<bool>("dodany");
+    QTest::addColumn<QString>("powod"); // shown beside the blinking warning
+    const QString poza =
+        QStringLiteral("Okres zawarty musi mieścić się w okresie zatrudnienia 01-01-2000 – "
+                       "31-12-2000.");
     // 01-03-2000 to 31-03-2000 is already there.
     QTest::newRow("a day before the period") << "31121999"
-                                             << "10012000" << false;
+                                             << "10012000" << false << poza;
     QTest::newRow("a day after the period") << "20122000"
-                                            << "01012001" << false;
+                                            << "01012001" << false << poza;
+    QTest::newRow("years after the period") << "01122000"
+                                            << "20072006" << false << poza;
+    QTest::newRow("past the period and sharing a day") << "15032000"
+                                                       << "01012001" << false << poza;
     QTest::newRow("period's own first day") << "01012000"
-                                            << "10012000" << true;
+                                            << "10012000" << true << QString();
     QTest::newRow("day after another") << "01042000"
-                                       << "30042000" << true;
-    QTest::newRow("sharing a day") << "31032000"
-                                   << "30042000" << false;
+                                       << "30042000" << true << QString();
+    QTest::newRow("sharing a day")
+        << "31032000"
+        << "30042000" << false << "Okres nakłada się na okres 01-03-2000 – 31-03-2000.";
 }
 
 void TstDatyZawarte::subPeriodRange()
@@ -146,6 +160,7 @@ void TstDatyZawarte::subPeriodRange()
     QFETCH(QString, od);
     QFETCH(QString, do_);
     QFETCH(bool, dodany);
+    QFETCH(QString, powod);
     TOkresyCzasowe stare;
     stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 2);
     fPanel->Okresy().ImportToIndex(0, stare);
@@ -159,6 +174,7 @@ void TstDatyZawarte::subPeriodRange()
         QTest::keyClick(p->medtDo, Qt::Key_Return);
         QCOMPARE(p->Okresy().Count(), dodany ? 2 : 1);
         QCOMPARE(p->tmr1->isActive(), !dodany);
+        QCOMPARE(p->lblPowod->isVisible() ? p->lblPowod->text() : QString(), powod);
         okno->btnOK->click();
     });
     QCOMPARE(fPanel->Okresy().PodajOkresCzasowy(0)->Count(), dodany ? 2 : 1);
@@ -298,6 +314,112 @@ void TstDatyZawarte::reversedDatesDoNotLeaveThroughOk()
     QVERIFY(sprawdzone);
     QCOMPARE(fPanel->Okresy().GetStringDates(0),
              QString("%1;%2;0").arg(Dzien(1, 6, 2000)).arg(Dzien(1, 6, 2000)));
+}
+
+void TstDatyZawarte::editRefusesADatePastThePeriod_data()
+{
+    QTest::addColumn<bool>("podokres"); // "Zmień..." on the sub-period, else on its period
+    QTest::addColumn<bool>("doDnia");   // typed into "Do", else into "Od"
+    QTest::addColumn<QString>("cyfry");
+    QTest::addColumn<QString>("powod");
+    const QString poza = QStringLiteral(": okres zawarty musi mieścić się w okresie "
+                                        "zatrudnienia 01-01-2000 – 31-12-2000.");
+    const QString obejmuje =
+        QStringLiteral(": okres musi obejmować swoje okresy zawarte (01-03-2000 – 31-03-2000).");
+    // The sub-period 01-03-2000..31-03-2000 of the period 01-01-2000..31-12-2000.
+    QTest::newRow("sub-period ending after its period") << true << true << "15012001"
+                                                        << "Nie przyjęto 15-01-2001" + poza;
+    QTest::newRow("sub-period ending years after its period") << true << true << "20072006"
+                                                              << "Nie przyjęto 20-07-2006" + poza;
+    QTest::newRow("sub-period starting before its period") << true << false << "31121999"
+                                                           << "Nie przyjęto 31-12-1999" + poza;
+    QTest::newRow("period ending before its sub-period ends")
+        << false << true << "15032000"
+        << "Nie przyjęto 15-03-2000" + obejmuje;
+    QTest::newRow("period starting after its sub-period starts")
+        << false << false << "02032000"
+        << "Nie przyjęto 02-03-2000" + obejmuje;
+}
+
+// "Zmień..." refuses a date that would put a sub-period past its period,
+// from either side, and says why; OK then keeps the dates as they were.
+void TstDatyZawarte::editRefusesADatePastThePeriod()
+{
+    QFETCH(bool, podokres);
+    QFETCH(bool, doDnia);
+    QFETCH(QString, cyfry);
+    QFETCH(QString, powod);
+    TOkresyCzasowe stare;
+    stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 3);
+    fPanel->Okresy().ImportToIndex(0, stare);
+
+    const auto popraw = [&](TfrmLista* lista) {
+        bool sprawdzone = false;
+        GdyOtwarte<TfrmEdytujDaty>(frmEdytujDaty, [&](TfrmEdytujDaty* dlg) {
+            TDatePicker* picker = doDnia ? dlg->dtpDo : dlg->dtpOd;
+            picker->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(picker, Qt::Key_Home);
+            QTest::keyClicks(picker, cyfry);
+            QTest::keyClick(picker, Qt::Key_Return);
+            QVERIFY(dlg->lblBlad->isVisible());
+            QCOMPARE(dlg->lblBlad->text(), powod);
+            sprawdzone = true;
+            dlg->btnOK->click();
+        });
+        KliknijWezel(lista->tv, lista->tv->topLevelItem(0));
+        lista->btnEdytuj->click();
+        QVERIFY(sprawdzone);
+    };
+    if (podokres) {
+        OtworzOkresyZawarte(0, [&](TfrmDatyZawarte* okno) {
+            popraw(okno->frmSubOkresy);
+            okno->btnOK->click();
+        });
+    } else {
+        popraw(fPanel);
+    }
+    QCOMPARE(WezlyDrzewa(fPanel->tv),
+             (QStringList{"01-01-2000<->31-12-2000", "  01-03-2000<->31-03-2000"}));
+}
+
+// Sub-periods handed to the window that it cannot hold are told, not
+// dropped unsaid; "Anuluj" keeps them.
+void TstDatyZawarte::subPeriodsTheWindowCannotTakeAreTold()
+{
+    // Set past the period behind the editors' back, as no file load or
+    // editor does.
+    TOkresyCzasowe stare;
+    stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 3);
+    stare.DodajDaty(Dzien(1, 12, 2000), Dzien(20, 7, 2006), 3);
+    fPanel->Okresy().ImportToIndex(0, stare);
+    OtworzOkresyZawarte(0, [](TfrmDatyZawarte* okno) {
+        TfrmLista* p = okno->frmSubOkresy;
+        QCOMPARE(WezlyDrzewa(p->tv), QStringList{"01-03-2000<->31-03-2000"});
+        QVERIFY(p->tmr1->isActive());
+        QVERIFY2(p->lblPowod->text().contains(": 1."), qPrintable(p->lblPowod->text()));
+        okno->btnClose->click();
+    });
+    QCOMPARE(fPanel->Okresy().PodajOkresCzasowy(0)->Count(), 2);
+}
+
+// A reversed sub-period (from a hand-edited file) ends before it starts:
+// the period keeps both its days, not just the last sub-period's end.
+void TstDatyZawarte::reversedSubPeriodStaysCovered()
+{
+    TOkresyCzasowe stare;
+    stare.DodajDaty(Dzien(1, 3, 2000), Dzien(31, 3, 2000), 1);
+    stare.DodajDaty(Dzien(20, 6, 2000), Dzien(10, 6, 2000), 2);
+    fPanel->Okresy().ImportToIndex(0, stare);
+    KliknijWezel(fPanel->tv, Wezel(0));
+    bool sprawdzone = false;
+    GdyOtwarte<TfrmEdytujDaty>(frmEdytujDaty, [&](TfrmEdytujDaty* dlg) {
+        QCOMPARE(dlg->dtpOd->maximumDate(), QDate(2000, 3, 1));
+        QCOMPARE(dlg->dtpDo->minimumDate(), QDate(2000, 6, 20));
+        sprawdzone = true;
+        dlg->btnClose->click();
+    });
+    fPanel->btnEdytuj->click();
+    QVERIFY(sprawdzone);
 }
 
 TENVIK_TEST_MAIN(TstDatyZawarte)

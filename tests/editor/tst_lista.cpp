@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private slots:
     void adding_data();
     void adding();
     void warningBlinksUntilTheNextAdd();
+    void warningStopsBlinkingAfterFiveSeconds();
     void enterInDateToReturnsToBadDateFrom();
     void enterInDateToWithoutLeavingDateFrom();
     void buttonsDependOnTheNode();
@@ -150,7 +152,8 @@ void TstLista::badDateShownRedAndRefused()
     QCOMPARE(fPanel->medtOd->Tag, -1);
     QVERIFY(fPanel->medtOd->Blad());
     fPanel->medtOd->ensurePolished();
-    QCOMPARE(fPanel->medtOd->palette().color(QPalette::Text), QColor(Qt::red));
+    QCOMPARE(fPanel->medtOd->palette().color(QPalette::Text),
+             QColor(0xC0, 0x00, 0x00));                      // red, 4.5:1 on the focus colour
     QCOMPARE(fPanel->medtOd->Text(), QString("31-02-2000")); // stays as typed
 
     QTest::mouseClick(fPanel->btnDodaj, Qt::LeftButton);
@@ -289,6 +292,27 @@ void TstLista::warningBlinksUntilTheNextAdd()
     QVERIFY(!fPanel->lblPowod->isVisible());
     QTest::qWait(600);
     QVERIFY(!fPanel->imgWarning->isVisible());
+}
+
+// Blinking stops after five seconds; the picture and the reason stay shown.
+void TstLista::warningStopsBlinkingAfterFiveSeconds()
+{
+    fPanel->Okresy().DodajDaty(Dzien(1, 1, 2000), Dzien(31, 5, 2000), 0);
+    fPanel->medtOd->SetText("31-05-2000");
+    fPanel->medtDo->SetText("30-06-2000");
+    fPanel->btnDodaj->click();
+    QElapsedTimer czas;
+    czas.start();
+    QVERIFY(fPanel->tmr1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!fPanel->tmr1->isActive(), 7000);
+    QVERIFY2(czas.elapsed() >= 4500, qPrintable(QString::number(czas.elapsed())));
+    QVERIFY(fPanel->imgWarning->isVisible());
+    QVERIFY(fPanel->lblPowod->isVisible());
+    QTest::qWait(700);
+    QVERIFY(fPanel->imgWarning->isVisible());
+    // A new refusal blinks again.
+    fPanel->btnDodaj->click();
+    QVERIFY(fPanel->tmr1->isActive());
 }
 
 void TstLista::enterInDateToReturnsToBadDateFrom()

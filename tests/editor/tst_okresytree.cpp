@@ -15,6 +15,8 @@ class TestOkresyTree : public QObject
 private slots:
     void rowUpdatesMatchFullRepaint();
     void loadFillsTheTreeInOnePass();
+    void nodesReadWithTheirMeaning_data();
+    void nodesReadWithTheirMeaning();
 };
 
 namespace {
@@ -170,6 +172,40 @@ void TestOkresyTree::loadFillsTheTreeInOnePass()
     QCOMPARE(tv.topLevelItem(7)->childCount(), 1);
     QVERIFY(tv.topLevelItem(7)->isExpanded());
     QVERIFY(tv.updatesEnabled());
+}
+
+void TestOkresyTree::nodesReadWithTheirMeaning_data()
+{
+    QTest::addColumn<int>("obrazek");
+    QTest::addColumn<QString>("nazwaRodzaju"); // the kind's name in the settings
+    QTest::addColumn<QString>("czytane");
+
+    QTest::newRow("employment period") << 0 << "" << "okres 01-03-2002 – 30-06-2002";
+    QTest::newRow("sub-period of kind A")
+        << 1 << "Urlop bezpłatny" << "urlop bezpłatny 01-03-2002 – 30-06-2002, okres zawarty";
+    QTest::newRow("kind named with an abbreviation keeps its capitals")
+        << 3 << "PIT zwolnienie" << "PIT zwolnienie 01-03-2002 – 30-06-2002, okres zawarty";
+    QTest::newRow("kind without a name") << 2 << ""
+                                         << "rodzaj 2 01-03-2002 – 30-06-2002, okres zawarty";
+}
+
+void TestOkresyTree::nodesReadWithTheirMeaning()
+{
+    QFETCH(int, obrazek);
+    QFETCH(QString, nazwaRodzaju);
+    QFETCH(QString, czytane);
+
+    TOkresyTree tree;
+    QStringList nazwy{"A", "B", "C"};
+    if (obrazek > 0)
+        nazwy[obrazek - 1] = nazwaRodzaju;
+    tree.UstawNazwyRodzajow(nazwy);
+    tree.AddTopLevel(QStringLiteral("01-03-2002<->30-06-2002"), obrazek, obrazek);
+    const QTreeWidgetItem* w = tree.topLevelItem(0);
+    // A screen reader reads the accessible text; a mouse user sees it as the tooltip.
+    QCOMPARE(w->data(0, Qt::AccessibleTextRole).toString(), czytane);
+    QCOMPARE(w->data(0, Qt::ToolTipRole).toString(), czytane);
+    QCOMPARE(w->text(0), QStringLiteral("01-03-2002<->30-06-2002"));
 }
 
 QTEST_MAIN(TestOkresyTree)

@@ -319,7 +319,7 @@ void TestAncestor::enterAsTab()
     QVERIFY(f.isVisible()); // Enter on btnOK moved on, it did not press the button
     QCOMPARE(f.CloseKind(), ckUndefined);
 
-    // Esc means nothing.
+    // Esc means nothing in a window that is not modal (the main window).
     QTest::keyClick(f.e3, Qt::Key_Escape);
     QVERIFY(f.isVisible());
 }
@@ -362,16 +362,27 @@ void TestAncestor::positionBounds_data()
 
     QTest::newRow("stored position") << "10"
                                      << "20" << none << none << QRect(10, 20, 450, 300);
-    QTest::newRow("X equal to the screen width is kept")
-        << sw << "20" << none << none << QRect(s.width(), 20, 450, 300);
+    // A stored place is kept inside the screen with the frame that window
+    // managers usually draw (4 px sides, a 32 px title bar) while the real
+    // one is not known yet.
+    const int bok = 4, tytul = 32;
+    QTest::newRow("X equal to the screen width: back on the screen")
+        << sw << "20" << none << none << QRect(s.width() - 450 - 2 * bok, 20, 450, 300);
     QTest::newRow("X beyond the screen width: centred")
         << QString::number(s.width() + 1) << "20" << none << none << QRect(cx, 20, 450, 300);
     QTest::newRow("X -1: centred") << "-1"
                                    << "20" << none << none << QRect(cx, 20, 450, 300);
     QTest::newRow("X 0 is kept") << "0"
                                  << "0" << none << none << QRect(0, 0, 450, 300);
-    QTest::newRow("Y equal to the screen height is kept")
-        << "10" << sh << none << none << QRect(10, s.height(), 450, 300);
+    QTest::newRow("Y equal to the screen height: back on the screen")
+        << "10" << sh << none << none << QRect(10, s.height() - 300 - tytul - bok, 450, 300);
+    QTest::newRow("partly below the screen: moved up")
+        << "10" << QString::number(s.height() - 100) << none << none
+        << QRect(10, s.height() - 300 - tytul - bok, 450, 300);
+    QTest::newRow("larger than the screen: as large as the screen")
+        << "10"
+        << "20" << QString::number(s.width() + 300) << QString::number(s.height() + 200)
+        << QRect(0, 0, s.width() - 2 * bok, s.height() - tytul - bok);
     QTest::newRow("Y beyond the screen height: centred")
         << "10" << QString::number(s.height() + 1) << none << none << QRect(10, cy, 450, 300);
     QTest::newRow("Y -1: centred") << "10"
@@ -488,6 +499,9 @@ void TestAncestor::closing_data()
     QTest::newRow("accept()") << "accept" << mrOk << int(ckUndefined);
     QTest::newRow("reject()") << "reject" << mrCancel << int(ckUndefined);
     QTest::newRow("Enter on the focused btnOK") << "enter" << mrOk << int(ckOk);
+    QTest::newRow("Esc in a field: btnClose") << "esc" << mrCancel << int(ckCancel);
+    QTest::newRow("Enter in a field presses nothing, then Esc")
+        << "enter in field" << mrCancel << int(ckCancel);
 }
 
 void TestAncestor::closing()
@@ -511,6 +525,14 @@ void TestAncestor::closing()
         else if (how == "enter") {
             f.btnOK->setFocus();
             QTest::keyClick(f.btnOK, Qt::Key_Return);
+        } else if (how == "esc") {
+            f.e1->setFocus();
+            QTest::keyClick(f.e1, Qt::Key_Escape);
+        } else if (how == "enter in field") {
+            f.e1->setFocus();
+            QTest::keyClick(f.e1, Qt::Key_Return);
+            QVERIFY(f.isVisible());
+            QTest::keyClick(f.e1, Qt::Key_Escape);
         }
     });
     QCOMPARE(got, result);
@@ -824,6 +846,16 @@ void TestAncestor::addresses_data()
     QTest::newRow("mailbox with a name: default")
         << "SkrzynkaPomocy"
         << "Jan <jan@example.org>" << Adresy::DomyslnaSkrzynkaPomocy();
+    for (const char* zly :
+         {"mailto:hr@example.org&attach=/etc/shadow", "hr@example.org&attach=/etc/shadow",
+          "hr@example.org?subject=x", "hr@example.org/../x", "hr@@example.org",
+          "\"hr\"@example.org", ".hr@example.org", "hr@example..org", "hr@-example.org"}) {
+        QTest::addRow("mailbox not a plain address: %s", zly)
+            << "SkrzynkaPomocy" << zly << Adresy::DomyslnaSkrzynkaPomocy();
+    }
+    QTest::newRow("mailbox with a plus and a subdomain") << "SkrzynkaPomocy"
+                                                         << "kadry+tenvik@hr.example.org"
+                                                         << "kadry+tenvik@hr.example.org";
     QTest::newRow("product page override") << "StronaProduktu"
                                            << "https://p.example.org/index.php?title=X"
                                            << "https://p.example.org/index.php?title=X";

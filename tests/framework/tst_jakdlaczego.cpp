@@ -72,8 +72,8 @@ private slots:
     void fileGoneOrShortenedAfterMenu();
     void twoClicksTwoWindows();
     void topicWindowDesign();
-    void timerAfterFocusLost();
-    void timerExpiryClosesWindow();
+    void staysOpenAfterFocusLost();
+    void closedByHandIsFreed();
 
     void siteFileBeforeShipped();
     void shippedNextToProgram();
@@ -240,57 +240,37 @@ void TestJakDlaczego::topicWindowDesign()
         QVERIFY(w->RichEdit->isReadOnly());
         QCOMPARE(w->RichEdit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(w->StatusBar1->height(), 19);
-        QCOMPARE(w->Timer->interval(), 60000);
-        QVERIFY(!w->Timer->isActive());
         QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
     }
     // Freed with its owner at the latest.
     QVERIFY(w.isNull());
 }
 
-void TestJakDlaczego::timerAfterFocusLost()
-{
-    auto* w = new TfrmJakDlaczego;
-    QPointer<TfrmJakDlaczego> alive(w);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-    QEvent activate(QEvent::WindowActivate);
-    QEvent deactivate(QEvent::WindowDeactivate);
-
-    QCoreApplication::sendEvent(w, &deactivate);
-    QVERIFY(w->Timer->isActive());
-    const int first = w->Timer->remainingTime();
-    QTest::qWait(120);
-    // Losing the focus again does not restart a running count.
-    QCoreApplication::sendEvent(w, &deactivate);
-    QVERIFY(w->Timer->remainingTime() <= first - 100);
-    // Getting it back stops the count; the next loss starts a new minute.
-    QCoreApplication::sendEvent(w, &activate);
-    QVERIFY(!w->Timer->isActive());
-    QCoreApplication::sendEvent(w, &deactivate);
-    QVERIFY(w->Timer->isActive());
-    QVERIFY(w->Timer->remainingTime() > 59000);
-    QVERIFY(alive);
-    delete w;
-}
-
-void TestJakDlaczego::timerExpiryClosesWindow()
+// A topic left in the background stays until the user closes it: losing the
+// focus, to another window or to another program, starts no count.
+void TestJakDlaczego::staysOpenAfterFocusLost()
 {
     WriteTopicFile(Key(), QByteArray("[A]\r\n1=x\r\n"));
     TfrmTematy f;
     f.ppmJakDlaczego->actions().at(0)->trigger();
     QPointer<TfrmJakDlaczego> w = TopicWindows(f).value(0);
     QVERIFY(w);
-    QVERIFY(QTest::qWaitForWindowActive(w)); // shown and given the focus: no count
-    QVERIFY(!w->Timer->isActive());
-    w->Timer->setInterval(50); // the minute, shortened
+    QVERIFY(QTest::qWaitForWindowActive(w));
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(w, &deactivate);
-    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 2000); // closed and freed
+    for (QTimer* t : w->findChildren<QTimer*>())
+        QVERIFY2(!t->isActive(), qPrintable(t->objectName()));
+    QTest::qWait(200);
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+}
 
-    // Closed by hand: freed as well.
+void TestJakDlaczego::closedByHandIsFreed()
+{
+    WriteTopicFile(Key(), QByteArray("[A]\r\n1=x\r\n"));
+    TfrmTematy f;
     f.ppmJakDlaczego->actions().at(0)->trigger();
-    w = TopicWindows(f).value(0);
+    QPointer<TfrmJakDlaczego> w = TopicWindows(f).value(0);
     QVERIFY(w);
     w->close();
     QTRY_VERIFY(w.isNull());
@@ -346,6 +326,18 @@ void TestJakDlaczego::shippedTopicsOfTenvik_data()
     QTest::addColumn<QString>("mustMention");
     QTest::newRow("main window") << MainClass << MainName << "temp.ini";
     QTest::newRow("main window, extra lines tab") << MainClass << MainName << "„Okresy doliczane”";
+    QTest::newRow("main window, school credit")
+        << MainClass << MainName << "(art. 155 § 1 Kodeksu pracy)";
+    QTest::newRow("main window, school during work")
+        << MainClass << MainName << "(art. 155 § 2 KP)";
+    QTest::newRow("main window, a school for graduates of a basic one")
+        << MainClass << MainName
+        << "za średnią szkołę zawodową dla absolwentów zasadniczych (branżowych) szkół zawodowych "
+           "5 lat";
+    QTest::newRow("main window, supplementary leave")
+        << MainClass << MainName << "urlop uzupełniający (art. 158 KP)";
+    QTest::newRow("main window, a sub-period past its period")
+        << MainClass << MainName << "przy wczytaniu jest przycinany";
     QTest::newRow("edit dialog") << "TfrmEdytujDaty"
                                  << "frmEdytujDaty"
                                  << "Od";
@@ -382,6 +374,8 @@ void TestJakDlaczego::shippedTopicsOfTenvik()
         }
     }
     QVERIFY(all.contains(mustMention));
+    // Art. 155¹ is pro-rata leave, never the school's credit.
+    QVERIFY(!all.contains(QStringLiteral("155¹")));
 }
 
 TENVIK_TEST_MAIN(TestJakDlaczego)

@@ -45,12 +45,16 @@ private slots:
     void resultCodes_data();
     void resultCodes();
     void scriptedAnswers();
+    void keys_data();
+    void keys();
+    void tabGoesLeftToRight();
     void windowShape();
     void body_data();
     void body();
     void helpButton_data();
     void helpButton();
     void linkOpensThroughDesktop();
+    void textFromAFileIsNoHtml();
     void copySelection();
     void letterHasDepth();
 
@@ -66,13 +70,13 @@ private:
 void TestMessageWindow::initTestCase()
 {
     MainIni = nullptr; // built-in addresses
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
 }
 
 void TestMessageWindow::cleanupTestCase()
 {
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
@@ -271,17 +275,66 @@ void TestMessageWindow::scriptedAnswers()
     TMessageBoxScript::End();
     QVERIFY(!TMessageBoxScript::Active());
     QVERIFY(TMessageBoxScript::Calls().isEmpty());
+}
 
-    // Esc and Enter (no button focused) do not close a real window.
-    const int got = Ask(MB_YESNO, [](TfrmMyMessageWindow* w) {
-        w->htmlvMsgBody->setFocus();
-        QTest::keyClick(w, Qt::Key_Escape);
-        QTest::keyClick(w->htmlvMsgBody, Qt::Key_Return);
-        QVERIFY(w->isVisible());
-        QCOMPARE(w->ClickResultID, 0);
-        w->close();
+void TestMessageWindow::keys_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("fromBody"); // the key is typed in the body, not on a button
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+
+    // Enter presses the focused button, else the first one (at the right edge).
+    QTest::newRow("Enter, MB_OK") << MB_OK << false << int(Qt::Key_Return) << IDOK;
+    QTest::newRow("Enter, MB_YESNO") << MB_YESNO << false << int(Qt::Key_Return) << IDYES;
+    QTest::newRow("Enter in the body, MB_YESNO")
+        << MB_YESNO << true << int(Qt::Key_Enter) << IDYES;
+    QTest::newRow("Enter, MB_OKCANCEL") << MB_OKCANCEL << false << int(Qt::Key_Return) << IDOK;
+    // Esc is "Anuluj", or "OK" alone; without either it closes as the close box does.
+    QTest::newRow("Esc, MB_OK") << MB_OK << false << int(Qt::Key_Escape) << IDOK;
+    QTest::newRow("Esc, MB_OKCANCEL") << MB_OKCANCEL << false << int(Qt::Key_Escape) << IDCANCEL;
+    QTest::newRow("Esc in the body, MB_YESNOCANCEL")
+        << MB_YESNOCANCEL << true << int(Qt::Key_Escape) << IDCANCEL;
+    QTest::newRow("Esc, MB_YESNO") << MB_YESNO << false << int(Qt::Key_Escape) << 0;
+    QTest::newRow("Esc, no buttons") << MB_RETRYCANCEL << false << int(Qt::Key_Escape) << 0;
+}
+
+void TestMessageWindow::keys()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, fromBody);
+    QFETCH(int, key);
+    QFETCH(int, result);
+
+    const int got = Ask(flags, [fromBody, key](TfrmMyMessageWindow* w) {
+        // The focus starts on the button Enter presses.
+        if (!w->Buttons().isEmpty())
+            QCOMPARE(w->focusWidget(), static_cast<QWidget*>(w->Buttons().first()));
+        QWidget* target = w->focusWidget() ? w->focusWidget() : w;
+        if (fromBody) {
+            w->htmlvMsgBody->setFocus();
+            target = w->htmlvMsgBody;
+        }
+        QTest::keyClick(target, Qt::Key(key));
     });
-    QCOMPARE(got, 0);
+    QCOMPARE(got, result);
+}
+
+void TestMessageWindow::tabGoesLeftToRight()
+{
+    TfrmMyMessageWindow w;
+    w.SetMsg(QStringLiteral("x"), QString(), MB_YESNOCANCEL);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // On screen "Anuluj", "Nie", "Tak"; the focus starts on "Tak" and Tab
+    // goes round to the body, then left to right.
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        auto* b = qobject_cast<QPushButton*>(w.focusWidget());
+        order << (b ? b->text() : w.focusWidget()->objectName());
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, (QStringList{"Tak", "htmlvMsgBody", "Anuluj", "Nie"}));
 }
 
 void TestMessageWindow::windowShape()
@@ -389,6 +442,52 @@ void TestMessageWindow::linkOpensThroughDesktop()
     QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/x"))});
     QVERIFY(w.isVisible());
     QCOMPARE(w.htmlvMsgBody->source(), QUrl()); // the view did not follow the link
+}
+
+// A name or a line read from a record shows as the text it is; a click
+// opens only a web link the program put there itself.
+void TestMessageWindow::textFromAFileIsNoHtml()
+{
+    const QString wrogi = QStringLiteral(
+        "<a href=\"file:///tmp/evil.desktop\">kliknij</a><img src=\"file:///tmp/x.png\"> & co");
+    {
+        TfrmMyMessageWindow w;
+        w.SetMsg(QStringLiteral("Pominięto wiersz %1.\r\nDalej").arg(TekstDoHtml(wrogi)), QString(),
+                 MB_OK);
+        QTextDocument* d = w.htmlvMsgBody->document();
+        QVERIFY2(d->toPlainText().contains(wrogi), qPrintable(d->toPlainText()));
+        QVERIFY(d->toPlainText().contains(u'\n')); // CR LF is still a line break
+        for (QTextBlock b = d->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                QVERIFY(!it.fragment().charFormat().isAnchor());
+                QVERIFY(!it.fragment().charFormat().isImageFormat());
+            }
+        }
+    }
+    // Links that reach the view all the same (a caller that forgot) open
+    // nothing unless they are web links of the body.
+    TfrmMyMessageWindow w;
+    w.SetMsg(QStringLiteral("<a href=\"file:///tmp/evil.desktop\">plik</a> "
+                            "<a href=\"https://example.org/y\">strona</a>"),
+             QString(), MB_OK);
+    w.show();
+    catcher.urls.clear();
+    const auto kliknij = [&](const QString& tekst) {
+        QTextCursor c = w.htmlvMsgBody->document()->find(tekst);
+        QVERIFY(!c.isNull());
+        QTextCursor at(w.htmlvMsgBody->document());
+        at.setPosition(c.selectionStart() + 2);
+        QTest::mouseClick(w.htmlvMsgBody->viewport(), Qt::LeftButton, {},
+                          w.htmlvMsgBody->cursorRect(at).center());
+    };
+    kliknij(QStringLiteral("plik"));
+    QCOMPARE(catcher.urls, QList<QUrl>());
+    kliknij(QStringLiteral("strona"));
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://example.org/y"))});
+    // An address the body does not hold is not opened by a forged click.
+    QMetaObject::invokeMethod(&w, "htmlvMsgBodyHotSpotClick",
+                              Q_ARG(QUrl, QUrl(QStringLiteral("https://evil.example/"))));
+    QCOMPARE(catcher.urls.size(), 1);
 }
 
 void TestMessageWindow::copySelection()

@@ -177,15 +177,16 @@ void TestRamkiX11::helpTopicsOfMainWindow()
     QVERIFY(topic->isWindow());
     QVERIFY(topic->RichEdit->toPlainText().startsWith(
         QStringLiteral("Jak liczony jest staż pracy?\n\n")));
-    QVERIFY(!topic->Timer->isActive());
 
-    // Back to the main window: the topic's minute starts; back to the topic: it stops.
+    // Back to the main window: the topic stays open in the background, and
+    // comes back to the front as it was.
+    QPointer<TfrmJakDlaczego> zostaje(topic);
     okno->activateWindow();
     QTRY_VERIFY(okno->isActiveWindow());
-    QTRY_VERIFY(topic->Timer->isActive());
+    QTest::qWait(300);
+    QVERIFY(zostaje && zostaje->isVisible());
     topic->activateWindow();
     QTRY_VERIFY(topic->isActiveWindow());
-    QVERIFY(!topic->Timer->isActive());
 
     QVERIFY(okno->close());
     okno.reset();

@@ -60,7 +60,9 @@ bool CzytanyJakoUtf8(const QString& plik)
 
 void Czytaj(TIniFile& ini)
 {
-    // Every section and key the reader finds, as text, integer and flag.
+    // Every section and key the reader finds, as text, integer and flag, in
+    // one look at the file (outside a group each read opens it again).
+    TIniUpdate odczyt(ini);
     const QStringList sekcje = ini.ReadSections();
     for (const QString& s : sekcje) {
         if (!ini.SectionExists(s))
@@ -73,6 +75,7 @@ void Czytaj(TIniFile& ini)
             (void)ini.ReadBool(s, k, true);
         }
     }
+    odczyt.Commit();
 }
 
 } // namespace
@@ -95,7 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         TIniFile ini(plik);
         Czytaj(ini);
-        const TUstawieniaRodzajow ustawienia = TUstawieniaRodzajow::Wczytaj(ini);
+        TUstawieniaRodzajow ustawienia;
+        {
+            TIniUpdate odczyt(ini);
+            ustawienia = TUstawieniaRodzajow::Wczytaj(ini);
+            odczyt.Commit();
+        }
 
         TPlikRekordu rekord(plik);
         TDaneOsoby dane;
@@ -119,6 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::uint8_t typ;
             okresy.PodajZakres(i, od, doo, typ);
             (void)LiczbyOkresu(Daty::Obetnij(od), Daty::Obetnij(doo));
+            // A sub-period never lies past its period once loaded.
+            if (const TOkresyCzasowe* pod = okresy.PodajOkresCzasowy(i)) {
+                for (int j = 0; j < pod->Count(); ++j) {
+                    TDateTime pOd, pDo;
+                    pod->PodajZakres(j, pOd, pDo, typ);
+                    for (const TDateTime d : {pOd, pDo}) {
+                        if (d < od || d > doo)
+                            Blad("a sub-period past its period");
+                    }
+                }
+            }
         }
 
         // Back into the same file, keeping whatever else it holds.

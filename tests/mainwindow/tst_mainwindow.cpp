@@ -4,6 +4,12 @@
 #include "app/MainTenvik2k.h"
 #include "app/OsCzasu.h"
 #include "app/Ustawienia.h"
+#include "app/PanelStazu.h"
+#include "model/Uprawnienia.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QLabel>
 #include "app/ZakladkaDoliczanych.h"
 #include "app/ZakladkaOsiCzasu.h"
 #include "app/ZakladkaWyksztalcenia.h"
@@ -20,6 +26,7 @@
 #include "platform/SygnalyZakonczenia.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -28,6 +35,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,6 +65,9 @@ private slots:
     void extraLinesKeptThroughSaves();
     void schoolRefusedIsToldWithItsReason();
     void saveUnderName();
+    void dialogsStartWhereTheClerksFilesAre();
+    void peselWarnsWithoutRefusing_data();
+    void peselWarnsWithoutRefusing();
     void summaryOfTheWorkedExample();
     void settingsDialogChangesTheTotal();
     void failedWriteKeepsTheRecord();
@@ -65,6 +77,10 @@ private slots:
     void commandLineFileRefused_data();
     void commandLineFileRefused();
     void loadTellsWhatItLeftOut();
+    void textFromTheRecordIsNoHtml();
+    void unreadableScalesAreTold();
+    void subPeriodPastItsPeriodIsCutAndTold();
+    void schoolTabOffersEveryLevel();
     void scratchRecordOfferedBeforeOpen_data();
     void scratchRecordOfferedBeforeOpen();
     void pastedLineBreakIsDropped();
@@ -332,6 +348,116 @@ void TestMainWindow::saveUnderName()
     QCOMPARE(TIniFile(cel).ReadString("Dane", "Nazwisko", ""), QStringLiteral("Przykładowy"));
 }
 
+// The open and save dialogs start in the current record's folder, else in
+// the folder last chosen, else in the documents folder the desktop names;
+// never in the hidden folder of the scratch record.
+void TestMainWindow::dialogsStartWhereTheClerksFilesAre()
+{
+    const QString dom = FKatalog->path() + "/dom";
+    const QString dokumenty = dom + "/Dokumenty";
+    QVERIFY(QDir().mkpath(dokumenty));
+    QVERIFY(QDir().mkpath(dom + "/.config"));
+    QFile katalogi(dom + "/.config/user-dirs.dirs");
+    QVERIFY(katalogi.open(QIODevice::WriteOnly));
+    katalogi.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumenty\"\n");
+    katalogi.close();
+    const QByteArray staryDom = qgetenv("HOME");
+    const QByteArray staryConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(dom));
+    qunsetenv("XDG_CONFIG_HOME");
+    const auto przywroc = qScopeGuard([&] {
+        qputenv("HOME", staryDom);
+        if (!staryConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", staryConfig);
+    });
+    QStringList foldery;
+    TfrmMainTenvik2k::DialogPliku = [&](bool, const QString& folder, const QString&) {
+        foldery << folder;
+        return FOdpowiedzi.isEmpty() ? std::nullopt : FOdpowiedzi.takeFirst();
+    };
+
+    auto okno = Start();
+    okno->btn1Click(); // cancelled
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    // A record chosen elsewhere: the next dialog starts there.
+    const QString inny = FKatalog->path() + "/kadry/2026";
+    QVERIFY(QDir().mkpath(inny));
+    FOdpowiedzi.append(inny + "/nowak.tvk");
+    okno->btn1Click();
+    QCOMPARE(foldery.takeLast(), dokumenty);
+    QCOMPARE(okno->CurrFileDataName(), inny + "/nowak.tvk");
+    okno->btnZapiszClick();
+    QCOMPARE(foldery.takeLast(), inny);
+    okno.reset();
+
+    // The next run on the scratch record starts where the last file was
+    // chosen; still on the scratch record after a file was chosen (and
+    // refused), the next dialog starts in that file's folder.
+    okno = Start();
+    const QString wybrany = FKatalog->path() + "/archiwum";
+    QVERIFY(QDir().mkpath(wybrany));
+    QFile list(wybrany + "/list.txt");
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Szanowni Państwo,\n");
+    list.close();
+    FOdpowiedzi.append(wybrany + "/list.txt");
+    okno->btn1Click();
+    QCOMPARE(foldery.takeLast(), inny);
+    QCOMPARE(okno->CurrFileDataName(), TPlikRekordu::PlikTymczasowy());
+    okno->btnZapiszClick();
+    QCOMPARE(foldery.takeLast(), wybrany);
+    for (const QString& f : foldery)
+        QVERIFY(!f.startsWith(APPDATA_PATH.chopped(1)));
+}
+
+void TestMainWindow::peselWarnsWithoutRefusing_data()
+{
+    QTest::addColumn<QString>("pesel");
+    QTest::addColumn<QString>("ostrzezenie"); // empty: none
+    QTest::newRow("valid") << "44051401359"
+                           << "";
+    QTest::newRow("valid, born in 2000s") << "02270803624"
+                                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("ten digits") << "4405140135"
+                                << "PESEL powinien mieć 11 cyfr, a ma ich 10.";
+    QTest::newRow("wrong check digit")
+        << "44051401358"
+        << "Cyfra kontrolna numeru PESEL się nie zgadza: sprawdź numer.";
+    QTest::newRow("not digits") << "4405140135X"
+                                << "PESEL powinien składać się z 11 cyfr, bez innych znaków.";
+}
+
+// The PESEL field warns under itself but keeps what was typed, and the
+// record is saved with it.
+void TestMainWindow::peselWarnsWithoutRefusing()
+{
+    QFETCH(QString, pesel);
+    QFETCH(QString, ostrzezenie);
+    auto okno = Start();
+    okno->show();
+    okno->edtPesel->setFocus();
+    QTest::keyClicks(okno->edtPesel, pesel);
+    QCOMPARE(okno->edtPesel->text(), pesel);
+    QCOMPARE(okno->lblPesel->isVisible(), !ostrzezenie.isEmpty());
+    if (!ostrzezenie.isEmpty())
+        QCOMPARE(okno->lblPesel->text(), ostrzezenie);
+    // Loaded from a file, the same.
+    const QString plik = FKatalog->path() + "/pesel.tvk";
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Dane]\r\nPesel=" + pesel.toLatin1() + "\r\n[Main]\r\nCount=0\r\n");
+    f.close();
+    okno->edtPesel->clear();
+    QVERIFY(!okno->lblPesel->isVisible());
+    FOdpowiedzi.append(plik);
+    okno->btn1Click();
+    QCOMPARE(okno->edtPesel->text(), pesel);
+    QCOMPARE(okno->lblPesel->isVisible(), !ostrzezenie.isEmpty());
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+}
+
 void TestMainWindow::summaryOfTheWorkedExample()
 {
     const QString plik = QStringLiteral(TENVIK_TEST_DATA "/przyklad.tvk");
@@ -394,6 +520,40 @@ void TestMainWindow::settingsDialogChangesTheTotal()
     const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
     QCOMPARE(linie.value(1), QStringLiteral("Lat: 6 Miesięcy: 0 Dni: 0"));
     QCOMPARE(linie.value(5), QString()); // a cleared name gives an empty caption line
+    // The anniversary rule by default: six whole years from 01-01-2000 end
+    // on 31-12-2005, the ten years (projected) on 31-12-2009.
+    QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 31-12-2009 (prognoza)"));
+
+    // The rule for dates of rights and the employer, kept in "data.ini" and
+    // shown at once.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->cbMetodaDat->currentData().toInt(), int(TMetodaStazu::msRocznicowa));
+        QCOMPARE(dlg->cbPracodawca->currentData().toInt(), int(TSektorPracodawcy::spInny));
+        dlg->cbMetodaDat->setCurrentIndex(
+            dlg->cbMetodaDat->findData(int(TMetodaStazu::msKalendarzowa)));
+        dlg->cbPracodawca->setCurrentIndex(
+            dlg->cbPracodawca->findData(int(TSektorPracodawcy::spPubliczny)));
+        dlg->btnOK->click();
+    });
+    okno->mniUstawienia1Click();
+    TIniFile dane(APPCONFIG_PATH + "data.ini");
+    QCOMPARE(dane.ReadString("Uprawnienia", "Metoda", ""), QStringLiteral("kalendarzowa"));
+    QCOMPARE(dane.ReadString("Pracodawca", "Sektor", ""), QStringLiteral("publiczny"));
+    QCOMPARE(dane.ReadString("OkresA", "Niez", ""), QStringLiteral("0")); // kept
+    QCOMPARE(okno->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 30-12-2009 (prognoza)"));
+    QVERIFY(okno->pnlStazu->lblProgiStazu->text().contains(u"arytmetyka podsumowania"));
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfrmUstawienia*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        QCOMPARE(dlg->cbMetodaDat->currentData().toInt(), int(TMetodaStazu::msKalendarzowa));
+        QCOMPARE(dlg->cbPracodawca->currentData().toInt(), int(TSektorPracodawcy::spPubliczny));
+        dlg->btnClose->click();
+    });
+    okno->mniUstawienia1Click();
 }
 
 // The current file's folder disappears: closing reports it, the record stays
@@ -557,6 +717,49 @@ void TestMainWindow::commandLineFileRefused()
         QVERIFY(QFileInfo(obcy).isSymLink());
 }
 
+// A refused line with HTML in it reaches the message as text: no link, no
+// picture.
+void TestMainWindow::textFromTheRecordIsNoHtml()
+{
+    const QString plik = FKatalog->path() + "/wrogi.tvk";
+    QFile f(plik);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Dane]\r\nImie=Jan\r\n[Main]\r\nMain0=36526;36891;0\r\n"
+            "Main1=<a href=\"file:///tmp/evil.desktop\">kliknij</a><img "
+            "src=\"file:///tmp/x.png\">\r\n");
+    f.close();
+    auto okno = Start({plik});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString tekst = TMessageBoxScript::Calls().first().Text;
+    QVERIFY2(!tekst.contains("<a ") && !tekst.contains("<img"), qPrintable(tekst));
+    QVERIFY2(tekst.contains("&lt;a href=\"file:///tmp/evil.desktop\"&gt;kliknij&lt;/a&gt;"),
+             qPrintable(tekst));
+    okno->ZamknijBezPytania();
+}
+
+// A scale value in "data.ini" that does not read is told on the summary tab,
+// once for the same settings.
+void TestMainWindow::unreadableScalesAreTold()
+{
+    QFile ustawienia(PlikUstawien());
+    QVERIFY(ustawienia.open(QIODevice::WriteOnly));
+    ustawienia.write("[Dodatek]\r\nOd=10 ; po 10 latach\r\n[Pracodawca]\r\nSektor=gmina\r\n");
+    ustawienia.close();
+    auto okno = Start();
+    DodajOkres(*okno, "01-01-2000", "31-12-2005");
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const TMessageBoxCall c = TMessageBoxScript::Calls().first();
+    QCOMPARE(c.Caption, QStringLiteral("Ostrzeżenie"));
+    QVERIFY2(c.Text.contains("[Dodatek] Od=10 ; po 10 latach: to nie jest liczba całkowita"),
+             qPrintable(c.Text));
+    QVERIFY2(c.Text.contains("[Pracodawca] Sektor=gmina: nieznana wartość"), qPrintable(c.Text));
+    okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    okno->ZamknijBezPytania();
+}
+
 void TestMainWindow::loadTellsWhatItLeftOut()
 {
     // A hand-edited record: an overlapping period, a line after a gap, and
@@ -594,6 +797,89 @@ void TestMainWindow::loadTellsWhatItLeftOut()
     auto znowu = Start({plik});
     QVERIFY(TMessageBoxScript::Calls().isEmpty());
     QCOMPARE(znowu->edtNazwisko->text(), QStringLiteral("Żak"));
+}
+
+// A sub-period running past its period (here by six years) is cut to it:
+// told when the file opens, counted as cut, saved cut, the file as it was
+// kept as .bak.
+void TestMainWindow::subPeriodPastItsPeriodIsCutAndTold()
+{
+    const QString plik = FKatalog->path() + "/przyciety.tvk";
+    // 01-01-2020..27-03-2020 holding harmful conditions 01-01-2020..20-07-2026.
+    const QByteArray tresc = "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=43831;43917;0\r\n"
+                             "[Main0]\r\nMain00=43831;46223;3\r\n";
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(tresc);
+    }
+    auto okno = Start({plik});
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    const QString tekst = TMessageBoxScript::Calls().first().Text;
+    for (const QString& fragment :
+         {QStringLiteral("okres zawarty 01-01-2020 – 20-07-2026 (Main00=43831;46223;3 w sekcji "
+                         "[Main0]): wykracza poza swój okres zatrudnienia 01-01-2020 – "
+                         "27-03-2020; wczytano go jako 01-01-2020 – 27-03-2020"),
+          QStringLiteral("okresy przycięte zapisane w przyciętej postaci"), plik + ".bak"})
+        QVERIFY2(tekst.contains(fragment), qPrintable(tekst));
+    QCOMPARE(okno->Okresy().PodajOkresCzasowy(0)->GetStringDates(0),
+             QStringLiteral("43831;43917;3"));
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    const QStringList linie = okno->mmoPodsumowanie->toPlainText().split(u'\n');
+    QCOMPARE(linie.mid(7, 2), (QStringList{"Warunki szkodliwe", "Lat: 0 Miesięcy: 2 Dni: 27"}));
+
+    okno->ZamknijBezPytania();
+    okno.reset();
+    QFile kopia(plik + ".bak");
+    QVERIFY(kopia.open(QIODevice::ReadOnly));
+    QCOMPARE(kopia.readAll(), tresc);
+    QCOMPARE(TIniFile(plik).ReadString("Main0", "Main00", ""), QStringLiteral("43831;43917;3"));
+    TMessageBoxScript::ClearCalls();
+    auto znowu = Start({plik});
+    QVERIFY(TMessageBoxScript::Calls().isEmpty());
+}
+
+// The school tab cites the credit's articles and lists the levels with the
+// secondary vocational school for graduates of a basic one after the
+// secondary vocational school; that level needs no programme length, is
+// credited 5 years and reaches the file as Poziom=6.
+void TestMainWindow::schoolTabOffersEveryLevel()
+{
+    const QString plik = FKatalog->path() + "/szkola6.tvk";
+    auto okno = Start({plik});
+    TZakladkaWyksztalcenia* tab = okno->tsWyksztalcenie;
+    QString opisy;
+    for (const QLabel* l : tab->findChildren<QLabel*>())
+        opisy += l->text() + u'\n';
+    QVERIFY2(opisy.contains("art. 155 § 1 KP") && opisy.contains("art. 155 § 2 KP"),
+             qPrintable(opisy));
+    QVERIFY(!opisy.contains("155¹"));
+
+    QStringList poziomy;
+    for (int i = 0; i < tab->cbPoziom->count(); ++i)
+        poziomy << tab->cbPoziom->itemData(i).toString() + u' ' + tab->cbPoziom->itemText(i);
+    QCOMPARE(poziomy,
+             (QStringList{"1 zasadnicza (branżowa) szkoła zawodowa", "2 średnia szkoła zawodowa",
+                          "6 średnia szkoła zawodowa dla absolwentów zasadniczych "
+                          "(branżowych) szkół zawodowych",
+                          "3 średnia szkoła ogólnokształcąca", "4 szkoła policealna",
+                          "5 szkoła wyższa"}));
+
+    tab->cbPoziom->setCurrentIndex(2);
+    QVERIFY(!tab->spnLata->isEnabled());
+    tab->dtpOd->setDate(QDate(1998, 9, 1));
+    tab->dtpDo->setDate(QDate(2000, 6, 30));
+    QVERIFY(tab->Zatwierdz());
+    QCOMPARE(tab->Szkola(), (TWyksztalcenie{6, 36039, 36707, 0}));
+    QVERIFY2(tab->lblStan->text().contains("zaliczone lata: 5"), qPrintable(tab->lblStan->text()));
+    okno->ZamknijBezPytania();
+    okno.reset();
+    const TIniFile zapisany(plik);
+    QCOMPARE(zapisany.ReadString("Wyksztalcenie", "Poziom", ""), QStringLiteral("6"));
+    QCOMPARE(zapisany.ReadString("Wyksztalcenie", "Lata", "brak"), QStringLiteral("brak"));
+    auto znowu = Start({plik});
+    QCOMPARE(znowu->tsWyksztalcenie->Szkola(), (TWyksztalcenie{6, 36039, 36707, 0}));
+    QCOMPARE(znowu->tsWyksztalcenie->cbPoziom->currentData().toInt(), 6);
 }
 
 void TestMainWindow::scratchRecordOfferedBeforeOpen_data()
@@ -836,6 +1122,12 @@ void TestMainWindow::programOptions_data()
                                     << "tenvik: nieznana opcja „--pomoc”";
     QTest::newRow("unknown short option") << QStringList{"-x", "rekord.tvk"} << 2 << ""
                                           << "tenvik: nieznana opcja „-x”";
+    // Without a display: the Polish advice, and no record made.
+    QTest::newRow("no display") << QStringList{"rekord.tvk"} << 1 << ""
+                                << "tenvik: program potrzebuje pulpitu";
+    QTest::newRow("a display that is not there")
+        << QStringList{"rekord.tvk", "DISPLAY=:97"} << 1 << ""
+        << "tenvik: program potrzebuje pulpitu";
 }
 
 // The program itself: --help and --version answer without a window (and
@@ -853,8 +1145,13 @@ void TestMainWindow::programOptions()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
-    if (kod == 0)
-        env.remove("QT_QPA_PLATFORM"); // needs no display at all
+    if (kod != 2)
+        env.remove("QT_QPA_PLATFORM"); // needs no display at all, or finds none
+    // "NAME=value" after the arguments sets the environment.
+    while (argumenty.size() > 1 && argumenty.last().contains(u'=')) {
+        const QString zmienna = argumenty.takeLast();
+        env.insert(zmienna.section(u'=', 0, 0), zmienna.section(u'=', 1));
+    }
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(TENVIK_PROGRAM), argumenty);
     if (!p.waitForFinished(30000)) {
@@ -869,6 +1166,9 @@ void TestMainWindow::programOptions()
     QVERIFY2(wyjscie.isEmpty() ? out.isEmpty() : out.startsWith(wyjscie), qPrintable(out));
     // (Qt may add a line of its own about the runtime folder.)
     QVERIFY2(bledy.isEmpty() ? !err.contains("tenvik") : err.contains(bledy), qPrintable(err));
+    if (kod == 1) // nothing of Qt's own advice (to reinstall) in English
+        QVERIFY2(!err.contains("Reinstalling") && !err.contains("platform plugin"),
+                 qPrintable(err));
     if (argumenty.first() == "--version")
         QVERIFY2(QRegularExpression("^KELVARO Tenvik -?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+\n$")
                      .match(out)

@@ -92,6 +92,7 @@ private slots:
     void timelineReadableFromDaysToDecades_data();
     void timelineReadableFromDaysToDecades();
     void timelineSavesPngAndSvg();
+    void timelineNeverOverTheRecord();
     void timelineOntoFullDisk_data();
     void timelineOntoFullDisk();
 
@@ -165,7 +166,7 @@ void TestStazOkno::summaryTabAsOfDay()
     // Both methods agree on the whole record: no comparison line.
     QVERIFY(!panel->lblRocznicowo->isVisibleTo(okno.get()));
     QCOMPARE(Elementy(panel->lstProgiStazu),
-             (QStringList{"10 lat: 13-06-2011 (prognoza)", "20 lat: 13-06-2021 (prognoza)",
+             (QStringList{"10 lat stażu: 13-06-2011 (prognoza)", "20 lat: 13-06-2021 (prognoza)",
                           "25 lat: 13-06-2026 (prognoza)", "30 lat: 13-06-2031 (prognoza)",
                           "35 lat: 13-06-2036 (prognoza)", "40 lat: 13-06-2041 (prognoza)",
                           "45 lat: 13-06-2046 (prognoza)"}));
@@ -188,7 +189,7 @@ void TestStazOkno::summaryTabAsOfDay()
              (QStringList{"15-03-2001", "14-06-2001", "0", "2", "31", "0"}));
     // Threshold days belong to the whole record.
     QCOMPARE(panel->lstProgiStazu->item(0)->text(),
-             QStringLiteral("10 lat: 13-06-2011 (prognoza)"));
+             QStringLiteral("10 lat stażu: 13-06-2011 (prognoza)"));
     // The printed report keeps the whole record's totals.
     QCOMPARE(okno->Okresy().StazMiesiecy(), 54);
 
@@ -218,7 +219,8 @@ void TestStazOkno::summaryTabWrongDayChangesNothing()
     QVERIFY(okno);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
     TPanelStazu* panel = okno->pnlStazu;
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-07-2019"));
+    // A job from the 1st completes its years on a month's last day.
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-07-2019"));
     const QString przed = okno->mmoPodsumowanie->toPlainText();
 
     Wpisz(panel->edtStanNaDzien, "3102");
@@ -240,7 +242,7 @@ void TestStazOkno::emptyRecord()
     QVERIFY(okno);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
     QCOMPARE(okno->mmoPodsumowanie->toPlainText().split(u'\n').size(), 9);
-    QCOMPARE(Elementy(okno->pnlStazu->lstProgiStazu).first(), QStringLiteral("10 lat: —"));
+    QCOMPARE(Elementy(okno->pnlStazu->lstProgiStazu).first(), QStringLiteral("10 lat stażu: —"));
     QCOMPARE(okno->pnlStazu->tblOkresy->rowCount(), 0);
     QVERIFY(!okno->pnlStazu->lblRocznicowo->isVisibleTo(okno.get()));
 
@@ -272,15 +274,19 @@ void TestStazOkno::thresholdBasisSwitch()
     TPanelStazu* panel = okno->pnlStazu;
     QVERIFY(panel->cbPodstawaProgow->isVisibleTo(okno.get()));
     QCOMPARE(panel->lblPodstawaProgow->buddy(), panel->cbPodstawaProgow);
-    QCOMPARE(panel->lblPodstawaProgow->text(), QStringLiteral("&Podstawa progów:"));
+    QCOMPARE(panel->lblPodstawaProgow->text(), QStringLiteral("Podsta&wa progów:"));
 
     // Every basis: the label names it, the thresholds count it.
     const QList<std::tuple<TPodstawaStazu, QString, QString>> podstawy{
         {TPodstawaStazu::psWszystkie,
-         "Progi stażu (łącznie z art. 302¹ KP):", "10 lat: 30-12-1999"},
+         "Progi stażu (łącznie z art. 302¹ KP) – reguła rocznicowa:",
+         "10 lat stażu: 31-12-1999"},
         {TPodstawaStazu::psZatrudnienie,
-         "Progi stażu (z okresami równoległymi):", "10 lat: 30-12-2007"},
-        {TPodstawaStazu::psGlowna, "Progi stażu (okresy zatrudnienia):", "10 lat: 30-12-2009"},
+         "Progi stażu (z okresami równoległymi) – reguła rocznicowa:",
+         "10 lat stażu: 31-12-2007"},
+        {TPodstawaStazu::psGlowna,
+         "Progi stażu (okresy zatrudnienia) – reguła rocznicowa:",
+         "10 lat stażu: 31-12-2009"},
     };
     // The default is "all".
     QCOMPARE(panel->PodstawaProgow(), TPodstawaStazu::psWszystkie);
@@ -294,7 +300,7 @@ void TestStazOkno::thresholdBasisSwitch()
     // The choice outlives a change of the record shown.
     okno->pgcMain->setCurrentWidget(okno->tsStazOgolny);
     okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-12-2009"));
 
     // The nine lines and both blocks of bases whole, nothing to scroll.
     const QStringList wiersze = okno->mmoPodsumowanie->toPlainText().split(u'\n');
@@ -308,8 +314,10 @@ void TestStazOkno::thresholdBasisSwitch()
     QVERIFY(bez);
     bez->pgcMain->setCurrentWidget(bez->tsPodsumowanie);
     QVERIFY(!bez->pnlStazu->cbPodstawaProgow->isVisibleTo(bez.get()));
-    QCOMPARE(bez->pnlStazu->lblProgiStazu->text(), QStringLiteral("Progi stażu:"));
-    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
+    QCOMPARE(bez->pnlStazu->lblProgiStazu->text(),
+             QStringLiteral("Progi stażu – reguła rocznicowa:"));
+    QCOMPARE(bez->pnlStazu->lstProgiStazu->item(0)->text(),
+             QStringLiteral("10 lat stażu: 31-12-2009"));
 }
 
 void TestStazOkno::timelineTab()
@@ -573,6 +581,39 @@ void TestStazOkno::timelineSavesPngAndSvg()
     QCOMPARE(TMessageBoxScript::Calls().size(), 1);
     QCOMPARE(TMessageBoxScript::Calls()[0].Caption, QStringLiteral("Błąd"));
     QVERIFY(!QFile::exists(zla));
+}
+
+// The picture never goes over the record open in the window (by its name
+// or another path to it): the record would be written back after the PNG.
+void TestStazOkno::timelineNeverOverTheRecord()
+{
+    TZakladkaOsiCzasu zakladka;
+    TOkresyCzasowe oc;
+    oc.DodajDaty(D("01-08-2009"), D("31-12-2015"), 0);
+    zakladka.Odswiez(oc, TUstawieniaRodzajow());
+    const QString rekord = FKatalog->filePath("kowalski.tvk");
+    const QByteArray tresc = "[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=0\r\n";
+    QFile f(rekord);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(tresc);
+    f.close();
+    zakladka.PlikRekordu = [&] { return rekord; };
+    for (const QString& cel : {rekord, FKatalog->path() + "/./kowalski.tvk"}) {
+        TMessageBoxScript::Begin();
+        TZakladkaOsiCzasu::DialogZapisu = [&](const QString&) {
+            return std::optional<QString>(cel);
+        };
+        TMessageBoxScript::Answer(IDOK);
+        zakladka.btnZapiszObraz->click();
+        QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+        QVERIFY2(TMessageBoxScript::Calls()[0].Text.contains("to jest otwarty plik stażu pracy"),
+                 qPrintable(TMessageBoxScript::Calls()[0].Text));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), tresc);
+        f.close();
+    }
+    // Another name is saved as before.
+    QVERIFY(zakladka.ZapiszObraz(FKatalog->filePath("kowalski.png")));
 }
 
 void TestStazOkno::timelineOntoFullDisk_data()

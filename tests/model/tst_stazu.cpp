@@ -110,6 +110,7 @@ class TestStazu : public QObject
 private slots:
     void anniversaryRun_data();
     void anniversaryRun();
+    void anniversaryRunAgreesWithDayByDayCount();
     void totalsByMethod_data();
     void totalsByMethod();
     void foldedByMethod_data();
@@ -126,6 +127,7 @@ private slots:
     void thresholds_data();
     void thresholds();
     void thresholdIsTheFirstDayReached();
+    void oneJobCompletesItsYearsTheDayBeforeTheSameDate();
 };
 
 void TestStazu::anniversaryRun_data()
@@ -150,7 +152,7 @@ void TestStazu::anniversaryRun_data()
     QTest::newRow("one day") << "10-02-2000"
                              << "10-02-2000" << 0 << 1;
     QTest::newRow("after 29 February") << "01-03-2000"
-                                       << "31-03-2000" << 1 << 2;
+                                       << "31-03-2000" << 1 << 0;
     QTest::newRow("from 30th across February") << "30-01-2000"
                                                << "29-02-2000" << 1 << 0;
     QTest::newRow("from 29 February") << "29-02-2000"
@@ -159,14 +161,32 @@ void TestStazu::anniversaryRun_data()
                                                             << "31-03-2001" << 2 << 0;
     QTest::newRow("three years") << "16-03-1998"
                                  << "15-03-2001" << 36 << 0;
-    QTest::newRow("30 loose days over a 31-day month") << "01-05-2000"
-                                                       << "29-06-2000" << 1 << 30;
+    QTest::newRow("from the 1st after a 30-day month") << "01-05-2000"
+                                                       << "29-06-2000" << 1 << 29;
+    QTest::newRow("30 loose days over a 31-day month") << "02-07-2000"
+                                                       << "31-08-2000" << 1 << 30;
     QTest::newRow("30th to 30th") << "01-05-2000"
                                   << "30-06-2000" << 2 << 0;
     QTest::newRow("across the year end") << "15-12-1999"
                                          << "14-01-2000" << 1 << 0;
     QTest::newRow("reversed") << "02-01-2000"
                               << "01-01-2000" << 0 << 0;
+    // From the 1st: the day before is a month's last day, and so is every
+    // anniversary (a whole month ends on the last day of a month).
+    QTest::newRow("March from the 1st") << "01-03-2011"
+                                        << "31-03-2011" << 1 << 0;
+    QTest::newRow("from July to December's end") << "01-07-2010"
+                                                 << "31-12-2026" << 198 << 0;
+    QTest::newRow("a year from 1 March") << "01-03-2000"
+                                         << "28-02-2001" << 12 << 0;
+    QTest::newRow("a year from 29 February") << "29-02-2000"
+                                             << "28-02-2001" << 12 << 0;
+    QTest::newRow("February from the 1st") << "01-02-2011"
+                                           << "28-02-2011" << 1 << 0;
+    QTest::newRow("November from the 1st, a day short of ten years") << "01-11-2013"
+                                                                     << "30-10-2023" << 119 << 30;
+    QTest::newRow("from 1 October to 30 November") << "01-10-2021"
+                                                    << "30-11-2021" << 2 << 0;
 }
 
 void TestStazu::anniversaryRun()
@@ -179,6 +199,39 @@ void TestStazu::anniversaryRun()
     QFETCH(int, dni);
     QCOMPARE(m, miesiecy);
     QCOMPARE(d, dni);
+}
+
+void TestStazu::anniversaryRunAgreesWithDayByDayCount()
+{
+    // Anniversaries counted by walking the days: day x is the m-th monthly
+    // anniversary of E (the day before the start) when E was the last day of
+    // its month and x is the last of its own; otherwise when x carries E's
+    // day number, or is its month's last day and that number does not exist
+    // in its month.
+    QRandomGenerator los(20270102);
+    for (int proba = 0; proba < 3000; ++proba) {
+        const TDzien od = D("01-01-1996") + TDzien(los.bounded(365 * 12));
+        const TDzien doo = od + TDzien(los.bounded(proba % 3 == 0 ? 40 : 2000));
+        const Daty::TDataCywilna e = Daty::Rozkoduj(od - 1);
+        const bool koniecE = e.dzien == Daty::DniWMiesiacu(e.rok, e.miesiac);
+        int miesiecy = 0;
+        TDzien ostatnia = od - 1;
+        for (TDzien x = od; x <= doo; ++x) {
+            const Daty::TDataCywilna c = Daty::Rozkoduj(x);
+            const bool ostatniDzien = c.dzien == Daty::DniWMiesiacu(c.rok, c.miesiac);
+            const bool rocznica = koniecE ? ostatniDzien
+                                          : c.dzien == e.dzien || (ostatniDzien && e.dzien > c.dzien);
+            if (rocznica) {
+                ++miesiecy;
+                ostatnia = x;
+            }
+        }
+        int m = -1, d = -1;
+        RekordStazu::ObliczRocznicowo(od, doo, m, d);
+        const QByteArray run = (Daty::Formatuj(od) + u' ' + Daty::Formatuj(doo)).toUtf8();
+        QVERIFY2(m == miesiecy, run.constData());
+        QVERIFY2(d == int(doo - ostatnia), run.constData());
+    }
 }
 
 void TestStazu::totalsByMethod_data()
@@ -197,7 +250,7 @@ void TestStazu::totalsByMethod_data()
         << QList<qint64>{2, 29, 0, 0, 0, 0, 0, 0};
     QTest::newRow("not-counted A splits the run")
         << "14-01-2012 20-05-2015 (A 01-02-2013 28-02-2013)"
-        << QList<qint64>{38, 38, 1, 0, 0, 0, 0, 0} << QList<qint64>{38, 40, 1, 0, 0, 0, 0, 0};
+        << QList<qint64>{38, 38, 1, 0, 0, 0, 0, 0} << QList<qint64>{38, 38, 1, 0, 0, 0, 0, 0};
     QTest::newRow("counted C stays inside")
         << "31-01-2020 29-02-2020 (C 10-02-2020 12-02-2020)"
         << QList<qint64>{1, 1, 0, 0, 0, 0, 0, 3} << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 3};
@@ -231,7 +284,7 @@ void TestStazu::foldedByMethod_data()
     QTest::newRow("one job, loose days")
         << "14-01-2012 20-05-2015" << QStringList{"3-4-8"} + zero << QStringList{"3-4-7"} + zero;
     QTest::newRow("one piece with 30 loose days")
-        << "01-05-2000 29-06-2000" << QStringList{"0-1-29"} + zero << QStringList{"0-1-30"} + zero;
+        << "02-07-2000 31-08-2000" << QStringList{"0-2-0"} + zero << QStringList{"0-1-30"} + zero;
     QTest::newRow("two pieces fold their loose days")
         << "01-01-2000 15-01-2000 | 01-03-2000 16-03-2000" << QStringList{"0-1-1"} + zero
         << QStringList{"0-1-1"} + zero;
@@ -746,6 +799,29 @@ void TestStazu::thresholdIsTheFirstDayReached()
             const TProgStazu p = ProgiStazu::Prog(r, lata, metoda);
             QCOMPARE(p.Data, pierwszy);
             QCOMPARE(p.Prognoza, *pierwszy > r.Okresy.back().Do);
+        }
+    }
+}
+
+// One job counts from its first day to the day before the same date N years
+// on (or the last day of February for 29 February): every start day of
+// 2000-2003, ten and twenty years, by the anniversary rule.
+void TestStazu::oneJobCompletesItsYearsTheDayBeforeTheSameDate()
+{
+    for (TDzien od = D("01-01-2000"); od <= D("31-12-2003"); ++od) {
+        const Daty::TDataCywilna c = Daty::Rozkoduj(od);
+        TRekordStazu r;
+        r.Okresy.push_back({od, D("31-12-2060"), 0, false, {}});
+        for (int lata : {10, 20}) {
+            const std::int64_t rok = c.rok + lata;
+            const TDzien oczekiwany =
+                c.miesiac == 2 && c.dzien == 29 && !Daty::RokPrzestepny(rok)
+                    ? *Daty::Zakoduj(rok, 2, 28)
+                    : *Daty::Zakoduj(rok, c.miesiac, c.dzien) - 1;
+            const TProgStazu p = ProgiStazu::Prog(r, lata, TMetodaStazu::msRocznicowa);
+            QVERIFY2(p.Data == oczekiwany,
+                     qPrintable(Daty::Formatuj(od) + QStringLiteral(" %1 lat: ").arg(lata) +
+                                (p.Data ? Daty::Formatuj(*p.Data) : QStringLiteral("-"))));
         }
     }
 }

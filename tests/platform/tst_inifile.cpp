@@ -528,6 +528,10 @@ void TestIniFile::reads_data()
     QTest::newRow("at most 2047 characters")
         << QByteArray("[A]\r\nk= " + QByteArray(2046, 'x') + "yz \r\n") << "A"
         << "k" << QString(2046, u'x') + u'y';
+    // Cut at a blank: the value read must be the one a write of it reads back.
+    QTest::newRow("a cut at a blank")
+        << QByteArray("[A]\r\nk=" + QByteArray(2045, 'x') + "  yz\r\n") << "A"
+        << "k" << QString(2045, u'x');
     QTest::newRow("no half surrogate at the limit")
         << QByteArray("\xEF\xBB\xBF[A]\r\nk=" + QByteArray(2046, 'x') + "\xF0\x9F\x98\x80\r\n")
         << "A"
@@ -550,6 +554,16 @@ void TestIniFile::reads()
     QCOMPARE(ini.ReadString(section, key, "def"), expected);
     ini.EndUpdate();
     QCOMPARE(ReadBytes(path), bytes); // reads never write
+    // What was read, written back, reads the same.
+    if (expected != "def") {
+        TIniFile copy(dir.filePath("copy.ini"));
+        try {
+            copy.WriteString(section, key, expected);
+            QCOMPARE(copy.ReadString(section, key, "def"), expected);
+        } catch (const EIniError&) {
+            // a text Windows-1250 cannot hold
+        }
+    }
 }
 
 void TestIniFile::integers_data()

@@ -1,6 +1,7 @@
 // The seniority report: the cursor handlers and variables, the shipped
 // template over real records, "Drukuj" in the main window and
 // tenvik-cli report.
+#include "DzienTestowy.h"
 #include "FolderyTestowe.h"
 #include "PrzezSerwerX.h"
 #include "app/MainTenvik2k.h"
@@ -129,6 +130,7 @@ private slots:
     void printOpensPreview();
     void printWithoutTemplate();
     void printUnderXServer();
+    void printEntitlementsUnderXServer();
     void enterInPageNumberUnderXServer();
     void newKindNameWithoutNewTotals();
     void entitlementsBlock();
@@ -317,6 +319,7 @@ void TestRaportStazu::templateThroughEveryVariable()
                           "DoliczanyRodzaj",
                           "DoliczanyPlatnik",
                           "DoliczanyDokument",
+                          "DoliczanyUwagi",
                           "ZatrudnienieLat",
                           "ZatrudnienieMiesiecy",
                           "ZatrudnienieDni",
@@ -846,6 +849,83 @@ void TestRaportStazu::printUnderXServer()
     FinalizeAppConsts();
 }
 
+// Under a real X server: a job from 2018 after a contract of 2010-2017 at a
+// public-sector employer, printed as of a typed day and as of the record's
+// own last day: one day for the whole page, the rules named.
+void TestRaportStazu::printEntitlementsUnderXServer()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs the xcb platform (ctest -L x11)");
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rap.fr3");
+    QFile::remove(obok);
+    QVERIFY(QFile::copy(kSzablon, obok));
+    InitAppConsts();
+    InitMainTenvik2kModule();
+    {
+        QFile ustawienia(APPCONFIG_PATH + "data.ini");
+        QVERIFY(ustawienia.open(QIODevice::WriteOnly));
+        ustawienia.write("[Pracodawca]\r\nSektor=publiczny\r\n");
+    }
+    const QString plik = FKatalog->filePath("zlecenie.tvk");
+    {
+        QFile f(plik);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Main]\r\nMain0=43101;47483;0\r\n"                          // 01-01-2018..31-12-2029
+                "[Doliczane]\r\nCount=1\r\nDoliczane0=40179;43100;2\r\n"); // 01-01-2010..31-12-2017
+    }
+    TMessageBoxScript::Begin();
+    {
+        TfrmMainTenvik2k okno({plik});
+        okno.show();
+        okno.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&okno));
+        QTabBar* zakladki = okno.pgcMain->tabBar();
+        QTest::mouseClick(zakladki, Qt::LeftButton, {},
+                          zakladki->tabRect(okno.pgcMain->indexOf(okno.tsPodsumowanie)).center());
+        QTRY_COMPARE(okno.pgcMain->currentWidget(), okno.tsPodsumowanie);
+        QStringList t;
+        const auto drukuj = [&] {
+            QTest::mouseClick(okno.btnDrukuj, Qt::LeftButton);
+            QTRY_VERIFY(okno.Podglad());
+            t = okno.Podglad()->Raport().Strony[0].Teksty();
+            QTest::keyClick(okno.Podglad(), Qt::Key_Escape);
+            QTRY_VERIFY(!okno.Podglad());
+        };
+        TMaskEdit* pole = okno.pnlStazu->edtStanNaDzien;
+        QTest::mouseClick(pole, Qt::LeftButton, {}, QPoint(4, pole->height() / 2));
+        QTRY_VERIFY(pole->hasFocus());
+        QTest::keyClick(pole, Qt::Key_Home);
+        QTest::keyClicks(pole, "15032026");
+        QTRY_COMPARE(okno.pnlStazu->StanNaDzien(), std::optional(D("15-03-2026")));
+        drukuj();
+        QVERIFY(!QTest::currentTestFailed());
+        const QString wszystko = t.join('|');
+        QVERIFY2(t.contains("Stan na dzień: 15-03-2026"), qPrintable(wszystko));
+        QVERIFY2(t.contains("Uprawnienia na dzień 15-03-2026"), qPrintable(wszystko));
+        for (const char* w : {"Lat: 16 Miesięcy: 2 Dni: 15", "Wymiar 26 dni od: 01-01-2026",
+                              "Dodatek za wieloletnią pracę: 16 %",
+                              "Następny próg dodatku: 17 % od 01-01-2027",
+                              "Podstawa: wszystkie okresy",
+                              "Pracodawca: jednostka sektora finansów publicznych",
+                              "Daty uprawnień liczone regułą rocznicową (art. 112 KC)"})
+            QVERIFY2(t.contains(QString::fromUtf8(w)), w);
+
+        // Without a day: the page is as of the record's last day throughout.
+        pole->selectAll();
+        QTest::keyClick(pole, Qt::Key_Backspace);
+        QTRY_COMPARE(okno.pnlStazu->StanNaDzien(), std::nullopt);
+        drukuj();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY2(t.contains("Stan na dzień: 31-12-2029"), qPrintable(t.join('|')));
+        QVERIFY2(t.contains("Uprawnienia na dzień 31-12-2029"), qPrintable(t.join('|')));
+        QVERIFY(TMessageBoxScript::Calls().isEmpty());
+        okno.ZamknijBezPytania();
+    }
+    QFile::remove(obok);
+    FinalizeMainTenvik2kModule();
+    FinalizeAppConsts();
+}
+
 // Under a real X server: Enter in the preview's page number goes to the typed
 // page and prints nothing; Ctrl+P asks the print dialog.
 void TestRaportStazu::enterInPageNumberUnderXServer()
@@ -984,7 +1064,8 @@ void TestRaportStazu::cliReportPdfAndRtf()
     QVERIFY2(kod == 0, bledy.constData());
     const QStringList u = Wiersze(Pdftotext(pdf));
     QVERIFY2(u.contains("Uprawnienia na dzień 31-10-2015"), qPrintable(u.join('\n')));
-    QVERIFY(u.contains("Wymiar 26 dni od: 30-10-2015"));
+    // The rule for dates of rights is the anniversary rule by default.
+    QVERIFY(u.contains("Wymiar 26 dni od: 31-10-2015"));
 
     // A record with extra lines: they and both bases' totals are printed.
     const QString zDoliczanymi = FKatalog->filePath("doliczane.tvk");

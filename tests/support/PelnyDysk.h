@@ -14,13 +14,13 @@
 class TPelnyDysk
 {
 public:
-    // Mounts the tmpfs on Folder (created here). Check Zamontowany(): only
-    // root may mount; a test then skips.
-    explicit TPelnyDysk(const QString& Folder) : fFolder(Folder)
+    // Mounts the tmpfs on Folder (created here), of Rozmiar ("64k", "1m").
+    // Check Zamontowany(): only root may mount; a test then skips.
+    explicit TPelnyDysk(const QString& Folder, const QByteArray& Rozmiar = "64k") : fFolder(Folder)
     {
         QDir().mkpath(fFolder);
-        fZamontowany =
-            ::mount("tmpfs", QFile::encodeName(fFolder).constData(), "tmpfs", 0, "size=64k") == 0;
+        fZamontowany = ::mount("tmpfs", QFile::encodeName(fFolder).constData(), "tmpfs", 0,
+                               ("size=" + Rozmiar).constData()) == 0;
     }
     ~TPelnyDysk()
     {

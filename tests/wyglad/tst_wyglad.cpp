@@ -24,6 +24,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -44,6 +45,7 @@ private slots:
     void messageColoursWinOverProgramLook_data();
     void messageColoursWinOverProgramLook();
     void focusedFieldOnTooltipColour();
+    void framesStandOutThreeToOne();
     void windowSizesIncludeBottomArea();
     void editDialogFitsItsControls();
     void saveButtonKeepsItsWidth();
@@ -160,10 +162,11 @@ void TestWyglad::focusedFieldOnTooltipColour()
     okno.edtImie->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(okno.edtImie->hasFocus());
     QLineEdit* pole = okno.edtImie;
-    // Inside: the tooltip colour (clInfoBk); the edge: the green frame.
+    // Inside: the tooltip colour (clInfoBk); the edge: the green frame, dark
+    // enough to stand out 3:1 from the window and the field.
     QCOMPARE(Piksel(pole, QPoint(pole->width() - 6, pole->height() / 2)), QColor(0xFFFFE1));
-    QCOMPARE(Piksel(pole, QPoint(0, pole->height() / 2)), QColor(0x2E9B3A));
-    QCOMPARE(Piksel(pole, QPoint(1, pole->height() / 2)), QColor(0x2E9B3A));
+    QCOMPARE(Piksel(pole, QPoint(0, pole->height() / 2)), QColor(0x237A2E));
+    QCOMPARE(Piksel(pole, QPoint(1, pole->height() / 2)), QColor(0x237A2E));
     Zrzut(&okno, QStringLiteral("okno-glowne"));
     // Another field, not focused, keeps the window colour.
     QCOMPARE(Piksel(okno.edtNazwisko, okno.edtNazwisko->rect().center()), okna);
@@ -177,6 +180,41 @@ void TestWyglad::focusedFieldOnTooltipColour()
              QColor(0xFFFFE1));
 }
 
+// A field's frame, and the focus frame around the focused one, stand out
+// 3:1 at least from the window's ground outside and the field's inside;
+// the selected period reads 4.5:1.
+void TestWyglad::framesStandOutThreeToOne()
+{
+    const auto kontrast = [](QColor a, QColor b) {
+        const auto l = [](QColor c) {
+            const auto kanal = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) +
+                   0.0722 * kanal(c.blueF());
+        };
+        return (std::max(l(a), l(b)) + 0.05) / (std::min(l(a), l(b)) + 0.05);
+    };
+    TfrmMainTenvik2k okno({});
+    okno.show();
+    okno.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&okno));
+    okno.edtImie->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(okno.edtImie->hasFocus());
+    for (QLineEdit* pole : {okno.edtImie, okno.edtNazwisko}) {
+        const QPoint lewo = pole->mapTo(&okno, QPoint(0, pole->height() / 2));
+        const QColor ramka = Piksel(pole, QPoint(0, pole->height() / 2));
+        const QColor okna = Piksel(&okno, lewo - QPoint(2, 0));
+        const QColor wnetrze = Piksel(pole, QPoint(pole->width() - 6, pole->height() / 2));
+        QVERIFY2(kontrast(ramka, okna) >= 3 && kontrast(ramka, wnetrze) >= 3,
+                 qPrintable(QStringLiteral("%1: %2 between %3 and %4")
+                                .arg(pole->objectName(), ramka.name(), okna.name(),
+                                     wnetrze.name())));
+    }
+    const QPalette p = QApplication::palette();
+    QVERIFY(kontrast(p.color(QPalette::Highlight), p.color(QPalette::HighlightedText)) >= 4.5);
+}
+
 void TestWyglad::windowSizesIncludeBottomArea()
 {
     // The sizes of the forms are their whole client areas, the inherited
@@ -184,13 +222,24 @@ void TestWyglad::windowSizesIncludeBottomArea()
     TfrmMainTenvik2k okno({});
     okno.show();
     QVERIFY(QTest::qWaitForWindowExposed(&okno));
-    QCOMPARE(okno.size(), QSize(480, 615)); // 464 wide, held at the minimum width 480
+    // 615 high; at least the minimum width 480, and as wide as the titles of
+    // all the tabs need: none hides behind the tab bar's arrows.
+    QCOMPARE(okno.height(), 615);
+    QVERIFY(okno.width() >= 480);
+    QTabBar* zakladki = okno.pgcMain->tabBar();
+    QCOMPARE(zakladki->count(), 5);
+    for (int i = 0; i < zakladki->count(); ++i)
+        QVERIFY2(zakladki->rect().contains(zakladki->tabRect(i)), qPrintable(zakladki->tabText(i)));
+    QVERIFY(okno.width() <= zakladki->sizeHint().width() + 40); // no wider than that
 
     TIniFile ini(FKatalog->path() + "/APPDATA/data.ini");
     TfrmUstawienia ustawienia(ini);
     ustawienia.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ustawienia));
-    QCOMPARE(ustawienia.size(), QSize(423, 183));
+    // The kinds' 183 px and the group of the rules for dates of rights.
+    QCOMPARE(ustawienia.size(), QSize(423, 283));
+    QVERIFY2(ustawienia.minimumSizeHint().height() <= 283,
+             qPrintable(QString::number(ustawienia.minimumSizeHint().height())));
     Zrzut(&ustawienia, QStringLiteral("ustawienia"));
 
     TfrmEdytujDaty edycja;

@@ -8,6 +8,7 @@
 #include "app/MainTenvik2k.h"
 #include "app/Program.h"
 #include "core/MainTenvik2kModule.h"
+#include "editor/DatyZawarte.h"
 #include "editor/EdytujDaty.h"
 #include "editor/Lista.h"
 #include "editor/MaskEdit.h"
@@ -17,6 +18,7 @@
 
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +47,7 @@ private slots:
     void editDialogRefusesDateBeyondLimit_data();
     void editDialogRefusesDateBeyondLimit();
     void editDialogTabGoesToNextDate();
+    void subPeriodPastItsPeriod();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start();
@@ -287,6 +290,51 @@ void TestX11::editDialogTabGoesToNextDate()
         QTRY_VERIFY(!dlg->isVisible());
     });
     QCOMPARE(Okresy(okno->Okresy()).value(0), QStringLiteral("15-01-1996..30-08-2001"));
+}
+
+// A hand-edited record whose harmful conditions run six years past their
+// period opens with them cut to it, and says so; in "Okresy zawarte..." a
+// sub-period typed past the period is refused naming the period's days.
+void TestX11::subPeriodPastItsPeriod()
+{
+    {
+        QFile f(FRekord);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // 01-01-2020..27-03-2020 holding 01-01-2020..20-07-2026 of kind C.
+        f.write("[Dane]\r\nImie=Jan\r\n[Main]\r\nCount=1\r\nMain0=43831;43917;0\r\n"
+                "[Main0]\r\nMain00=43831;46223;3\r\n");
+    }
+    auto okno = Start();
+    QVERIFY(okno);
+    QCOMPARE(TMessageBoxScript::Calls().size(), 1);
+    QVERIFY(TMessageBoxScript::Calls().first().Text.contains(
+        QStringLiteral("wczytano go jako 01-01-2020 – 27-03-2020")));
+    TfrmLista* panel = okno->Panel();
+    QCOMPARE(okno->Okresy().PodajOkresCzasowy(0)->GetStringDates(0),
+             QStringLiteral("43831;43917;3"));
+
+    EdytorTest::KliknijWezel(panel->tv, panel->tv->topLevelItem(0));
+    bool dokonczone = false;
+    EdytorTest::GdyOtwarte<TfrmDatyZawarte>(frmDatyZawarte, [&](TfrmDatyZawarte* w) {
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Aktywuj(w);
+        TfrmLista* p = w->frmSubOkresy;
+        QTRY_VERIFY(p->medtOd->hasFocus());
+        Wpisz(QStringLiteral("01042020"));
+        Klawisz(QStringLiteral("Return"));
+        Wpisz(QStringLiteral("30042020"));
+        Klawisz(QStringLiteral("Return"));
+        QTRY_VERIFY(p->lblPowod->isVisible());
+        QCOMPARE(p->lblPowod->text(), QStringLiteral("Okres zawarty musi mieścić się w okresie "
+                                                     "zatrudnienia 01-01-2020 – 27-03-2020."));
+        QCOMPARE(p->Okresy().Count(), 1);
+        Kliknij(w->btnClose, w->btnClose->rect().center());
+        QTRY_VERIFY(!w->isVisible());
+        dokonczone = !QTest::currentTestFailed();
+    });
+    panel->btnOkresy->click();
+    QVERIFY(dokonczone);
+    QCOMPARE(okno->Okresy().PodajOkresCzasowy(0)->Count(), 1);
 }
 
 TENVIK_TEST_MAIN(TestX11)

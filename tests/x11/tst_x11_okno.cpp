@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -97,8 +98,8 @@ void TestX11Okno::saveAndOpenFromTheKeyboard()
     };
     auto okno = Start();
     QVERIFY(okno);
-    QCOMPARE(okno->mniZapisz->text(), QStringLiteral("Zapisz do pliku..."));
-    QCOMPARE(okno->mniWczytaj->text(), QStringLiteral("Wczytaj z pliku..."));
+    QCOMPARE(okno->mniZapisz->text(), QStringLiteral("&Zapisz do pliku..."));
+    QCOMPARE(okno->mniWczytaj->text(), QStringLiteral("&Wczytaj z pliku..."));
     QTRY_COMPARE(QApplication::focusWidget(), okno->Panel()->medtOd);
 
     Klawisz(QStringLiteral("ctrl+s"));
@@ -207,13 +208,15 @@ void TestX11Okno::summaryReadableAtDesignedSize()
     }
     auto okno = Start();
     QVERIFY(okno);
-    QCOMPARE(okno->size(), QSize(480, 615));
+    QCOMPARE(okno->height(), 615); // the designed size
     QTabBar* zakladki = okno->pgcMain->tabBar();
     Kliknij(zakladki, zakladki->tabRect(okno->pgcMain->indexOf(okno->tsPodsumowanie)).center());
     QTRY_COMPARE(okno->pgcMain->currentWidget(), okno->tsPodsumowanie);
     TPanelStazu* panel = okno->pnlStazu;
     QTRY_VERIFY(panel->isVisible());
     QVERIFY(panel->lblRocznicowo->isVisible());
+    // At the designed size the window's content needs no scrolling.
+    QCOMPARE(okno->scrTresc->verticalScrollBar()->maximum(), 0);
 
     const auto calyWidoczny = [](QAbstractScrollArea* w, const QRect& r) {
         return w->viewport()->rect().contains(r);
@@ -237,7 +240,7 @@ void TestX11Okno::summaryReadableAtDesignedSize()
                  qPrintable(w->objectName()));
 
     const int wysokosc = tabela->height();
-    okno->resize(480, 715);
+    okno->resize(okno->width(), 715);
     QTRY_VERIFY(tabela->height() >= wysokosc + 90);
 }
 
@@ -269,7 +272,7 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
         Wpisz(doo);
     };
     wpiszLinie(QStringLiteral("01012004"), QStringLiteral("31122011"));
-    Klawisz(QStringLiteral("alt+p"));
+    Klawisz(QStringLiteral("alt+t")); // "Pła&tnik": Alt+P is the menu "Plik"
     QTRY_VERIFY(z->edPlatnik->hasFocus());
     Wpisz(QStringLiteral("Zleceniodawca SA"));
     Klawisz(QStringLiteral("alt+k"));
@@ -319,21 +322,23 @@ void TestX11Okno::extraLinesTabFromTheKeyboard()
                           "Łącznie z okresami z art. 302¹ KP", "Lat: 13 Miesięcy: 0 Dni: 0"}));
     // Each line whole at the window's designed size: none cut or wrapped,
     // nothing to scroll.
-    QCOMPARE(okno->size(), QSize(480, 615));
+    QCOMPARE(okno->height(), 615);
+    QCOMPARE(okno->scrTresc->verticalScrollBar()->maximum(), 0);
     QVERIFY(okno->mmoPodsumowanie->viewport()->width() >=
             okno->mmoPodsumowanie->fontMetrics().horizontalAdvance(wiersze[9]));
     for (QTextBlock b = okno->mmoPodsumowanie->document()->begin(); b.isValid(); b = b.next())
         QVERIFY2(b.layout()->lineCount() == 1, qPrintable(b.text()));
     QCOMPARE(okno->mmoPodsumowanie->verticalScrollBar()->maximum(), 0);
-    QCOMPARE(panel->lblProgiStazu->text(), QStringLiteral("Progi stażu (łącznie z art. 302¹ KP):"));
-    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat: 30-12-2009"));
-    Klawisz(QStringLiteral("alt+p"));
+    QCOMPARE(panel->lblProgiStazu->text(),
+             QStringLiteral("Progi stażu (łącznie z art. 302¹ KP) – reguła rocznicowa:"));
+    QCOMPARE(panel->lstProgiStazu->item(0)->text(), QStringLiteral("10 lat stażu: 31-12-2009"));
+    Klawisz(QStringLiteral("alt+w")); // "Podsta&wa progów": Alt+P is the menu "Plik"
     QTRY_VERIFY(panel->cbPodstawaProgow->hasFocus());
     Klawisz(QStringLiteral("Home"));
     QTRY_COMPARE(panel->lblProgiStazu->text(),
-                 QStringLiteral("Progi stażu (okresy zatrudnienia):"));
+                 QStringLiteral("Progi stażu (okresy zatrudnienia) – reguła rocznicowa:"));
     QCOMPARE(panel->lstProgiStazu->item(0)->text(),
-             QStringLiteral("10 lat: 30-12-2013 (prognoza)"));
+             QStringLiteral("10 lat stażu: 30-12-2013 (prognoza)"));
 
     // Saved under a name, and opened again in a new run.
     Klawisz(QStringLiteral("ctrl+s"));

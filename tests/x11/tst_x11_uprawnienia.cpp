@@ -36,10 +36,13 @@ TDzien D(const char* tekst)
     return *Daty::Parsuj(QString::fromLatin1(tekst));
 }
 
+// A click into the field, then Home: a whole date is typed from the day on,
+// wherever in the field the click fell.
 void KliknijPole(QWidget* Pole)
 {
     Kliknij(Pole, QPoint(Pole->width() / 2, Pole->height() / 2));
     QTRY_VERIFY(Pole->hasFocus());
+    Klawisz(QStringLiteral("Home"));
 }
 
 } // namespace
@@ -141,10 +144,13 @@ void TestX11Uprawnienia::schoolTypedAndEntitlementsShown()
     QCOMPARE(panel->lblUprawnienia->text(), QStringLiteral("Uprawnienia na dzień 31-10-2015:"));
     QCOMPARE(panel->lblUprawnieniaWiersze->text().split(u'\n'),
              (QStringList{"Staż urlopowy", "Lat: 10 Miesięcy: 0 Dni: 0",
+                          "Szkoła: szkoła wyższa, ukończona 30-06-2013: 8 lat do stażu urlopowego",
                           "Wymiar urlopu: 26 dni, w tym 6 dni urlopu uzupełniającego",
-                          "Wymiar 26 dni od: 30-10-2015", "Dodatek za wieloletnią pracę: 0 %",
+                          "Wymiar 26 dni od: 31-10-2015", "Dodatek za wieloletnią pracę: 0 %",
                           "Następny próg dodatku: 5 % od 01-11-2018",
-                          "Nagroda jubileuszowa: 20 lat od 30-10-2033 (prognoza), 75 %"}));
+                          "Nagroda jubileuszowa: 20 lat od 31-10-2033 (prognoza), 75 %",
+                          "Podstawa: wszystkie okresy",
+                          "Daty uprawnień liczone regułą rocznicową (art. 112 KC)"}));
     // Whole at the window's designed size: every line within the tab.
     QLabel* wiersze = panel->lblUprawnieniaWiersze;
     QVERIFY(wiersze->height() >= wiersze->heightForWidth(wiersze->width()));

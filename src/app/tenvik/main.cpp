@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -76,6 +77,46 @@ std::optional<int> CzytajLinie(int argc, char* argv[], QStringList& Parametry)
     return std::nullopt;
 }
 
+const char kBezPulpitu[] =
+    "tenvik: program potrzebuje pulpitu (środowiska graficznego), a nie znalazł żadnego.\n"
+    "Uruchom go w sesji graficznej albo pod wirtualnym serwerem X: xvfb-run -a tenvik [PLIK.tvk]\n"
+    "(Wyniki bez okna daje tenvik-cli.)\n";
+
+[[noreturn]] void BezPulpitu()
+{
+    std::fputs(kBezPulpitu, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// No display the window system could use: nothing is set that names one.
+bool BrakEkranu()
+{
+    const QByteArray platforma = qgetenv("QT_QPA_PLATFORM");
+    if (platforma.startsWith("wayland"))
+        return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (!platforma.isEmpty() && !platforma.startsWith("xcb"))
+        return false; // offscreen, vnc, ...: no display needed
+    return qEnvironmentVariableIsEmpty("DISPLAY") &&
+           (platforma.startsWith("xcb") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
+}
+
+// While the window system starts, its failure (a display named that cannot
+// be reached) ends the program with the Polish advice and not with Qt's
+// English one to reinstall it; its own warnings of that failure are kept back.
+QtMessageHandler PoprzedniaObsluga = nullptr;
+bool WStarcie = false;
+
+void ObsluzStart(QtMsgType Typ, const QMessageLogContext& Kontekst, const QString& Tekst)
+{
+    if (WStarcie && Typ == QtFatalMsg)
+        BezPulpitu();
+    if (WStarcie && Kontekst.category && QByteArray(Kontekst.category).startsWith("qt.qpa"))
+        return;
+    if (PoprzedniaObsluga)
+        PoprzedniaObsluga(Typ, Kontekst, Tekst);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,7 +124,13 @@ int main(int argc, char* argv[])
     QStringList parametry;
     if (const std::optional<int> wynik = CzytajLinie(argc, argv, parametry))
         return *wynik;
+    if (BrakEkranu())
+        BezPulpitu();
+    WStarcie = true;
+    PoprzedniaObsluga = qInstallMessageHandler(ObsluzStart);
     TMyApplication app(argc, argv);
+    WStarcie = false;
+    qInstallMessageHandler(PoprzedniaObsluga);
     for (int i = 1; i < argc; ++i) {
         const QByteArray bajty(argv[i]);
         const QString nazwa = QFile::decodeName(bajty);

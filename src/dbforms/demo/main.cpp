@@ -7,7 +7,8 @@
 // the temporary folder; a missing file is created with the schema (complete
 // or not at all). A file that is not the register's database is refused.
 // --skrypt adds one person and edits her through the dialogs, prints the
-// people read back through a second connection, and ends.
+// people read back through a second connection, and ends; every message then
+// goes to stderr, and one means exit status 1.
 #include "db/FIBError.h"
 #include "dbforms/demo/RejestrOsob.h"
 #include "framework/MyApplication.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv)
         path = QFileInfo(args.at(plik + 1)).absoluteFilePath();
 
     const bool skrypt = args.contains(QStringLiteral("--skrypt"));
+    // Nobody answers a message window in a scripted run: every message goes
+    // to stderr and the run fails.
+    if (skrypt)
+        TMyApplication::BezOkien();
     // Every failure of the database ends the demo with its message, never
     // with an abort.
     const auto blad = [skrypt](const EFIBError& error) {
@@ -119,7 +124,7 @@ int main(int argc, char** argv)
     try {
         TfrmRejestrOsob rejestr(nullptr, &tr);
         if (skrypt) {
-            rc = Skrypt(rejestr, db) ? 0 : 1;
+            rc = Skrypt(rejestr, db) && TMyApplication::KomunikatyBezOkien() == 0 ? 0 : 1;
         } else {
             rejestr.show();
             rc = app.exec();
