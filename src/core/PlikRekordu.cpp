@@ -597,7 +597,10 @@ bool TPlikRekordu::ZmienionyPoza() const
 std::optional<QString> TPlikRekordu::PowodTylkoDoOdczytu(const QString& FileName)
 {
     const QFileInfo info(FileName);
-    if (info.exists() && !info.isWritable())
+    // Without any write permission a file is read-only also for root, as
+    // the replace takes it.
+    constexpr QFile::Permissions kZapis = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (info.exists() && (!info.isWritable() || !(info.permissions() & kZapis)))
         return QStringLiteral("plik jest tylko do odczytu");
     // A record is replaced whole through a new file beside it.
     const QFileInfo folder(info.absolutePath());
@@ -620,8 +623,10 @@ QString TPlikRekordu::NowyPlikOdzyskany()
     for (int n = 1; n <= 1000; ++n) {
         const QString nazwa =
             poczatek + (n == 1 ? QString() : QStringLiteral("_%1").arg(n)) + QStringLiteral(".tvk");
+        // Its owner's alone, as every file made from a record; the replace
+        // that fills it keeps the mode.
         QFile f(nazwa);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
             return nazwa;
         if (!f.exists())
             break; // not taken, just not creatable (a full disk, no permission)

@@ -43,6 +43,7 @@ private slots:
     void lockOfAGoneProcessIgnored();
     void recoveryNamesNeverCollide();
     void twoScratchRunsEndedTogether();
+    void recordThatCannotBeWrittenToldWhenOpened_data();
     void recordThatCannotBeWrittenToldWhenOpened();
     void newRecordLeavesTheNamedFile();
 
@@ -254,6 +255,9 @@ void TestWspolnyRekord::recoveryNamesNeverCollide()
     for (const QString& n : nazwy) {
         QVERIFY(QFile::exists(n));
         QVERIFY(QFileInfo(n).fileName().startsWith("Odzyskany_"));
+        // A person's data: readable by its owner only.
+        QCOMPARE(QFileInfo(n).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
     }
     QCOMPARE(Odzyskane().size(), 5);
 }
@@ -277,18 +281,28 @@ void TestWspolnyRekord::twoScratchRunsEndedTogether()
     QCOMPARE(imiona, (QSet<QString>{"Anna", "Beata"}));
 }
 
-// A record in a folder that takes no writes is told when it is opened, from
-// the command line or through "Wczytaj z pliku"; the file stays as it was.
+// A record that cannot be written is told when it is opened, from the
+// command line or through "Wczytaj z pliku"; the file stays as it was.
+void TestWspolnyRekord::recordThatCannotBeWrittenToldWhenOpened_data()
+{
+    QTest::addColumn<bool>("folder"); // the folder takes no writes, else the file
+    QTest::newRow("a file without write permission") << false;
+    QTest::newRow("a folder that takes no writes") << true;
+}
+
 void TestWspolnyRekord::recordThatCannotBeWrittenToldWhenOpened()
 {
-    const QString folder = FStart->Katalog() + "/zamkniety";
-    QVERIFY(QDir().mkpath(folder));
-    const QString rekord = folder + "/rekord.tvk";
+    QFETCH(bool, folder);
+    const QString katalog = FStart->Katalog() + "/zamkniety";
+    QVERIFY(QDir().mkpath(katalog));
+    const QString rekord = katalog + "/rekord.tvk";
     QVERIFY(QFile::copy(FRekord, rekord));
     const QByteArray przed = Bajty(rekord);
-    const QByteArray punkt = QFile::encodeName(folder);
+    const QByteArray punkt = QFile::encodeName(katalog);
     bool zamontowany = false;
-    if (::geteuid() == 0) {
+    if (!folder) {
+        QVERIFY(QFile::setPermissions(rekord, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (::geteuid() == 0) {
         // Root writes into any folder: a read-only mount of it stops root too.
         QCOMPARE(::mount(punkt.constData(), punkt.constData(), nullptr, MS_BIND, nullptr), 0);
         zamontowany = true;
@@ -296,12 +310,12 @@ void TestWspolnyRekord::recordThatCannotBeWrittenToldWhenOpened()
                          nullptr),
                  0);
     } else {
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(katalog, QFile::ReadOwner | QFile::ExeOwner));
     }
     const auto odmontuj = qScopeGuard([&] {
         if (zamontowany)
             ::umount(punkt.constData());
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(katalog, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     });
 
     auto okno = Start({rekord});
