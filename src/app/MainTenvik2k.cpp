@@ -888,14 +888,15 @@ void TfrmMainTenvik2k::btnZapiszClick()
     ZapiszDoPliku(*plik);
 }
 
-bool TfrmMainTenvik2k::OpuscBrudnopis()
+bool TfrmMainTenvik2k::OpuscBrudnopis(const QString& Potem)
 {
     // What was typed into the scratch file is offered a name first.
     if (!NaBrudnopisie() || !CosWpisano())
         return true;
     const int odp = TMyApplication::MessageBox(
-        QStringLiteral("Wpisane dane nie zostały zapisane pod żadną nazwą i po wczytaniu "
-                       "innego pliku zostaną utracone.\r\nCzy chcesz je najpierw zapisać?"),
+        QStringLiteral("Wpisane dane nie zostały zapisane pod żadną nazwą i po %1 zostaną "
+                       "utracone.\r\nCzy chcesz je najpierw zapisać?")
+            .arg(Potem),
         QStringLiteral("Pytanie"), MB_YESNOCANCEL | MB_ICONQUESTION);
     if (odp == IDYES) {
         btnZapiszClick();
@@ -906,7 +907,7 @@ bool TfrmMainTenvik2k::OpuscBrudnopis()
 
 void TfrmMainTenvik2k::btn1Click()
 {
-    if (!OpuscBrudnopis())
+    if (!OpuscBrudnopis(QStringLiteral("wczytaniu innego pliku")))
         return;
     const std::optional<QString> plik = WybierzPlik(false, QString());
     if (plik)
@@ -917,7 +918,7 @@ void TfrmMainTenvik2k::mniNowyClick()
 {
     // A scratch record the user chose not to keep is simply left.
     if (NaBrudnopisie()) {
-        if (!OpuscBrudnopis())
+        if (!OpuscBrudnopis(QStringLiteral("rozpoczęciu nowego rekordu")))
             return;
     }
     if (!NaBrudnopisie() && !ZapiszZmiany())

@@ -160,9 +160,9 @@ private:
     bool ZapiszAwaryjnie();
     // The record into a new recovery file; named to the user when Powiedz.
     bool ZapiszOdzyskany(bool Powiedz);
-    // Offers to keep unsaved typing before the scratch record is left; false
-    // when the user stays.
-    bool OpuscBrudnopis();
+    // Offers to keep unsaved typing before the scratch record is left (Potem
+    // says for what, "po ..."); false when the user stays.
+    bool OpuscBrudnopis(const QString& Potem);
     // A scratch record of an earlier run that holds anything is kept as a
     // recovery file before this run starts on an empty one; its name, if any.
     QString ZachowajBrudnopis();

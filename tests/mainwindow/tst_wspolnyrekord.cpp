@@ -46,6 +46,7 @@ private slots:
     void recordThatCannotBeWrittenToldWhenOpened_data();
     void recordThatCannotBeWrittenToldWhenOpened();
     void newRecordLeavesTheNamedFile();
+    void newRecordOffersToSaveTheScratchRecord();
 
 private:
     std::unique_ptr<TfrmMainTenvik2k> Start(const QStringList& parametry = {});
@@ -369,6 +370,29 @@ void TestWspolnyRekord::newRecordLeavesTheNamedFile()
     QCOMPARE(Bajty(FRekord), zapisany);
     QCOMPARE(TIniFile(APPDATA_PATH + "temp.ini").ReadString("Dane", "Imie", ""),
              QStringLiteral("Kolejna"));
+}
+
+// "Nowy" over typing never saved under a name asks first: "Anuluj" keeps it
+// in the window, "Tak" with a cancelled save dialog too, "Nie" starts anew.
+void TestWspolnyRekord::newRecordOffersToSaveTheScratchRecord()
+{
+    auto okno = Start();
+    QTest::keyClicks(okno->edtImie, "Zofia");
+    for (const int odp : {IDCANCEL, IDYES}) {
+        TMessageBoxScript::Answer(odp);
+        okno->mniNowy->trigger();
+        QCOMPARE(okno->edtImie->text(), QStringLiteral("Zofia"));
+        QVERIFY(okno->PlikEdytowany);
+    }
+    QCOMPARE(TMessageBoxScript::Calls().size(), 2);
+    const TMessageBoxCall pytanie = TMessageBoxScript::Calls()[0];
+    QCOMPARE(pytanie.Flags, MB_YESNOCANCEL | MB_ICONQUESTION);
+    QVERIFY2(pytanie.Text.contains("po rozpoczęciu nowego rekordu"), qPrintable(pytanie.Text));
+    TMessageBoxScript::Answer(IDNO);
+    okno->mniNowy->trigger();
+    QCOMPARE(okno->edtImie->text(), QString());
+    QVERIFY(!okno->PlikEdytowany);
+    okno->ZamknijBezPytania();
 }
 
 TENVIK_TEST_MAIN(TestWspolnyRekord)
