@@ -37,6 +37,8 @@ private slots:
     void init();
     void cleanup();
 
+    void changeOnDiskToldApart_data();
+    void changeOnDiskToldApart();
     void changedOnDiskWhileOpen_data();
     void changedOnDiskWhileOpen();
     void twoWindowsOnOneRecord();
@@ -97,6 +99,50 @@ QByteArray TestWspolnyRekord::Bajty(const QString& plik)
 QStringList TestWspolnyRekord::Odzyskane() const
 {
     return QDir(APPDATA_PATH).entryList({"Odzyskany_*.tvk"}, QDir::Files, QDir::Name);
+}
+
+// What counts as another's change of the file read: its content, or its
+// being there; a new time or a new file of the same bytes do not.
+void TestWspolnyRekord::changeOnDiskToldApart_data()
+{
+    QTest::addColumn<QString>("zmiana");
+    QTest::addColumn<bool>("zmieniony");
+    QTest::newRow("untouched") << "" << false;
+    QTest::newRow("touched, same content") << "czas" << false;
+    QTest::newRow("replaced by the same bytes") << "te same" << false;
+    QTest::newRow("same size, other content") << "tresc" << true;
+    QTest::newRow("longer") << "dluzszy" << true;
+    QTest::newRow("removed") << "usuniety" << true;
+    QTest::newRow("created where none was read") << "nowy" << true;
+}
+
+void TestWspolnyRekord::changeOnDiskToldApart()
+{
+    QFETCH(QString, zmiana);
+    QFETCH(bool, zmieniony);
+    const QString plik = zmiana == "nowy" ? FStart->Katalog() + "/nowy.tvk" : FRekord;
+    TPlikRekordu rekord(plik);
+    TDaneOsoby dane;
+    TOkresyCzasowe okresy;
+    rekord.Wczytaj(dane, okresy);
+    QVERIFY(!rekord.ZmienionyPoza());
+    const QByteArray bajty = Bajty(FRekord);
+    if (zmiana == "czas") {
+        QVERIFY(QFile(plik).open(QIODevice::ReadWrite)); // a no-op open
+        const timespec czasy[2] = {{0, UTIME_NOW}, {12345, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(plik).constData(), czasy, 0), 0);
+    } else if (zmiana == "te same") {
+        ReplaceFileAtomically(plik, bajty);
+    } else if (zmiana == "tresc") {
+        ReplaceFileAtomically(plik, QByteArray(bajty).replace("Imie=Jan", "Imie=Ola"));
+    } else if (zmiana == "dluzszy") {
+        ReplaceFileAtomically(plik, bajty + "[Inne]\r\nx=1\r\n");
+    } else if (zmiana == "usuniety") {
+        QVERIFY(QFile::remove(plik));
+    } else if (zmiana == "nowy") {
+        ReplaceFileAtomically(plik, bajty);
+    }
+    QCOMPARE(rekord.ZmienionyPoza(), zmieniony);
 }
 
 // Another program writes the record while the window has it open; the
