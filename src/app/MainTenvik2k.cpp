@@ -460,9 +460,10 @@ void TfrmMainTenvik2k::FormCreate()
             // named again among the recovery files at the next start
         }
         TMyApplication::MessageBox(
-            QStringLiteral("Poprzednie uruchomienie programu zakończyło się bez zapisania wpisanych "
-                           "danych pod nazwą. Zachowano je w pliku:\r\n\r\n%1\r\n\r\nMożesz go "
-                           "otworzyć przyciskiem „Wczytaj z pliku”.")
+            QStringLiteral(
+                "Poprzednie uruchomienie programu zakończyło się bez zapisania wpisanych "
+                "danych pod nazwą. Zachowano je w pliku:\r\n\r\n%1\r\n\r\nMożesz go "
+                "otworzyć przyciskiem „Wczytaj z pliku”.")
                 .arg(QDir::toNativeSeparators(brudnopis)),
             QStringLiteral("Informacja"), MB_OK | MB_ICONINFORMATION);
     }
@@ -759,8 +760,8 @@ bool TfrmMainTenvik2k::WczytajZPliku(const QString& FileName)
 
 bool TfrmMainTenvik2k::ZapiszDoPliku(const QString& FileName)
 {
-    const bool biezacy =
-        TBlokadaRekordu::NazwaBlokady(FileName) == TBlokadaRekordu::NazwaBlokady(CurrFileDataName());
+    const bool biezacy = TBlokadaRekordu::NazwaBlokady(FileName) ==
+                         TBlokadaRekordu::NazwaBlokady(CurrFileDataName());
     if (biezacy && FPlik->ZmienionyPoza()) {
         // Saved over the file this window holds, which another has changed:
         // the same question as writing it back.
@@ -1173,8 +1174,8 @@ void TfrmMainTenvik2k::FormDestroy()
         // scratch file, or could not be written, is kept in a recovery file
         // too, named at the next start.
         // A record not changed here is in its file as it was read.
-        if (FBezPytania &&
-            ((!zapisany && (PlikEdytowany || NaBrudnopisie())) || (NaBrudnopisie() && CosWpisano())))
+        if (FBezPytania && ((!zapisany && (PlikEdytowany || NaBrudnopisie())) ||
+                            (NaBrudnopisie() && CosWpisano())))
             ZapiszAwaryjnie();
     }
     if (frmMainTenvik2k == this)

@@ -605,7 +605,8 @@ std::optional<QString> TPlikRekordu::PowodTylkoDoOdczytu(const QString& FileName
     // A record is replaced whole through a new file beside it.
     const QFileInfo folder(info.absolutePath());
     if (folder.exists() && !folder.isWritable())
-        return QStringLiteral("brak prawa zapisu w folderze %1").arg(Natywna(folder.absoluteFilePath()));
+        return QStringLiteral("brak prawa zapisu w folderze %1")
+            .arg(Natywna(folder.absoluteFilePath()));
     return std::nullopt;
 }
 

@@ -200,8 +200,9 @@ bool TDatePicker::ZakonczWpisywanie()
 QString PowodOdrzuconejDaty(const QString& Wpisany, const QString& Pole, TDzien Min, TDzien Max)
 {
     if (!Daty::Parsuj(Wpisany.trimmed()))
-        return QStringLiteral("Nie przyjęto %1: w polu „%2” nie ma prawidłowej daty (dzień-miesiąc-rok, "
-                              "na przykład 28-02-2010).")
+        return QStringLiteral(
+                   "Nie przyjęto %1: w polu „%2” nie ma prawidłowej daty (dzień-miesiąc-rok, "
+                   "na przykład 28-02-2010).")
             .arg(Wpisany.trimmed(), Pole);
     const bool bezDolnej = Min <= Daty::DzienMin;
     const bool bezGornej = Max >= Daty::DzienMax;

@@ -12,15 +12,15 @@
 #include "model/OkresyCzasowe.h"
 #include "platform/IniFile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSysInfo>
 #include <QSet>
+#include <QSysInfo>
 #include <QTest>
 #include <memory>
 
@@ -154,8 +154,8 @@ void TestWspolnyRekord::changedOnDiskWhileOpen_data()
     QTest::addColumn<QString>("wPliku");  // the first name the file holds after
     QTest::addColumn<bool>("odzyskany");  // the window's record in a recovery file
     QTest::addColumn<int>("komunikatow"); // questions and messages shown
-    QTest::newRow("not changed here: left alone, nothing asked") << false << 0 << "Ola" << false
-                                                                 << 0;
+    QTest::newRow("not changed here: left alone, nothing asked")
+        << false << 0 << "Ola" << false << 0;
     QTest::newRow("changed, Tak: replaced") << true << IDYES << "Ewa" << false << 1;
     QTest::newRow("changed, Nie: kept, the record recovered and named")
         << true << IDNO << "Ola" << true << 2;
@@ -353,9 +353,9 @@ void TestWspolnyRekord::recordThatCannotBeWrittenToldWhenOpened()
         // Root writes into any folder: a read-only mount of it stops root too.
         QCOMPARE(::mount(punkt.constData(), punkt.constData(), nullptr, MS_BIND, nullptr), 0);
         zamontowany = true;
-        QCOMPARE(::mount(nullptr, punkt.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
-                         nullptr),
-                 0);
+        QCOMPARE(
+            ::mount(nullptr, punkt.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr),
+            0);
     } else {
         QVERIFY(QFile::setPermissions(katalog, QFile::ReadOwner | QFile::ExeOwner));
     }

@@ -12,8 +12,8 @@
 #include "core/BlokadaRekordu.h"
 #include "editor/DatePicker.h"
 #include "editor/Lista.h"
-#include "editor/OkresyTree.h"
 #include "editor/MaskEdit.h"
+#include "editor/OkresyTree.h"
 #include "framework/MyApplication.h"
 #include "framework/MyMessageWindow.h"
 #include "model/OkresyCzasowe.h"
@@ -26,11 +26,11 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBrowser>
-#include <QStandardPaths>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
@@ -346,7 +346,8 @@ void TestX11Rekord::datesNobodyTypedAreRefused()
         Wpisz(wpisany);
         Klawisz(QStringLiteral("Return"));
         QTRY_VERIFY(doliczane->lblBlad->isVisible());
-        QVERIFY2(doliczane->lblBlad->text().contains(powod), qPrintable(doliczane->lblBlad->text()));
+        QVERIFY2(doliczane->lblBlad->text().contains(powod),
+                 qPrintable(doliczane->lblBlad->text()));
         QTest::qWait(200);
         QCOMPARE(doliczane->tvDoliczane->topLevelItemCount(), 0);
         QVERIFY(doliczane->Okresy().empty());
@@ -389,9 +390,8 @@ void TestX11Rekord::twoWindowsOnOneRecord()
     QVERIFY2(otwarty.contains(QStringLiteral("jest już otwarty")), qPrintable(otwarty));
     QCOMPARE(drugie->CurrFileDataName(), FRekord);
 
-    for (const auto& [okno, nazwisko] :
-         {std::pair{pierwsze.get(), QStringLiteral("Pierwszy")},
-          std::pair{drugie.get(), QStringLiteral("Drugi")}}) {
+    for (const auto& [okno, nazwisko] : {std::pair{pierwsze.get(), QStringLiteral("Pierwszy")},
+                                         std::pair{drugie.get(), QStringLiteral("Drugi")}}) {
         Aktywne(okno);
         KliknijSrodek(okno->edtNazwisko);
         Wpisz(nazwisko);
@@ -407,16 +407,15 @@ void TestX11Rekord::twoWindowsOnOneRecord()
     GdyKomunikat([&](TfrmMyMessageWindow* m) {
         komunikaty << m->htmlvMsgBody->toPlainText();
         QPointer<QWidget> pytanie = m;
-        GdyOkno([pytanie](QWidget* w) {
-                    return qobject_cast<TfrmMyMessageWindow*>(w) && w != pytanie;
-                },
-                [&](QWidget* w) {
-                    auto* m2 = static_cast<TfrmMyMessageWindow*>(w);
-                    QVERIFY(QTest::qWaitForWindowExposed(m2));
-                    Aktywne(m2);
-                    komunikaty << m2->htmlvMsgBody->toPlainText();
-                    KliknijPrzycisk(m2, QStringLiteral("OK"));
-                });
+        GdyOkno(
+            [pytanie](QWidget* w) { return qobject_cast<TfrmMyMessageWindow*>(w) && w != pytanie; },
+            [&](QWidget* w) {
+                auto* m2 = static_cast<TfrmMyMessageWindow*>(w);
+                QVERIFY(QTest::qWaitForWindowExposed(m2));
+                Aktywne(m2);
+                komunikaty << m2->htmlvMsgBody->toPlainText();
+                KliknijPrzycisk(m2, QStringLiteral("OK"));
+            });
         KliknijPrzycisk(m, QStringLiteral("Nie"));
     });
     Aktywne(drugie.get());
