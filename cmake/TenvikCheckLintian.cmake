@@ -20,7 +20,11 @@ execute_process(COMMAND dpkg-deb --field "${deb}" Depends
 if(NOT rc EQUAL 0 OR NOT depends MATCHES "(^|, )qt6-translations-l10n(,|$| |\n)")
   message(FATAL_ERROR "the .deb does not depend on qt6-translations-l10n: ${depends}${err}")
 endif()
-execute_process(COMMAND "${LINTIAN}" --pedantic --display-info --display-experimental
+# lintian leaves a folder of its own in TMPDIR: give it one inside STAGE,
+# which goes at the end.
+file(MAKE_DIRECTORY "${STAGE}/tmp")
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "TMPDIR=${STAGE}/tmp"
+                        "${LINTIAN}" --pedantic --display-info --display-experimental
                         --no-tag-display-limit "${deb}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}")
