@@ -4,6 +4,7 @@
 // summary, both methods as of several days, the thresholds of every basis,
 // the entitlements by the rules of the same bytes), then a save into a fresh file that must read
 // back as it was written, and a second save that must give the same bytes.
+#include "FuzzRekordu.h"
 #include "core/PlikRekordu.h"
 #include "core/Podsumowanie.h"
 #include "core/StanStazu.h"
@@ -22,45 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+const char* const FuzzRekordu::kNazwa = "fuzz_caly_rekord";
+
 namespace {
 
-QTemporaryDir& Folder()
-{
-    static QTemporaryDir dir(QDir("/dev/shm").exists() && QFileInfo("/dev/shm").isWritable()
-                                 ? QStringLiteral("/dev/shm/tenvik-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/tenvik-fuzz-XXXXXX"));
-    return dir;
-}
-
-[[noreturn]] void Blad(const char* co)
-{
-    std::fprintf(stderr, "fuzz_caly_rekord: %s\n", co);
-    std::abort();
-}
-
-QStringList Linie(const TOkresyCzasowe& oc)
-{
-    QStringList w;
-    for (int i = 0; i < oc.Count(); ++i) {
-        w << oc.GetStringDates(i);
-        if (const TOkresyCzasowe* pod = oc.PodajOkresCzasowy(i)) {
-            for (int j = 0; j < pod->Count(); ++j)
-                w << QStringLiteral(" ") + pod->GetStringDates(j);
-        }
-    }
-    return w;
-}
-
-// Windows-1250 bytes that also form valid UTF-8 are read as UTF-8 (the rule
-// that keeps files saved by modern editors readable), so only there may the
-// texts come back changed.
-bool CzytanyJakoUtf8(const QByteArray& b)
-{
-    bool ascii = true;
-    for (const char c : b)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    return !ascii && Utf8::IsValid(b);
-}
+using namespace FuzzRekordu;
 
 QByteArray Bajty(const QString& plik)
 {

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a record file: the INI reader, the settings keys, the
 // record load, the totals and figures, the record write back into the same
 // file, and a save into a fresh file that must read back as it was written.
+#include "FuzzRekordu.h"
 #include "core/PlikRekordu.h"
 #include "core/Podsumowanie.h"
 #include "core/UstawieniaRodzajow.h"
@@ -16,46 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+const char* const FuzzRekordu::kNazwa = "fuzz_rekord";
+
 namespace {
 
-// A RAM-backed folder when there is one: every write is flushed to the disk.
-QTemporaryDir& Folder()
-{
-    static QTemporaryDir dir(QDir("/dev/shm").exists() && QFileInfo("/dev/shm").isWritable()
-                                 ? QStringLiteral("/dev/shm/tenvik-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/tenvik-fuzz-XXXXXX"));
-    return dir;
-}
-
-[[noreturn]] void Blad(const char* co)
-{
-    std::fprintf(stderr, "fuzz_rekord: %s\n", co);
-    std::abort();
-}
-
-QStringList Linie(const TOkresyCzasowe& oc)
-{
-    QStringList w;
-    for (int i = 0; i < oc.Count(); ++i) {
-        w << oc.GetStringDates(i);
-        if (const TOkresyCzasowe* pod = oc.PodajOkresCzasowy(i)) {
-            for (int j = 0; j < pod->Count(); ++j)
-                w << QStringLiteral(" ") + pod->GetStringDates(j);
-        }
-    }
-    return w;
-}
+using namespace FuzzRekordu;
 
 bool CzytanyJakoUtf8(const QString& plik)
 {
     QFile f(plik);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray b = f.readAll();
-    bool ascii = true;
-    for (const char c : b)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    return !ascii && Utf8::IsValid(b);
+    return f.open(QIODevice::ReadOnly) && FuzzRekordu::CzytanyJakoUtf8(f.readAll());
 }
 
 void Czytaj(TIniFile& ini)
