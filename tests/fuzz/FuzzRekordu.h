@@ -8,10 +8,12 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +35,29 @@ inline QTemporaryDir& Folder()
 {
     std::fprintf(stderr, "%s: %s\n", kNazwa, co);
     std::abort();
+}
+
+// The input written as "rekord.tvk" in the folder, with no "czysty.tvk"
+// (the fresh file a target saves into) left from the last input.
+struct TWejscie
+{
+    QString Plik;
+    QString Czysty;
+};
+
+inline TWejscie ZapiszWejscie(const std::uint8_t* data, std::size_t size)
+{
+    QTemporaryDir& dir = Folder();
+    if (!dir.isValid())
+        Blad("no temporary folder");
+    TWejscie w{dir.path() + QStringLiteral("/rekord.tvk"), dir.path() + QStringLiteral("/czysty.tvk")};
+    QFile f(w.Plik);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Blad("cannot write the input");
+    f.write(reinterpret_cast<const char*>(data), qint64(size));
+    f.close();
+    QFile::remove(w.Czysty);
+    return w;
 }
 
 // The periods and, indented, their sub-periods, as the collection gives them.

@@ -88,18 +88,9 @@ void Oblicz(TRekord& r, const TUstawieniaRodzajow& ustawienia, const TSkaleUpraw
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QTemporaryDir& dir = Folder();
-    if (!dir.isValid())
-        Blad("no temporary folder");
-    const QString plik = dir.path() + QStringLiteral("/rekord.tvk");
-    const QString czysty = dir.path() + QStringLiteral("/czysty.tvk");
-    {
-        QFile f(plik);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            Blad("cannot write the input");
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    QFile::remove(czysty);
+    const TWejscie wejscie = ZapiszWejscie(data, size);
+    const QString& plik = wejscie.Plik;
+    const QString& czysty = wejscie.Czysty;
     QFile::remove(plik + QStringLiteral(".bak"));
 
     TUstawieniaRodzajow ustawienia;

@@ -53,18 +53,9 @@ void Czytaj(TIniFile& ini)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    QTemporaryDir& dir = Folder();
-    if (!dir.isValid())
-        Blad("no temporary folder");
-    const QString plik = dir.path() + QStringLiteral("/rekord.tvk");
-    const QString czysty = dir.path() + QStringLiteral("/czysty.tvk");
-    {
-        QFile f(plik);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            Blad("cannot write the input");
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    QFile::remove(czysty);
+    const TWejscie wejscie = ZapiszWejscie(data, size);
+    const QString& plik = wejscie.Plik;
+    const QString& czysty = wejscie.Czysty;
 
     {
         TIniFile ini(plik);
@@ -144,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Nothing outside the two files, no temporary left behind.
     const QStringList pliki =
-        QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        QDir(Folder().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& p : pliki) {
         if (p != QLatin1String("rekord.tvk") && p != QLatin1String("czysty.tvk") &&
             p != QLatin1String("rekord.tvk.bak"))
