@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -328,12 +329,26 @@ void TPanelStazu::ZbudujUprawnienia(QVBoxLayout* Uklad, QWidget* Tabela)
     ukladBloku->addWidget(lblUprawnieniaWiersze);
     ukladBloku->addStretch(1);
 
+    // A long block (a school, the art. 302¹ rules, lines left out) scrolls
+    // within the table's room rather than running under the window's edge.
+    auto* przewijany = new QScrollArea;
+    przewijany->setObjectName(QStringLiteral("scrUprawnienia"));
+    przewijany->setAccessibleName(QStringLiteral("Uprawnienia"));
+    przewijany->setWidgetResizable(true);
+    przewijany->setFrameShape(QFrame::NoFrame);
+    przewijany->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    przewijany->setWidget(blok);
+    // On the tab's own ground, as the block was before it could scroll.
+    przewijany->viewport()->setAutoFillBackground(false);
+    blok->setAutoFillBackground(false);
     stkOkresyUprawnienia = new QStackedWidget;
     stkOkresyUprawnienia->addWidget(Tabela);
-    stkOkresyUprawnienia->addWidget(blok);
+    stkOkresyUprawnienia->addWidget(przewijany);
     Uklad->addWidget(stkOkresyUprawnienia, 1);
-    connect(btnUprawnienia, &QPushButton::toggled, this, [this, blok, Tabela](bool uprawnienia) {
-        stkOkresyUprawnienia->setCurrentWidget(uprawnienia ? blok : Tabela);
+    connect(btnUprawnienia, &QPushButton::toggled, this,
+            [this, przewijany, Tabela](bool uprawnienia) {
+        stkOkresyUprawnienia->setCurrentWidget(uprawnienia ? static_cast<QWidget*>(przewijany)
+                                                           : Tabela);
         // Whether it is on shows in the caption, not only in a pressed look.
         btnUprawnienia->setText(uprawnienia ? QStringLiteral("&Uprawnienia ✓")
                                             : QStringLiteral("&Uprawnienia"));

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSvgRenderer>
 #include <QTabWidget>
@@ -80,6 +81,7 @@ class TestStazOkno : public QObject
 private slots:
     void init();
     void cleanup();
+    void longEntitlementsBlockScrolls();
 
     void summaryTabAsOfDay();
     void summaryTabWrongDayChangesNothing();
@@ -657,6 +659,30 @@ void TestStazOkno::timelineOntoFullDisk()
     QVERIFY(stary.open(QIODevice::ReadOnly));
     QCOMPARE(stary.readAll(), QByteArray("stary obraz"));
     QCOMPARE(QDir(dysk.Folder()).entryList(QDir::Files), QStringList{nazwa});
+}
+
+// A block longer than the table's room (art. 302¹ lines, the deadline, the
+// employer) scrolls inside the tab: its last line can be reached.
+void TestStazOkno::longEntitlementsBlockScrolls()
+{
+    auto okno = Start("[Main]\r\nMain0=43101;47848;0\r\n"
+                      "[Doliczane]\r\nCount=1\r\nDoliczane0=40179;43100;2\r\n");
+    QVERIFY(okno);
+    okno->resize(480, 615);
+    okno->pgcMain->setCurrentWidget(okno->tsPodsumowanie);
+    TPanelStazu* panel = okno->pnlStazu;
+    panel->btnUprawnienia->click();
+    auto* przewijany = okno->findChild<QScrollArea*>(QStringLiteral("scrUprawnienia"));
+    QVERIFY(przewijany);
+    QTRY_VERIFY(przewijany->isVisible());
+    QVERIFY(panel->WierszeUprawnien().last().startsWith(u"Daty uprawnień liczone"));
+    QLabel* wiersze = panel->lblUprawnieniaWiersze;
+    QVERIFY(wiersze->height() >= wiersze->heightForWidth(wiersze->width()));
+    // Scrolled to its end, the last line lies within the visible room.
+    przewijany->verticalScrollBar()->setValue(przewijany->verticalScrollBar()->maximum());
+    const QRect widoczny = przewijany->viewport()->rect();
+    const QPoint koniec = wiersze->mapTo(przewijany->viewport(), QPoint(0, wiersze->height() - 1));
+    QVERIFY2(widoczny.contains(koniec), qPrintable(QStringLiteral("%1 in %2").arg(koniec.y()).arg(widoczny.height())));
 }
 
 QTEST_MAIN(TestStazOkno)
