@@ -1021,28 +1021,36 @@ void TfrmMainTenvik2k::OdswiezWidok()
 {
     if (!pgcMain || !frmSwiadectwa || !ConfIni)
         return;
-    if (pgcMain->currentWidget() == tsOsCzasu)
-        tsOsCzasu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni),
-                           &tsDoliczane->Okresy(), TZasadyUprawnien::Wczytaj(*ConfIni).Metoda);
-    else if (pgcMain->currentWidget() == tsPodsumowanie && pnlStazu) {
-        QStringList bledy;
-        pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(),
-                                   TSkaleUprawnien::Wczytaj(*ConfIni, &bledy),
-                                   TZasadyUprawnien::Wczytaj(*ConfIni, &bledy));
-        // Told once for each content of the settings, not at every refresh.
-        if (bledy != FBledySkal) {
-            FBledySkal = bledy;
-            if (!bledy.isEmpty()) {
-                TMyApplication::MessageBox(
-                    QStringLiteral("Nie wszystkie ustawienia uprawnień z pliku „%1” dały się "
-                                   "odczytać; w ich miejsce obowiązują wartości domyślne:\r\n%2")
-                        .arg(TekstDoHtml(QDir::toNativeSeparators(ConfIni->FileName())),
-                             TekstDoHtml(bledy.join(QStringLiteral("\r\n")))),
-                    QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
-            }
-        }
-        pnlStazu->Odswiez(Okresy(), TUstawieniaRodzajow::Wczytaj(*ConfIni), &tsDoliczane->Okresy());
+    const bool osCzasu = pgcMain->currentWidget() == tsOsCzasu;
+    if (!osCzasu && !(pgcMain->currentWidget() == tsPodsumowanie && pnlStazu))
+        return;
+    // The settings in one look at the file (outside a group each read opens
+    // it again); the group ends before any message shows.
+    QStringList bledy;
+    TIniUpdate odczyt(*ConfIni);
+    const TUstawieniaRodzajow rodzaje = TUstawieniaRodzajow::Wczytaj(*ConfIni);
+    const TSkaleUprawnien skale =
+        osCzasu ? TSkaleUprawnien() : TSkaleUprawnien::Wczytaj(*ConfIni, &bledy);
+    const TZasadyUprawnien zasady = TZasadyUprawnien::Wczytaj(*ConfIni, &bledy);
+    odczyt.Commit();
+    if (osCzasu) {
+        tsOsCzasu->Odswiez(Okresy(), rodzaje, &tsDoliczane->Okresy(), zasady.Metoda);
+        return;
     }
+    pnlStazu->UstawUprawnienia(&tsWyksztalcenie->Szkola(), skale, zasady);
+    // Told once for each content of the settings, not at every refresh.
+    if (bledy != FBledySkal) {
+        FBledySkal = bledy;
+        if (!bledy.isEmpty()) {
+            TMyApplication::MessageBox(
+                QStringLiteral("Nie wszystkie ustawienia uprawnień z pliku „%1” dały się "
+                               "odczytać; w ich miejsce obowiązują wartości domyślne:\r\n%2")
+                    .arg(TekstDoHtml(QDir::toNativeSeparators(ConfIni->FileName())),
+                         TekstDoHtml(bledy.join(QStringLiteral("\r\n")))),
+                QStringLiteral("Ostrzeżenie"), MB_OK | MB_ICONWARNING);
+        }
+    }
+    pnlStazu->Odswiez(Okresy(), rodzaje, &tsDoliczane->Okresy());
 }
 
 void TfrmMainTenvik2k::mmoPodsumowanieMouseMove()

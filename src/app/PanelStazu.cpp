@@ -225,11 +225,11 @@ void TPanelStazu::PokazProgi()
     for (const TProgStazu& p : progi) {
         // The 10 years are seniority's own: the leave's 26 days (with the
         // school) have their day in the block "Uprawnienia".
-        QString tekst =
-            p.Data ? StanStazu::TekstProgu(p) : QStringLiteral("%1 lat: —").arg(p.Lata);
-        if (p.Lata == Uprawnienia::kLataUrlopu26)
-            tekst.replace(0, QStringLiteral("10 lat").size(), QStringLiteral("10 lat stażu"));
-        auto* pozycja = new QListWidgetItem(tekst);
+        const QString lata = p.Lata == Uprawnienia::kLataUrlopu26
+                                 ? QStringLiteral("%1 lat stażu: ").arg(p.Lata)
+                                 : QStringLiteral("%1 lat: ").arg(p.Lata);
+        auto* pozycja = new QListWidgetItem(
+            lata + (p.Data ? StanStazu::DzienProgu(*p.Data, p.Prognoza) : QStringLiteral("—")));
         if (p.Prognoza)
             // Grey, yet 4.5:1 on the list's white: a forecast is read too.
             pozycja->setForeground(QColor(0x5E, 0x5E, 0x5E));

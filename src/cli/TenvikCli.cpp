@@ -622,13 +622,6 @@ QByteArray WierszCsv(const QStringList& pola)
     return (pole.join(u';') + QStringLiteral("\r\n")).toUtf8();
 }
 
-// The rule a table's days were found by, as its last column names it.
-QString NazwaMetodyCsv(TMetodaStazu Metoda)
-{
-    return Metoda == TMetodaStazu::msKalendarzowa ? QStringLiteral("kalendarzowa")
-                                                  : QStringLiteral("rocznicowa");
-}
-
 // The bases that take extra lines, as the tables add them.
 const TPodstawaStazu kPodstawyDoliczanych[] = {TPodstawaStazu::psZatrudnienie,
                                                TPodstawaStazu::psWszystkie};
@@ -812,7 +805,7 @@ int TCli::ProgiCsv(const QStringList& pliki)
                     pola << (p.Data ? Daty::Formatuj(*p.Data) : QString())
                          << (p.Prognoza ? QStringLiteral("1") : QStringLiteral("0"));
                 }
-                pola << NazwaMetodyCsv(MetodaDat());
+                pola << TZasadyUprawnien::NazwaMetody(MetodaDat());
                 wiersze += WierszCsv(pola);
             }
             return wiersze;
@@ -919,7 +912,7 @@ int TCli::UprawnieniaCsv(const QStringList& pliki)
                         u->Podstawa == TPodstawaStazu::psWszystkie
                             ? QStringLiteral("wszystkie okresy")
                             : QStringLiteral("bez okresów z art. 302¹ KP"),
-                        NazwaMetodyCsv(u->Zasady.Metoda)}));
+                        TZasadyUprawnien::NazwaMetody(u->Zasady.Metoda)}));
     }
     return wynik;
 }

@@ -276,9 +276,14 @@ TPominiete CzytajRekord(TIniFile& ini, TDaneOsoby& Dane, TOkresyCzasowe& Okresy,
     TDoliczane doliczane =
         OkresyDoliczane::Wczytaj(ini, Daty::Obetnij(Okresy.MinDate()),
                                  Daty::Obetnij(Okresy.MaxDate()), odrzucone, &przyjete);
-    for (const OkresyDoliczane::TOdrzucona& o : odrzucone)
-        pominiete.append({o.Sekcja.isEmpty() ? OkresyDoliczane::Sekcja : o.Sekcja, o.Klucz,
-                          o.Wartosc});
+    // A refused detail keeps the reason the load gave; a refused line's is
+    // worked out again from its value.
+    for (const OkresyDoliczane::TOdrzucona& o : odrzucone) {
+        if (o.Sekcja.isEmpty())
+            pominiete.append({OkresyDoliczane::Sekcja, o.Klucz, o.Wartosc});
+        else
+            pominiete.append({o.Sekcja, o.Klucz, o.Wartosc, QString(), o.Powod});
+    }
     pominiete.append(DoliczaneBezPokrycia(ini, przyjete));
     // A school that does not parse goes whole: each of its lines is told.
     std::optional<OkresyDoliczane::TOdrzucona> szkolaOdrzucona;
@@ -327,15 +332,6 @@ QString PowodPominiecia(const TPominietaLinia& Linia, const TPominiete& Wszystki
         return Linia.Powod;
     if (Linia.Sekcja.compare(kDane, Qt::CaseInsensitive) == 0)
         return QStringLiteral("wartość ma ponad 2047 znaków; wczytano tylko jej początek");
-    // A details section's day that the load refused (a line it took).
-    if (OkresyDoliczane::SekcjaDoliczanych(Linia.Sekcja) &&
-        Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) != 0 &&
-        Linia.Klucz.compare(QStringLiteral("Przedlozono"), Qt::CaseInsensitive) == 0 &&
-        !std::any_of(Wszystkie.begin(), Wszystkie.end(), [&](const TPominietaLinia& l) {
-            return l.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0 &&
-                   l.Klucz.compare(Linia.Sekcja, Qt::CaseInsensitive) == 0;
-        }))
-        return OkresyDoliczane::PowodPrzedlozenia();
     if (Linia.Sekcja.compare(OkresyDoliczane::Sekcja, Qt::CaseInsensitive) == 0) {
         TOkresDoliczany o;
         return OkresyDoliczane::Powod(Linia.Wartosc, Daty::DzienMin, Daty::DzienMax, o)

@@ -58,10 +58,7 @@ QString TekstProgu(const TProgStazu& Prog)
 {
     if (!Prog.Data)
         return QString();
-    QString t = QStringLiteral("%1 lat: %2").arg(Prog.Lata).arg(Daty::Formatuj(*Prog.Data));
-    if (Prog.Prognoza)
-        t += QStringLiteral(" (prognoza)");
-    return t;
+    return QStringLiteral("%1 lat: ").arg(Prog.Lata) + DzienProgu(*Prog.Data, Prog.Prognoza);
 }
 
 std::vector<TProgStazu> Progi(const TOkresyCzasowe& Okresy, TMetodaStazu Metoda)

@@ -24,6 +24,12 @@ bool Liczba(QStringView tekst, int& wynik)
     return true;
 }
 
+// Why a details section's "Przedlozono" value is refused.
+QString PowodPrzedlozenia()
+{
+    return QStringLiteral("dzień przedłożenia dokumentu nie jest dniem z zakresu dat rekordu");
+}
+
 QString SekcjaSzczegolow(int Indeks)
 {
     return OkresyDoliczane::Sekcja + QString::number(Indeks);
@@ -130,11 +136,6 @@ void Zapisz(IIniStore& Ini, const std::vector<TOkresDoliczany>& Okresy)
         }
     }
     zmiana.Commit();
-}
-
-QString PowodPrzedlozenia()
-{
-    return QStringLiteral("dzień przedłożenia dokumentu nie jest dniem z zakresu dat rekordu");
 }
 
 QString Linia(const TOkresDoliczany& Okres)

@@ -24,9 +24,6 @@ struct TOdrzucona
     QString Sekcja; // a details section ("Doliczane0"); empty for the section itself
 };
 
-// Why a details section's "Przedlozono" value is refused.
-QString PowodPrzedlozenia();
-
 // The lines of the section in their order, read by their keys up to the
 // first one missing; a line that does not parse, is reversed, has an unknown
 // kind or lies outside [Min, Max] is refused and listed in Odrzucone, and so

@@ -145,10 +145,12 @@ TZasadyUprawnien TZasadyUprawnien::Wczytaj(const IIniStore& Ini, QStringList* Bl
         }
     };
     const QString metoda = Ini.ReadString(kUprawnienia, kMetoda, QString()).trimmed();
-    if (metoda.compare(u"kalendarzowa", Qt::CaseInsensitive) == 0)
+    const QString kalendarzowa = NazwaMetody(TMetodaStazu::msKalendarzowa);
+    const QString rocznicowa = NazwaMetody(TMetodaStazu::msRocznicowa);
+    if (metoda.compare(kalendarzowa, Qt::CaseInsensitive) == 0)
         z.Metoda = TMetodaStazu::msKalendarzowa;
-    else if (!metoda.isEmpty() && metoda.compare(u"rocznicowa", Qt::CaseInsensitive) != 0)
-        blad(kUprawnienia, kMetoda, metoda, QStringLiteral("rocznicowa, kalendarzowa"));
+    else if (!metoda.isEmpty() && metoda.compare(rocznicowa, Qt::CaseInsensitive) != 0)
+        blad(kUprawnienia, kMetoda, metoda, rocznicowa + QStringLiteral(", ") + kalendarzowa);
     const QString sektor = Ini.ReadString(kPracodawca, kSektor, QString()).trimmed();
     if (sektor.compare(u"publiczny", Qt::CaseInsensitive) == 0)
         z.Sektor = TSektorPracodawcy::spPubliczny;
@@ -157,12 +159,16 @@ TZasadyUprawnien TZasadyUprawnien::Wczytaj(const IIniStore& Ini, QStringList* Bl
     return z;
 }
 
+QString TZasadyUprawnien::NazwaMetody(TMetodaStazu Metoda)
+{
+    return Metoda == TMetodaStazu::msKalendarzowa ? QStringLiteral("kalendarzowa")
+                                                  : QStringLiteral("rocznicowa");
+}
+
 void TZasadyUprawnien::Zapisz(IIniStore& Ini) const
 {
     TIniUpdate zmiana(Ini);
-    Ini.WriteString(kUprawnienia, kMetoda,
-                    Metoda == TMetodaStazu::msKalendarzowa ? QStringLiteral("kalendarzowa")
-                                                           : QStringLiteral("rocznicowa"));
+    Ini.WriteString(kUprawnienia, kMetoda, NazwaMetody(Metoda));
     Ini.WriteString(kPracodawca, kSektor,
                     Sektor == TSektorPracodawcy::spPubliczny ? QStringLiteral("publiczny")
                                                              : QStringLiteral("inny"));
@@ -206,26 +212,25 @@ std::optional<TDzien> TerminDokumentow(const TRekordStazu& Rekord, const TZasady
     return Zasady.TerminDokumentow();
 }
 
-TRekordStazu DoUprawnien(const TRekordStazu& Rekord, const TZasadyUprawnien& Zasady,
-                         std::vector<TOkresDoliczany>* Pominiete)
+namespace {
+
+// The record as the rights take it: without the lines of kinds 2 to 5
+// presented after the deadline (none without one), which go to Pominiete.
+TRekordStazu DoUprawnien(const TRekordStazu& Rekord, std::optional<TDzien> Termin,
+                         std::vector<TOkresDoliczany>& Pominiete)
 {
-    const std::optional<TDzien> termin = TerminDokumentow(Rekord, Zasady);
-    if (!termin)
+    if (!Termin)
         return Rekord;
     TRekordStazu r = Rekord;
     r.Doliczane.clear();
     for (const TOkresDoliczany& d : Rekord.Doliczane) {
-        if (Okres302(d) && d.Przedlozono && *d.Przedlozono > *termin) {
-            if (Pominiete)
-                Pominiete->push_back(d);
-            continue;
-        }
-        r.Doliczane.push_back(d);
+        if (Okres302(d) && d.Przedlozono && *d.Przedlozono > *Termin)
+            Pominiete.push_back(d);
+        else
+            r.Doliczane.push_back(d);
     }
     return r;
 }
-
-namespace {
 
 // Whole years of the rights' basis as of D (the record already cut there).
 std::int64_t LataPraw(const TRekordStazu& NaDzien, TDzien D, const TZasadyUprawnien& Zasady)
@@ -275,9 +280,10 @@ TUprawnienia Oblicz(const TRekordStazu& Zapis, const std::optional<TWyksztalceni
     u.MaOkresy302 = std::any_of(Zapis.Doliczane.begin(), Zapis.Doliczane.end(), Okres302);
     // Without such lines both bases hold the same days.
     u.Podstawa = u.MaOkresy302 ? PodstawaNaDzien(NaDzien, Zasady) : TPodstawaStazu::psWszystkie;
-    const TRekordStazu Rekord = DoUprawnien(Zapis, Zasady, &u.PoTerminie);
+    const std::optional<TDzien> termin = TerminDokumentow(Zapis, Zasady);
     if (u.MaOkresy302)
-        u.TerminDokumentow = TerminDokumentow(Zapis, Zasady);
+        u.TerminDokumentow = termin;
+    const TRekordStazu Rekord = DoUprawnien(Zapis, termin, u.PoTerminie);
     const TRekordStazu naDzien = RekordStazu::NaDzien(Rekord, NaDzien);
     // The years of the rights' basis on a day, the last line taken to go on
     // (the same as the record's own up to its end).

@@ -71,6 +71,8 @@ struct TZasadyUprawnien
     // Missing keys keep the defaults; a value that is none of the words
     // keeps its default and is named in Bledy (Polish), when given.
     static TZasadyUprawnien Wczytaj(const IIniStore& Ini, QStringList* Bledy = nullptr);
+    // "rocznicowa", "kalendarzowa": the value of Metoda, as the tables name it too.
+    static QString NazwaMetody(TMetodaStazu Metoda);
     void Zapisz(IIniStore& Ini) const;
 
     bool operator==(const TZasadyUprawnien&) const = default;
@@ -133,12 +135,6 @@ TLataMiesiaceDni StazUrlopowy(const TRekordStazu& NaDzien, TDzien D,
 // The basis the rights count on day D: every line from the rules' first day,
 // the employment periods with the parallel employments before it.
 TPodstawaStazu PodstawaNaDzien(TDzien D, const TZasadyUprawnien& Zasady);
-
-// The record as the rights take it: lines of kinds 2 to 5 presented after
-// the deadline of an employment covering the rules' first day are left out
-// (and listed in Pominiete, when given).
-TRekordStazu DoUprawnien(const TRekordStazu& Rekord, const TZasadyUprawnien& Zasady,
-                         std::vector<TOkresDoliczany>* Pominiete = nullptr);
 
 // The deadline for the documents of the periods of kinds 2 to 5 when an
 // employment period of the record covers the rules' first day.
